@@ -1,0 +1,48 @@
+#include "base/safe_save.h"
+
+#include "base/error.h"
+#include "base/paths.h"
+#include "base/text.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace kortie {
+
+tSaveResult SaveFileAtomically(const QString& path, QByteArrayView data)
+{
+    tSaveResult r;
+    r.path = SpellingForSave(path);
+    QSaveFile file(r.path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        r.error = Text(TextCannotSave).arg(r.path, file.errorString());
+        return r;
+    }
+    if (file.write(data.data(), data.size()) != data.size() || file.error() != QFileDevice::NoError) {
+        r.error = Text(TextCannotSave).arg(r.path, file.errorString());
+        file.cancelWriting();
+        return r;
+    }
+    if (!file.commit()) {
+        r.error = Text(TextCannotSave).arg(r.path, file.errorString());
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+QByteArray ReadWholeFile(const QString& path, qsizetype maxBytes)
+{
+    QString found = FindPathCaseInsensitive(path);
+    QFile file(found.isEmpty() ? path : found);
+    if (!file.open(QIODevice::ReadOnly))
+        throw tError::WithMessage(tErrorKind::File, Text(TextCannotOpen).arg(path));
+    if (file.size() > maxBytes)
+        throw tError::WithMessage(tErrorKind::File, Text(TextFileTooLarge).arg(path));
+    QByteArray data = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw tError::WithMessage(tErrorKind::File, Text(TextCannotRead).arg(path));
+    return data;
+}
+
+}  // namespace kortie

@@ -1,0 +1,39 @@
+// The numbered string table: every text a user sees, in Polish, compiled into the program
+// from resources/strings. Main-program texts are numbered 2000 + N, the painter's 1000..1427,
+// the interpreter's messages 4000 and up.
+#pragma once
+
+#include <QString>
+
+namespace kortie {
+
+// Texts of our own, beyond the numbered texts of the original table.
+enum : int {
+    TextDamagedFile = 9001,
+    TextCannotSave = 9002,
+    TextCannotOpen = 9003,
+    TextFileTooLarge = 9004,
+    TextCannotRead = 9005,
+    TextShortSceneFile = 9006,
+    TextDamagedBank = 9007,
+    TextNoSuchBank = 9008,
+};
+
+// The text numbered n; a missing one raises a tError of kind Resource whose message is
+// "Missing resource text no." followed by the number.
+QString Text(int n);
+// The text numbered n, or the fallback when the table has none.
+QString TextOr(int n, const QString& fallback);
+bool HasText(int n);
+QString MissingTextMessage(int n);
+
+// Parses the table's source form: "NUMBER<tab or space>TEXT" per line, '#' starts a comment
+// line, \n \t and \\ are escapes. Lines that do not start with a number are ignored.
+// Exposed for tests of the table file itself.
+struct tStringTableEntry {
+    int number;
+    QString text;
+};
+QList<tStringTableEntry> ParseStringTable(const QString& source);
+
+}  // namespace kortie

@@ -1,0 +1,31 @@
+// Scene files (".S00" to ".S99"): the 619-byte scene record, byte for byte. One scene name
+// (folder and base name) owns scenes 0..99 and the item banks of the same base name. A
+// file that is too short is refused and the scene stays as it was; codes no item can have
+// are read as empty fields.
+#pragma once
+
+#include "base/safe_save.h"
+#include "world/scene.h"
+
+#include <QString>
+
+namespace kortie::formats {
+
+// folder + base + ".S0n" for 0..9, ".Snn" for 10..99.
+QString SceneFileName(const QString& folder, const QString& base, int number);
+
+struct tSceneName {
+    QString folder;  // everything up to the last separator (empty when none)
+    QString base;    // the file name up to its first point
+    int number = 0;  // from the two characters after ".S", 0..99
+};
+// Splits a chosen file name: PARK.S07 is base PARK, scene 7; a name without a point is
+// scene 0; text that is no number, or a negative one, is 0; above 99 is 99.
+tSceneName SplitSceneFileName(const QString& path);
+
+// Reads a scene file into `scene`; raises a tError of kind File (and leaves `scene` as it
+// was) when the file cannot be read or is shorter than a record.
+void LoadSceneFile(const QString& path, world::tScene& scene);
+tSaveResult SaveSceneFile(const world::tScene& scene, const QString& path);
+
+}  // namespace kortie::formats

@@ -1,0 +1,43 @@
+// The sixteen two-operand raster operations: every boolean function of a source pixel S
+// and a destination pixel D, applied to the colour bits. An operation's value is its truth
+// table: bit (2·s + d) of the value is the result for source bit s and destination bit d,
+// so 12 is "S", 10 is "D" (leave the surface), 6 is "S xor D".
+#pragma once
+
+#include <QRgb>
+#include <cstdint>
+
+namespace kortie::gfx {
+
+enum class tRasterOp : uint8_t {
+    Black = 0,
+    NotOr = 1,        // not (S or D)
+    NotSAndD = 2,     // (not S) and D
+    NotS = 3,
+    SAndNotD = 4,
+    NotD = 5,
+    Xor = 6,
+    NotAnd = 7,       // not (S and D)
+    And = 8,
+    NotXor = 9,
+    Keep = 10,        // D
+    NotSOrD = 11,     // (not S) or D
+    Copy = 12,        // S
+    SOrNotD = 13,
+    Or = 14,
+    White = 15,
+};
+
+// Combines the 24 colour bits of s and d; the result is an opaque colour.
+inline QRgb ApplyRasterOp(tRasterOp op, QRgb s, QRgb d)
+{
+    const uint32_t v = static_cast<uint32_t>(op);
+    const uint32_t m0 = (v & 1) ? ~0u : 0u;
+    const uint32_t m1 = (v & 2) ? ~0u : 0u;
+    const uint32_t m2 = (v & 4) ? ~0u : 0u;
+    const uint32_t m3 = (v & 8) ? ~0u : 0u;
+    const uint32_t r = (~s & ~d & m0) | (~s & d & m1) | (s & ~d & m2) | (s & d & m3);
+    return 0xFF000000u | (r & 0x00FFFFFFu);
+}
+
+}  // namespace kortie::gfx

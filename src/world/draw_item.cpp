@@ -1,0 +1,137 @@
+#include "world/draw_item.h"
+
+#include "gfx/colour_mask.h"
+
+namespace kortie::world {
+
+namespace {
+
+bool IndexInBank(int index)
+{
+    return index >= 0 && index < ItemsPerBank;
+}
+
+void FillBlack(gfx::tSurface& surface, int x, int y)
+{
+    surface.FillRect(QRect(x, y, ItemWidth, ItemHeight), 0xFF000000u);
+}
+
+// The wizard's and the cloud's pictures: the mask cuts the shape out (S and D), the
+// picture fills it in (S or D). Nothing else applies to them.
+void DrawSprite(gfx::tSurface& surface, const tItemDraw& d)
+{
+    if (d.index < 0 || d.index >= SpriteMaskOffset)
+        return;
+    const gfx::tIndexedPicture& picture = *SpriteBank().picture;
+    const int maskIndex = d.index + SpriteMaskOffset;
+    for (int yy = 0; yy < ItemHeight; ++yy) {
+        const int ty = d.y + yy;
+        if (ty < 0 || ty >= surface.Height())
+            continue;
+        const uint8_t* mrow = picture.Row(CellY(maskIndex) + yy) + CellX(maskIndex);
+        const uint8_t* prow = picture.Row(CellY(d.index) + yy) + CellX(d.index);
+        QRgb* out = surface.Line(ty);
+        for (int xx = 0; xx < ItemWidth; ++xx) {
+            const int tx = d.x + xx;
+            if (tx < 0 || tx >= surface.Width())
+                continue;
+            QRgb v = gfx::ApplyRasterOp(gfx::tRasterOp::And, picture.Colour(mrow[xx]), out[tx]);
+            out[tx] = gfx::ApplyRasterOp(gfx::tRasterOp::Or, picture.Colour(prow[xx]), v);
+        }
+    }
+}
+
+}  // namespace
+
+tColourValue ItemPixel(tBankTable& banks, tElementCode code, QPoint point)
+{
+    if (point.x() < 0 || point.x() >= ItemWidth || point.y() < 0 || point.y() >= ItemHeight)
+        return -1;
+    const int bank = BankOf(code);
+    const int index = IndexOf(code);
+    if (bank < 0 || !IndexInBank(index) || (bank == SpriteBankNumber && index >= ItemsPerBank))
+        return -1;
+    const tItemBank* b = banks.Available(bank);
+    if (!b)
+        return -1;
+    return ColourValueOf(b->picture->ColourAt(CellX(index) + point.x(), CellY(index) + point.y()));
+}
+
+void DrawItem(gfx::tSurface& surface, gfx::tSurface* mask, tBankTable& banks, const tItemDraw& d,
+              tDrawSettings& settings)
+{
+    const int level = settings.visibility;
+    settings.visibility = gfx::FullVisibility;
+
+    if (d.bank == SpriteBankNumber) {
+        DrawSprite(surface, d);
+        return;
+    }
+    const tItemBank* bank = (d.bank < 0 || d.index < 0) ? nullptr : banks.Available(d.bank);
+    if (!bank || !IndexInBank(d.index)) {
+        FillBlack(surface, d.x, d.y);
+        return;
+    }
+    const gfx::tIndexedPicture& picture = *bank->picture;
+    const QRect cell(CellX(d.index), CellY(d.index), ItemWidth, ItemHeight);
+    const tElementCode code = ItemCode(d.bank, d.index);
+
+    // Resolve the transparency to a colour, or to opaque.
+    int transparency = settings.transparencyOverride >= 0 ? settings.transparencyOverride : d.transparency;
+    if (transparency == TransparencyOwn) {
+        const uint8_t own = bank->OwnTransparent(d.index);
+        transparency = own < PaletteSize ? PaletteColour(own) : TransparencyNone;
+    } else if (transparency == TransparencyAtPoint) {
+        transparency = ItemPixel(banks, code, d.point);
+    } else if (transparency == TransparencyLowerLeft) {
+        transparency = ItemPixel(banks, code, QPoint(0, ItemHeight - 1));
+    }
+    QRgb key = 0;
+    const bool transparent = transparency >= 0 && ResolveColour(transparency, &key);
+    const bool partly = level >= 1 && level <= 8;
+
+    if (transparent) {
+        const gfx::tColourMask cut = gfx::tColourMask::FromPicture(picture, cell, key);
+        for (int yy = 0; yy < ItemHeight; ++yy) {
+            const int ty = d.y + yy;
+            if (ty < 0 || ty >= surface.Height())
+                continue;
+            const uint8_t* src = picture.Row(cell.top() + yy) + cell.left();
+            QRgb* out = surface.Line(ty);
+            for (int xx = 0; xx < ItemWidth; ++xx) {
+                const int tx = d.x + xx;
+                if (tx < 0 || tx >= surface.Width() || cut.IsSet(xx, yy))
+                    continue;
+                if (partly && !gfx::ShadeShows(level, xx, yy))
+                    continue;
+                out[tx] = picture.Colour(src[xx]);
+            }
+        }
+        if (mask)
+            cut.PaintInto(*mask, d.x, d.y);
+        return;
+    }
+
+    const gfx::tRasterOp op =
+        partly ? gfx::tRasterOp::Copy : DrawModeTable[size_t(d.drawMode >= 0 && d.drawMode < 16 ? d.drawMode : DefaultDrawMode)];
+    for (int yy = 0; yy < ItemHeight; ++yy) {
+        const int ty = d.y + yy;
+        if (ty < 0 || ty >= surface.Height())
+            continue;
+        const uint8_t* src = picture.Row(cell.top() + yy) + cell.left();
+        QRgb* out = surface.Line(ty);
+        for (int xx = 0; xx < ItemWidth; ++xx) {
+            const int tx = d.x + xx;
+            if (tx < 0 || tx >= surface.Width())
+                continue;
+            if (partly && !gfx::ShadeShows(level, xx, yy))
+                continue;
+            out[tx] = op == gfx::tRasterOp::Copy ? picture.Colour(src[xx])
+                                                 : gfx::ApplyRasterOp(op, picture.Colour(src[xx]), out[tx]);
+        }
+    }
+    if (mask)
+        FillBlack(*mask, d.x, d.y);
+}
+
+}  // namespace kortie::world

@@ -1,0 +1,83 @@
+#include "cli.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+#include <cstdio>
+
+namespace kortie::cli {
+
+namespace {
+
+QList<tCommand>& Table()
+{
+    static QList<tCommand> table;
+    return table;
+}
+
+}  // namespace
+
+tRegistration::tRegistration(tCommand command)
+{
+    Table().append(std::move(command));
+}
+
+const QList<tCommand>& Commands()
+{
+    return Table();
+}
+
+int Fail(const QString& message)
+{
+    QTextStream err(stderr);
+    err << "kortie-cli: " << message << Qt::endl;
+    return 1;
+}
+
+void Print(const QString& text)
+{
+    QTextStream out(stdout);
+    out << text << Qt::endl;
+}
+
+QString OptionValue(const QStringList& args, const QString& name)
+{
+    const qsizetype i = args.indexOf(name);
+    return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
+}
+
+QStringList Positional(const QStringList& args, const QStringList& optionsWithValues)
+{
+    QStringList out;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (optionsWithValues.contains(args[i])) {
+            ++i;
+            continue;
+        }
+        if (args[i].startsWith(QStringLiteral("--")))
+            continue;
+        out << args[i];
+    }
+    return out;
+}
+
+}  // namespace kortie::cli
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    using kortie::cli::Commands;
+    if (args.isEmpty() || args[0] == QStringLiteral("--help") || args[0] == QStringLiteral("help")) {
+        QString help = QStringLiteral("Użycie: kortie-cli POLECENIE [ARGUMENTY]\n\nPolecenia:\n");
+        for (const auto& c : Commands())
+            help += QStringLiteral("  %1 %2\n      %3\n").arg(QLatin1String(c.name), QLatin1String(c.usage),
+                                                          QString::fromUtf8(c.summary));
+        kortie::cli::Print(help.trimmed());
+        return args.isEmpty() ? 2 : 0;
+    }
+    for (const auto& c : Commands()) {
+        if (args[0] == QLatin1String(c.name))
+            return c.run(args.mid(1));
+    }
+    return kortie::cli::Fail(QStringLiteral("nieznane polecenie \"%1\" (kortie-cli --help pokazuje polecenia)").arg(args[0]));
+}
