@@ -2,6 +2,8 @@
 
 #include "gfx/colour_mask.h"
 
+#include <algorithm>
+
 namespace kortie::world {
 
 namespace {
@@ -89,49 +91,36 @@ void DrawItem(gfx::tSurface& surface, gfx::tSurface* mask, tBankTable& banks, co
     QRgb key = 0;
     const bool transparent = transparency >= 0 && ResolveColour(transparency, &key);
     const bool partly = level >= 1 && level <= 8;
+    const gfx::tRasterOp op = DrawModeTable[size_t(d.drawMode >= 0 && d.drawMode < 16 ? d.drawMode : DefaultDrawMode)];
 
-    if (transparent) {
-        const gfx::tColourMask cut = gfx::tColourMask::FromPicture(picture, cell, key);
-        for (int yy = 0; yy < ItemHeight; ++yy) {
-            const int ty = d.y + yy;
-            if (ty < 0 || ty >= surface.Height())
-                continue;
-            const uint8_t* src = picture.Row(cell.top() + yy) + cell.left();
-            QRgb* out = surface.Line(ty);
-            for (int xx = 0; xx < ItemWidth; ++xx) {
-                const int tx = d.x + xx;
-                if (tx < 0 || tx >= surface.Width() || cut.IsSet(xx, yy))
-                    continue;
-                if (partly && !gfx::ShadeShows(level, xx, yy))
-                    continue;
-                out[tx] = picture.Colour(src[xx]);
-            }
-        }
-        if (mask)
-            cut.PaintInto(*mask, d.x, d.y);
-        return;
+    // Colours and transparency by palette index, looked up once per draw rather than per pixel.
+    QRgb colour[256];
+    bool hidden[256];
+    for (int i = 0; i < 256; ++i) {
+        colour[i] = picture.Colour(uint8_t(i));
+        hidden[i] = transparent && (colour[i] & 0xFFFFFFu) == (key & 0xFFFFFFu);
     }
-
-    const gfx::tRasterOp op =
-        partly ? gfx::tRasterOp::Copy : DrawModeTable[size_t(d.drawMode >= 0 && d.drawMode < 16 ? d.drawMode : DefaultDrawMode)];
-    for (int yy = 0; yy < ItemHeight; ++yy) {
-        const int ty = d.y + yy;
-        if (ty < 0 || ty >= surface.Height())
-            continue;
+    const int x0 = std::max(0, -d.x), x1 = std::min(ItemWidth, surface.Width() - d.x);
+    const int y0 = std::max(0, -d.y), y1 = std::min(ItemHeight, surface.Height() - d.y);
+    for (int yy = y0; yy < y1; ++yy) {
         const uint8_t* src = picture.Row(cell.top() + yy) + cell.left();
-        QRgb* out = surface.Line(ty);
-        for (int xx = 0; xx < ItemWidth; ++xx) {
-            const int tx = d.x + xx;
-            if (tx < 0 || tx >= surface.Width())
+        QRgb* out = surface.Line(d.y + yy) + d.x;
+        for (int xx = x0; xx < x1; ++xx) {
+            const uint8_t p = src[xx];
+            if (hidden[p] || (partly && !gfx::ShadeShows(level, xx, yy)))
                 continue;
-            if (partly && !gfx::ShadeShows(level, xx, yy))
-                continue;
-            out[tx] = op == gfx::tRasterOp::Copy ? picture.Colour(src[xx])
-                                                 : gfx::ApplyRasterOp(op, picture.Colour(src[xx]), out[tx]);
+            // Transparent and partly visible items are copied; opaque ones follow the draw mode.
+            out[xx] = transparent || partly || op == gfx::tRasterOp::Copy ? colour[p]
+                                                                         : gfx::ApplyRasterOp(op, colour[p], out[xx]);
         }
     }
-    if (mask)
+    if (!mask)
+        return;
+    if (transparent) {
+        gfx::tColourMask::FromPicture(picture, cell, key).PaintInto(*mask, d.x, d.y);
+    } else {
         FillBlack(*mask, d.x, d.y);
+    }
 }
 
 }  // namespace kortie::world
