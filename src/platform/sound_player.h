@@ -13,8 +13,9 @@ namespace kortie::platform {
 class tSoundPlayer {
 public:
     virtual ~tSoundPlayer() = default;
-    // Starts a WAVE file, a path on disk or a ":/" resource, without waiting; whatever
-    // this player was playing stops first. False when the file cannot be played.
+    // Starts a WAVE file, a path on disk or a ":/" resource, without waiting. Another
+    // sound that was playing stops first; a repeat of the same sound may overlap its
+    // earlier copy. False when the file cannot be played.
     virtual bool Play(const QString& source) = 0;
     virtual void Stop() = 0;
     virtual bool IsPlaying() const = 0;

@@ -1,6 +1,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -40,7 +41,11 @@ TEST(CliRender, BanksAndScenesBecomePngPictures)
     }
     // The sample scene is a drawn scene, not one flat colour.
     const QImage sample(dir.filePath("sample.png"));
-    EXPECT_NE(sample.pixel(0, 0), sample.pixel(300, 150));
+    QSet<QRgb> colours;
+    for (int y = 0; y < sample.height(); y += 3)
+        for (int x = 0; x < sample.width(); x += 3)
+            colours.insert(sample.pixel(x, y));
+    EXPECT_GE(colours.size(), 8);
 }
 
 TEST(CliRender, MissingOrDamagedFilesFailWithAMessage)
