@@ -9,7 +9,7 @@ namespace {
 // One character a field, row by row; the legend gives each character's item of bank 0
 // (item numbers as a program writes them, 1..150).
 constexpr const char* Map[SceneRows] = {
-    "FFgtgg(^)gtgAaF",
+    "FFgtgg(=)gtgAaF",
     "FAgxgboDobgyagF",
     "nnnnnngGgnnnnnn",
     "gtgfggg|ggtgbgg",
@@ -26,7 +26,7 @@ const QHash<char, int>& Legend()
     static const QHash<char, int> legend = {
         {'g', 1},  {'t', 2},  {'f', 3},  {'-', 5},  {'|', 6},  {'+', 11}, {'w', 16},
         {'s', 18}, {'v', 19}, {'<', 20}, {'>', 21}, {'1', 22}, {'2', 23}, {'3', 24}, {'4', 25},
-        {'A', 31}, {'F', 32}, {'a', 33}, {'b', 36}, {'x', 38}, {'y', 39}, {'(', 48}, {'^', 49},
+        {'A', 31}, {'F', 32}, {'a', 33}, {'b', 36}, {'x', 38}, {'y', 39}, {'(', 48}, {'=', 51},
         {')', 50}, {'o', 53}, {'D', 54}, {'n', 57}, {'G', 58}, {'u', 59}, {'c', 66}, {'h', 63},
     };
     return legend;
