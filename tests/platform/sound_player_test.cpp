@@ -24,7 +24,7 @@
 namespace kortie::platform {
 namespace {
 
-const QString kSounds = QStringLiteral(KORTIE_FIXTURES "/../../resources/sounds/");
+const QString kSounds = QStringLiteral(KORTIE_RESOURCES "/sounds/");
 
 struct tWave {
     int format = 0;
