@@ -37,6 +37,12 @@ void tByteWriter::ShortString(QByteArrayView bytes)
     mData.append(bytes.first(n));
 }
 
+void tByteWriter::PatchU16(qsizetype pos, uint16_t v)
+{
+    mData[pos] = static_cast<char>(v & 0xFF);
+    mData[pos + 1] = static_cast<char>(v >> 8);
+}
+
 void tByteWriter::PatchU32(qsizetype pos, uint32_t v)
 {
     for (int i = 0; i < 4; ++i)

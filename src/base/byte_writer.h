@@ -25,6 +25,7 @@ public:
     void ShortString(QByteArrayView bytes);
     // Overwrites bytes already written, e.g. a size known only at the end.
     void PatchU32(qsizetype pos, uint32_t v);
+    void PatchU16(qsizetype pos, uint16_t v);
 
     qsizetype Size() const { return mData.size(); }
     const QByteArray& Data() const { return mData; }

@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 
@@ -21,6 +22,8 @@ QString Unescape(QStringView s)
                 out += u'\n';
             else if (n == u't')
                 out += u'\t';
+            else if (n == u'r')
+                out += u'\r';
             else
                 out += n;
         } else {
@@ -34,8 +37,11 @@ const QHash<int, QString>& Table()
 {
     static const QHash<int, QString> table = [] {
         QHash<int, QString> t;
-        QFile f(QStringLiteral(":/strings/pl.txt"));
-        if (f.open(QIODevice::ReadOnly)) {
+        const QStringList files = QDir(QStringLiteral(":/strings")).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
+        for (const QString& name : files) {
+            QFile f(QStringLiteral(":/strings/") + name);
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
             for (const auto& e : ParseStringTable(QString::fromUtf8(f.readAll())))
                 t.insert(e.number, e.text);
         }

@@ -1,5 +1,5 @@
 // The numbered string table: every text a user sees, in Polish, compiled into the program
-// from resources/strings. Main-program texts are numbered 2000 + N, the painter's 1000..1427,
+// from the files of resources/strings (each number in one file only). Main-program texts are numbered 2000 + N, the painter's 1000..1427,
 // the interpreter's messages 4000 and up.
 #pragma once
 
@@ -28,7 +28,8 @@ bool HasText(int n);
 QString MissingTextMessage(int n);
 
 // Parses the table's source form: "NUMBER<tab or space>TEXT" per line, '#' starts a comment
-// line, \n \t and \\ are escapes. Lines that do not start with a number are ignored.
+// line, \n \r \t and \\ are escapes; exactly one space or tab separates the number from the text,
+// so a text may begin or end with spaces. Lines that do not start with a number are ignored.
 // Exposed for tests of the table file itself.
 struct tStringTableEntry {
     int number;

@@ -1,0 +1,191 @@
+#include "language/helper_labels.h"
+
+#include "base/error.h"
+
+#include <cmath>
+
+namespace kortie::language {
+
+namespace {
+
+[[noreturn]] void WrongLabel()
+{
+    throw tError(tErrorKind::Syntax, TextWrongExpression);
+}
+
+double ParseNumber(const QByteArray& text, bool* ok)
+{
+    QByteArray t = text.trimmed();
+    t.replace(',', '.');
+    return t.toDouble(ok);
+}
+
+tHelperLabel Number(double value, bool real)
+{
+    tHelperLabel l;
+    l.kind = real ? tHelperLabel::tKind::Real : tHelperLabel::tKind::Integer;
+    l.number = real ? value : std::trunc(value);
+    return l;
+}
+
+bool IsDigit(tElementCode c)
+{
+    return c >= ElDigit0 && c <= ElDigit9;
+}
+
+// A number written with digit elements: digits, a decimal point and digits, an exponent
+// with an optional minus and digits.
+tHelperLabel DigitNumber(const tProgram& program, int index)
+{
+    QByteArray text;
+    bool real = false;
+    int i = index;
+    auto code = [&](int at) { return CodeBits(program.ElementAt(at)); };
+    while (i < program.Count() && IsDigit(code(i)))
+        text += char('0' + code(i++) - ElDigit0);
+    if (i < program.Count() && code(i) == ElDecimalPoint) {
+        real = true;
+        text += '.';
+        ++i;
+        while (i < program.Count() && IsDigit(code(i)))
+            text += char('0' + code(i++) - ElDigit0);
+    }
+    if (i < program.Count() && code(i) == ElExponent) {
+        real = true;
+        text += 'e';
+        ++i;
+        if (i < program.Count() && code(i) == ElMinus) {
+            text += '-';
+            ++i;
+        }
+        const qsizetype before = text.size();
+        while (i < program.Count() && IsDigit(code(i)))
+            text += char('0' + code(i++) - ElDigit0);
+        if (text.size() == before)
+            WrongLabel();
+    }
+    bool ok = false;
+    const double value = ParseNumber(text, &ok);
+    if (!ok)
+        WrongLabel();
+    return Number(value, real);
+}
+
+}  // namespace
+
+tHelperLabel ReadHelperLabel(const tProgram& program, int index)
+{
+    const tElementCode code = CodeBits(program.ElementAt(index));
+    if (index < 0 || index >= program.Count())
+        return Number(0, false);
+    if (IsLiteral(code)) {
+        const QByteArray text = program.Texts().TextOf(TextKeyOf(code));
+        if (text.startsWith(MarkString)) {
+            tHelperLabel l;
+            l.kind = tHelperLabel::tKind::String;
+            l.text = text.mid(1);
+            return l;
+        }
+        if (text.startsWith(MarkInteger) || text.startsWith(MarkReal)) {
+            bool ok = false;
+            const double value = ParseNumber(text.mid(1), &ok);
+            if (!ok)
+                WrongLabel();
+            return Number(value, text.startsWith(MarkReal));
+        }
+        return Number(0, false);
+    }
+    if (IsDigit(code) || code == ElDecimalPoint)
+        return DigitNumber(program, index);
+    const int bank = world::BankOf(code);
+    if (code > 0 && bank <= world::LastUserBank) {
+        tHelperLabel l;
+        l.kind = tHelperLabel::tKind::Item;
+        l.item = code;
+        return l;
+    }
+    if (IsConstantBank(bank)) {
+        const QByteArray value = program.Symbols().SymbolValue(code);
+        if (SymbolTypeOf(bank) == tSymbolType::String) {
+            tHelperLabel l;
+            l.kind = tHelperLabel::tKind::String;
+            l.text = value;
+            return l;
+        }
+        bool ok = false;
+        const double number = ParseNumber(value, &ok);
+        if (!ok)
+            WrongLabel();
+        return Number(number, SymbolTypeOf(bank) == tSymbolType::Real);
+    }
+    return Number(0, false);
+}
+
+bool LabelMatches(const tHelperLabel& definition, const tHelperLabel& call)
+{
+    using K = tHelperLabel::tKind;
+    switch (definition.kind) {
+    case K::Integer:
+        return (call.kind == K::Integer || call.kind == K::Real) && std::trunc(call.number) == definition.number;
+    case K::Real:
+        return (call.kind == K::Integer || call.kind == K::Real) && call.number == definition.number;
+    case K::Item: return call.kind == K::Item && call.item == definition.item;
+    case K::String: return call.kind == K::String && call.text == definition.text;
+    }
+    return false;
+}
+
+std::vector<int> HelperDefinitions(const tProgram& program)
+{
+    std::vector<int> found;
+    bool lineComment = false;
+    int blockDepth = 0;
+    for (int i = 0; i < program.Count(); ++i) {
+        const tElementCode code = CodeBits(program.ElementAt(i));
+        if (lineComment) {
+            if (code == ElLineEnd)
+                lineComment = false;
+            continue;
+        }
+        if (code == ElBlockCommentBegin) {
+            ++blockDepth;
+        } else if (code == ElBlockCommentEnd) {
+            blockDepth = std::max(blockDepth - 1, 0);
+        } else if (blockDepth == 0) {
+            if (code == ElLineComment)
+                lineComment = true;
+            else if (code == ElHelperDefinition)
+                found.push_back(i);
+        }
+    }
+    return found;
+}
+
+int FindHelper(const tProgram& program, const tHelperLabel& call)
+{
+    for (int marker : HelperDefinitions(program)) {
+        if (LabelMatches(ReadHelperLabel(program, marker + 1), call))
+            return marker;
+    }
+    return -1;
+}
+
+tHelperCheck CheckHelperLabels(const tProgram& program)
+{
+    const std::vector<int> markers = HelperDefinitions(program);
+    if (markers.size() > size_t(MaxHelpers))
+        return {false, markers[size_t(MaxHelpers)] + 1, TextTooManyHelpers};
+    std::vector<tHelperLabel> labels;
+    labels.reserve(markers.size());
+    for (int marker : markers) {
+        const tHelperLabel label = ReadHelperLabel(program, marker + 1);
+        for (const tHelperLabel& earlier : labels) {
+            if (LabelMatches(earlier, label))
+                return {false, marker + 1, TextHelperDefinedTwice};
+        }
+        labels.push_back(label);
+    }
+    return {};
+}
+
+}  // namespace kortie::language
