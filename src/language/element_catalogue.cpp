@@ -14,8 +14,9 @@ namespace {
 
 using C = tTokenClass;
 
-// Every bank-200 code the language knows. Codes of bank 200 that are missing here read as
-// commands, with the topic "Programming" and no tooltip.
+// Every bank-200 code the language knows: code, help topic, tooltip text, class standing
+// alone, operator priority, kinds. Codes of bank 200 that are missing here read as commands,
+// with the topic "Programming" and no tooltip.
 constexpr tElementInfo Catalogue[] = {
     {200001, "CmdStep", 7001, C::Command, 0, 0},
     {200002, "CmdLeft", 7002, C::Command, 0, 0},
@@ -262,7 +263,7 @@ constexpr auto CatalogueIndex = [] {
 }();
 
 enum : tElementCode {
-    ElAnyItem = 200045,
+    ElPlus = 200042,
     ElKeyboardInput = 200060,
     ElStore = 200091,
     ElAssign = 200085,
@@ -276,7 +277,6 @@ enum : tElementCode {
     ElToString = 200146,
     ElDateTime = 200149,
     ElUnaryMinus = 200222,
-    ElPlus = 200042,
     ElIndexOpen = 200267,
     ElIndexClose = 200268,
 };
@@ -320,7 +320,8 @@ bool IsStringSymbol(tElementCode code)
     return code > 0 && IsSymbolBank(world::BankOf(code)) && SymbolTypeOf(world::BankOf(code)) == tSymbolType::String;
 }
 
-// The operators that only stand before an operand have the highest priority.
+// The operators that only ever stand before an operand share the highest priority; plus and
+// minus stand there too when no operand precedes them.
 constexpr int PrefixPriority = 12;
 
 bool IsPrefix(tElementCode code)

@@ -58,11 +58,15 @@ QByteArray tSymbolTable::DefaultText(int bank, int number)
 
 void tSymbolTable::Reset()
 {
-    for (int b = FirstSymbolBank; b <= LastSymbolBank; ++b) {
-        auto& bank = mBanks[size_t(b - FirstSymbolBank)];
-        for (int n = 1; n <= EntriesPerBank; ++n)
-            bank[size_t(n - 1)] = {DefaultText(b, n), n};
-    }
+    // Built once: a new table is made for every new or loaded program.
+    static const auto defaults = [] {
+        decltype(mBanks) banks;
+        for (int b = FirstSymbolBank; b <= LastSymbolBank; ++b)
+            for (int n = 1; n <= EntriesPerBank; ++n)
+                banks[size_t(b - FirstSymbolBank)][size_t(n - 1)] = {DefaultText(b, n), n};
+        return banks;
+    }();
+    mBanks = defaults;
 }
 
 const tSymbolEntry* tSymbolTable::Entry(tElementCode code) const

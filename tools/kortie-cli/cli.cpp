@@ -70,7 +70,7 @@ int main(int argc, char** argv)
     if (args.isEmpty() || args[0] == QStringLiteral("--help") || args[0] == QStringLiteral("help")) {
         QString help = QStringLiteral("Użycie: kortie-cli POLECENIE [ARGUMENTY]\n\nPolecenia:\n");
         for (const auto& c : Commands())
-            help += QStringLiteral("  %1 %2\n      %3\n").arg(QLatin1String(c.name), QLatin1String(c.usage),
+            help += QStringLiteral("  %1 %2\n      %3\n").arg(QLatin1String(c.name), QString::fromUtf8(c.usage),
                                                           QString::fromUtf8(c.summary));
         kortie::cli::Print(help.trimmed());
         return args.isEmpty() ? 2 : 0;
