@@ -46,9 +46,10 @@ inline constexpr tElementCode CodeBits(tElementCode code)
 {
     return code & 0xFFFFFF;
 }
+// Codes beyond 399999 carry no text: they name nothing a program can hold.
 inline constexpr bool IsPayload(tElementCode code)
 {
-    return code >= FirstTextComment;
+    return code >= FirstTextComment && code <= LastLiteral;
 }
 inline constexpr bool IsTextComment(tElementCode code)
 {
@@ -56,7 +57,7 @@ inline constexpr bool IsTextComment(tElementCode code)
 }
 inline constexpr bool IsLiteral(tElementCode code)
 {
-    return code >= FirstLiteral;
+    return code >= FirstLiteral && code <= LastLiteral;
 }
 // The text record key of a comment or literal.
 inline constexpr int TextKeyOf(tElementCode code)

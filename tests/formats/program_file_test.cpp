@@ -103,6 +103,14 @@ TEST(ProgramFile, KeysAFileCannotHoldAreRenumbered)
     EXPECT_LE(TextKeyOf(back.ElementAt(0)), LastSavableTextKey);
     EXPECT_EQ(back.Texts().TextOf(TextKeyOf(back.ElementAt(0))), QByteArray("\"daleko"));
     EXPECT_EQ(back.Texts().TextOf(TextKeyOf(back.ElementAt(1))), QByteArray("\"blisko"));
+
+    // Codes beyond the literal range carry no text and are never renumbered into one.
+    tProgram odd;
+    odd.SetElements({400000, -1});
+    EncodeProgram(odd);
+    EXPECT_EQ(odd.ElementAt(0), 400000);
+    EXPECT_EQ(odd.ElementAt(1), -1);
+    EXPECT_EQ(odd.Texts().Count(), 0);
 }
 
 TEST(ProgramFile, SixBytesWithNoElementsLoadAnEmptyProgram)
