@@ -1,0 +1,111 @@
+// Expressions are runs of operand and operator elements. One engine parses them by
+// operator precedence into a tree and then evaluates the tree in order: operands are
+// only located while parsing and evaluated afterwards, left to right, so an operand that
+// a short circuit skips is never evaluated at all. The engine is written once; the run
+// time and the editor's hints differ only in where tokens come from and how operators
+// combine values. Nodes live in an arena and evaluation walks the tree without recursion,
+// so no expression, however long, can exhaust the stack.
+#pragma once
+
+#include "language/element_codes.h"
+#include "language/operators.h"
+#include "language/value.h"
+
+#include <optional>
+#include <vector>
+
+namespace kortie::language {
+
+
+// One token of an expression, or an operand's value.
+struct tExpToken {
+    enum class tRole : uint8_t { Operand, Operator, Parenthesis };
+    tElementCode code = 0;
+    tRole role = tRole::Operand;
+    // For an operand: 0 when `value` is its value, otherwise the kind of term to evaluate
+    // at element index `position` (15 a number, 2 a condition).
+    uint8_t deferred = 0;
+    int position = 0;
+    tValue value;
+};
+
+// The operator-precedence engine; specialisations supply tokens and arithmetic.
+class tExpTree {
+public:
+    virtual ~tExpTree() = default;
+
+    // Reads tokens until the expression ends and evaluates it. In single-term mode it
+    // stops after the first complete operand outside parentheses, and a leading sign ends
+    // the expression at once. Returns nothing for a malformed expression.
+    std::optional<tValue> Parse(bool singleTerm);
+    // Whether parsing ended after a single term.
+    bool Stopped() const { return mStopped; }
+
+    static bool IsPrefix(tElementCode code);
+    static bool IsSign(tElementCode code);
+    static bool IsBinary(tElementCode code);
+
+protected:
+    // The next token, or nothing where the expression ends.
+    virtual std::optional<tExpToken> NextToken() = 0;
+    virtual tValue ApplyBinary(tElementCode op, const tValue& left, const tValue& right) = 0;
+    virtual tValue ApplyUnary(tElementCode op, const tValue& operand) = 0;
+    virtual bool IsShortCircuit(tElementCode) const { return false; }
+    virtual bool ShortCircuits(tElementCode, const tValue&) const { return false; }
+    virtual tValue EvaluateLeaf(const tExpToken& token) { return token.value; }
+
+private:
+    enum class tNodeKind : uint8_t { Operator, Operand, Group };
+    struct tNode {
+        tNodeKind kind;
+        bool unary = false;  // an operator that took its operand as a prefix
+        tExpToken token;
+        int parent = -1, left = -1, right = -1;
+        bool done = false;
+    };
+    std::vector<tNode> mNodes;
+    int mRoot = -1;
+    bool mStopped = false;
+
+    int AddChild(int parent, const tExpToken& token);
+    bool InsideParenthesis(int node) const;
+    int Priority(const tNode& node) const;
+    std::optional<tValue> Evaluate();
+};
+
+// The expression of a running program: short circuits for "and" and "or", and the
+// arithmetic of values (computed only when evaluating; otherwise every result is empty).
+class tNumExpTree : public tExpTree {
+public:
+    tNumExpTree(tRunErrors& errors, bool evaluate) : mErrors(errors), mEvaluate(evaluate) {}
+
+protected:
+    tValue ApplyBinary(tElementCode op, const tValue& left, const tValue& right) override;
+    tValue ApplyUnary(tElementCode op, const tValue& operand) override;
+    bool IsShortCircuit(tElementCode op) const override { return op == OpAnd || op == OpOr; }
+    bool ShortCircuits(tElementCode op, const tValue& left) const override;
+
+    tRunErrors& mErrors;
+    bool mEvaluate;
+};
+
+// The expression of an editor hint: what is known is computed, the rest is written out
+// with the operators' symbols (parentheses are not shown).
+class tHintExpTree : public tExpTree {
+public:
+    // The symbol an operator is written with in a hint (" + ", " && ", ...), or empty.
+    static const char* BinarySymbol(tElementCode op);
+    static const char* UnarySymbol(tElementCode op);
+    // How a value reads in a hint: whole numbers, reals as printed, texts as they are,
+    // "???" for what has no value.
+    static QByteArray HintText(const tValue& value);
+
+protected:
+    tValue ApplyBinary(tElementCode op, const tValue& left, const tValue& right) override;
+    tValue ApplyUnary(tElementCode op, const tValue& operand) override;
+
+private:
+    tRunErrors mErrors;
+};
+
+}  // namespace kortie::language
