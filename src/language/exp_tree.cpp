@@ -78,14 +78,19 @@ std::optional<tValue> tExpTree::Parse(bool singleTerm)
     auto isClose = [](const tExpToken& t) { return t.role == tExpToken::tRole::Parenthesis && t.code == ElCloseParenthesis; };
     auto prefix = [&](const tExpToken& t) { return !isOperand(t) && IsPrefix(t.code); };
 
-    for (std::optional<tExpToken> token = NextToken(); token && !mStopped; token = mStopped ? std::nullopt : NextToken()) {
+    mEndedOnToken = false;
+    for (std::optional<tExpToken> token = NextToken(); token; token = NextToken()) {
         const tExpToken& t = *token;
+        // Every way out of this loop but the end of the tokens and a completed single term
+        // leaves the token just read unused.
+        mEndedOnToken = true;
         if (current < 0) {
             if (singleTerm && IsSign(t.code) && !isOperand(t))
                 break;
             if (!prefix(t) && !isOperand(t))
                 break;
             current = mRoot = AddChild(-1, t);
+            mEndedOnToken = false;
             if (singleTerm && isOperand(t)) {
                 mStopped = true;
                 break;
@@ -97,6 +102,7 @@ std::optional<tValue> tExpTree::Parse(bool singleTerm)
             if (!isOperand(t) && !prefix(t))
                 break;
             current = AddChild(current, t);
+            mEndedOnToken = false;
             // A single term ends with its first complete operand outside parentheses.
             if (singleTerm && isOperand(t) && !InsideParenthesis(current)) {
                 mStopped = true;
@@ -114,6 +120,7 @@ std::optional<tValue> tExpTree::Parse(bool singleTerm)
             mNodes[size_t(n)].kind = tNodeKind::Group;
             mNodes[size_t(n)].token = t;
             current = n;
+            mEndedOnToken = false;
             if (singleTerm && mNodes[size_t(n)].parent < 0) {
                 mStopped = true;
                 break;
@@ -139,7 +146,10 @@ std::optional<tValue> tExpTree::Parse(bool singleTerm)
         }
         mNodes[size_t(n)].parent = index;
         current = index;
+        mEndedOnToken = false;
     }
+    if (mStopped)
+        mEndedOnToken = false;
     return Evaluate();
 }
 

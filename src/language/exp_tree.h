@@ -40,6 +40,8 @@ public:
     std::optional<tValue> Parse(bool singleTerm);
     // Whether parsing ended after a single term.
     bool Stopped() const { return mStopped; }
+    // Whether the last token read was not part of the expression (the caller reads it again).
+    bool EndedOnToken() const { return mEndedOnToken; }
 
     static bool IsPrefix(tElementCode code);
     static bool IsSign(tElementCode code);
@@ -66,6 +68,7 @@ private:
     std::vector<tNode> mNodes;
     int mRoot = -1;
     bool mStopped = false;
+    bool mEndedOnToken = false;
 
     int AddChild(int parent, const tExpToken& token);
     bool InsideParenthesis(int node) const;
