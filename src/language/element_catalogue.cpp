@@ -262,24 +262,6 @@ constexpr auto CatalogueIndex = [] {
     return index;
 }();
 
-enum : tElementCode {
-    ElPlus = 200042,
-    ElKeyboardInput = 200060,
-    ElStore = 200091,
-    ElAssign = 200085,
-    ElIncrease = 200094,
-    ElDecrease = 200095,
-    ElComma = 200110,
-    ElTimeSeparator = 200113,
-    ElDateSeparator = 200115,
-    ElFile = 200116,
-    ElTableCell = 200118,
-    ElToString = 200146,
-    ElDateTime = 200149,
-    ElUnaryMinus = 200222,
-    ElIndexOpen = 200267,
-    ElIndexClose = 200268,
-};
 
 // Layout flags in bits 24..30 are ignored; negative codes stay as they are.
 tElementCode Significant(tElementCode code)
@@ -326,7 +308,7 @@ constexpr int PrefixPriority = 12;
 
 bool IsPrefix(tElementCode code)
 {
-    return code == ElPlus || code == ElMinus || OperatorPriority(code) == PrefixPriority;
+    return code == OpPlus || code == OpMinus || OperatorPriority(code) == PrefixPriority;
 }
 
 // Keys, constants, drawers and baskets; an item for anything below bank 200 and a command
@@ -409,7 +391,7 @@ tToken tLookAhead::TokenAt(int i) const
 bool tLookAhead::StartsNumber(int i) const
 {
     const tElementCode code = CodeAt(i);
-    if (code == ElOpenParenthesis || code == ElMinus || code == ElUnaryMinus)
+    if (code == ElOpenParenthesis || code == OpMinus || code == OpUnaryMinus)
         return true;
     const tTokenClass cls = TokenAt(i).cls;
     return cls == C::Number || cls == C::Numeric;
@@ -468,7 +450,7 @@ int tLookAhead::AfterFileNumber(int i) const
     const bool bracketed = CodeAt(i) == ElOpenParenthesis;
     if (bracketed)
         ++i;
-    if (CodeAt(i) == ElMinus || CodeAt(i) == ElUnaryMinus)
+    if (CodeAt(i) == OpMinus || CodeAt(i) == OpUnaryMinus)
         ++i;
     const tElementCode code = CodeAt(i);
     const bool mediaTable = code == 200054 || code == 200055 || code == 200090 || code == 200226;
@@ -509,7 +491,7 @@ bool tLookAhead::FileReadsText(int file) const
     if (CodeAt(i) == ElIndexOpen)
         i = AfterPair(i, ElIndexOpen, ElIndexClose);
     const tElementCode after = CodeAt(i);
-    return after != ElAssign && after != ElIncrease && after != ElDecrease;
+    return after != OpAssign && after != OpIncrease && after != OpDecrease;
 }
 
 }  // namespace

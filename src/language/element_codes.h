@@ -23,13 +23,70 @@ enum : tElementCode {
     ElBlockCommentEnd = 200051,
     ElOpenParenthesis = 200068,
     ElCloseParenthesis = 200069,
-    ElMinus = 200043,
     ElTextCommentElement = 200124,
     ElDecimalPoint = 200131,
     ElExponent = 200132,
     ElLineSplit = 200144,
     ElEmpty = 200201,
+    ElKeyboardInput = 200060,
+    ElStore = 200091,
+    ElComma = 200110,
+    ElTimeSeparator = 200113,
+    ElDateSeparator = 200115,
+    ElFile = 200116,
+    ElTableCell = 200118,
+    ElToString = 200146,
+    ElDateTime = 200149,
+    ElIndexOpen = 200267,
+    ElIndexClose = 200268,
 };
+
+// Operator and assignment codes of bank 200.
+enum : tElementCode {
+    OpTimes = 200026,
+    OpAnd = 200037,
+    OpOr = 200038,
+    OpNot = 200039,
+    OpPlus = 200042,
+    OpMinus = 200043,
+    OpEqual = 200082,
+    OpLess = 200083,
+    OpGreater = 200084,
+    OpAssign = 200085,
+    OpDivide = 200086,
+    OpModulo = 200087,
+    OpIncrease = 200094,
+    OpDecrease = 200095,
+    OpToReal = 200142,
+    OpUnaryMinus = 200222,
+    OpUnaryPlus = 200223,
+    OpBitAnd = 200239,
+    OpBitOr = 200240,
+    OpBitNot = 200241,
+    OpShiftLeft = 200242,
+    OpShiftRight = 200243,         // arithmetic, of a 32-bit value
+    OpShiftRightLogical = 200244,  // of a 64-bit value
+    OpBitXor = 200287,
+    OpXor = 200288,
+    OpLessEqual = 200703,
+    OpGreaterEqual = 200704,
+    OpNotEqual = 200705,
+};
+
+// Function codes of bank 200.
+enum : tElementCode {
+    FnSine = 200133,
+    FnCosine = 200134,
+    FnAbsolute = 200136,
+    FnRealSet = 200137,
+    FnIntegerPart = 200138,
+    FnLogarithm = 200139,
+    FnToReal = 200142,
+    FnInverse = 200260,
+    FnTangent = 200261,
+    FnPower = 200262,
+};
+
 
 inline constexpr tElementCode FirstTextComment = 300000;
 inline constexpr tElementCode LastTextComment = 309999;

@@ -54,7 +54,7 @@ tHelperLabel DigitNumber(const tProgram& program, int index)
         real = true;
         text += 'e';
         ++i;
-        if (i < program.Count() && code(i) == ElMinus) {
+        if (i < program.Count() && code(i) == OpMinus) {
             text += '-';
             ++i;
         }
@@ -181,7 +181,7 @@ tHelperCheck CheckHelperLabels(const tProgram& program)
         const tHelperLabel label = ReadHelperLabel(program, marker + 1);
         for (const tHelperLabel& earlier : labels) {
             if (LabelMatches(earlier, label))
-                return {false, marker + 1, TextHelperDefinedTwice};
+                return {false, marker + 1, TextHelperTwice};
         }
         labels.push_back(label);
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "language/program.h"
+#include "language/run_errors.h"
 
 #include <optional>
 
@@ -12,11 +13,6 @@ namespace kortie::language {
 
 inline constexpr int MaxHelpers = 2500;
 
-enum : int {
-    TextWrongExpression = 4122,
-    TextTooManyHelpers = 4132,
-    TextHelperDefinedTwice = 4156,
-};
 
 struct tHelperLabel {
     enum class tKind { Integer, Real, String, Item } kind = tKind::Integer;
@@ -42,7 +38,7 @@ std::vector<int> HelperDefinitions(const tProgram& program);
 struct tHelperCheck {
     bool ok = true;
     int position = -1;  // the label of the first repeated helper
-    int textNo = 0;     // TextHelperDefinedTwice or TextTooManyHelpers
+    int textNo = 0;     // TextHelperTwice or TextTooManyHelpers
 };
 tHelperCheck CheckHelperLabels(const tProgram& program);
 

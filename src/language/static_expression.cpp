@@ -8,9 +8,6 @@ namespace kortie::language {
 
 namespace {
 
-constexpr tElementCode TimeSeparator = 200113;
-constexpr tElementCode DateSeparator = 200115;
-
 bool IsOperatorCode(tElementCode code)
 {
     switch (code) {
@@ -101,11 +98,11 @@ private:
         if (!first)
             return std::nullopt;
         const tElementCode separator = CodeAt(mPos);
-        if (separator != TimeSeparator && separator != DateSeparator)
+        if (separator != ElTimeSeparator && separator != ElDateSeparator)
             return first;
         double parts[4] = {first->number, 0, 0, 0};
         int count = 1;
-        const int limit = separator == TimeSeparator ? 4 : 3;
+        const int limit = separator == ElTimeSeparator ? 4 : 3;
         while (count < limit && CodeAt(mPos) == separator) {
             ++mPos;
             const std::optional<tValue> next = ReadNumber();
@@ -113,7 +110,7 @@ private:
                 break;
             parts[count++] = next->number;
         }
-        if (separator == TimeSeparator)
+        if (separator == ElTimeSeparator)
             return TimeValue(parts[0], parts[1], parts[2], parts[3], count, mErrors);
         return DateValue(parts[0], count > 1 ? parts[1] : 1, count > 2 ? parts[2] : 1, count, mErrors);
     }

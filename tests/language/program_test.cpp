@@ -232,7 +232,7 @@ TEST(HelperLabels, RepeatedLabelIsReportedWithItsPosition)
     const tHelperCheck check = CheckHelperLabels(p);
     EXPECT_FALSE(check.ok);
     EXPECT_EQ(check.position, p.Count() - 1);
-    EXPECT_EQ(check.textNo, TextHelperDefinedTwice);
+    EXPECT_EQ(check.textNo, TextHelperTwice);
     EXPECT_EQ(tError(tErrorKind::Syntax, check.textNo).Message(), QStringLiteral("Pomocnik ten został już zadefinowany."));
 }
 

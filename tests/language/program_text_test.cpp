@@ -89,7 +89,7 @@ std::vector<tNamedProgram> VariedPrograms()
             codes.push_back(m.code);
         for (tElementCode d = ElDigit0; d <= ElDigit9; ++d)
             codes.push_back(d);
-        codes.insert(codes.end(), {ElDecimalPoint, ElDigit0 + 5, ElExponent, ElMinus, ElDigit0 + 2, ElDecimalPoint, ElExponent,
+        codes.insert(codes.end(), {ElDecimalPoint, ElDigit0 + 5, ElExponent, OpMinus, ElDigit0 + 2, ElDecimalPoint, ElExponent,
                                    ElLineEnd, ElDecimalPoint, ElDigit0 + 1, ElExponent});
         for (int bank : {0, 1, 57, 199})
             for (int n : {1, 75, 150})
@@ -102,7 +102,7 @@ std::vector<tNamedProgram> VariedPrograms()
     {
         // As the editor makes them: each new text record goes to the front of the store.
         tProgram p;
-        p.SetElements({ElLiteralPlaceholder, ElMinus, ElTextCommentElement, ElLineEnd, ElLiteralPlaceholder, ElHelperDefinition,
+        p.SetElements({ElLiteralPlaceholder, OpMinus, ElTextCommentElement, ElLineEnd, ElLiteralPlaceholder, ElHelperDefinition,
                        ElLiteralPlaceholder, ElEmpty, ElEmpty, 200001});
         for (int i : {0, 2, 4, 6}) {
             p.NewTextKey(i);
