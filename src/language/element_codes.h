@@ -1,6 +1,7 @@
-// The element codes of bank 200 that the program model itself needs to know: line ends,
-// comments, blocks, literals and helper definitions. The element catalogue holds the
-// meaning of every other code.
+// The element codes of bank 200 that the language's code refers to by name: line ends,
+// comments, blocks, literals, helper definitions, separators, operators and functions, and
+// the code ranges of items, symbols, comments and literals. The element catalogue holds
+// what every code means (help topic, description, token class).
 #pragma once
 
 #include "world/element_code.h"
