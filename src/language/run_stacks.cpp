@@ -1,0 +1,29 @@
+#include "language/run_stacks.h"
+
+#include "base/error.h"
+#include "language/run_errors.h"
+
+namespace kortie::language {
+
+template <typename tFrame>
+void tRunStack<tFrame>::Push(const tFrame& frame, tRunErrors& errors)
+{
+    if (Depth() >= mLimit) {
+        if (mRunErrorCode >= 0)
+            errors.code = uint8_t(mRunErrorCode);
+        throw tError(tErrorKind::Program, mTextNo);
+    }
+    mFrames.push_back(frame);
+}
+
+template class tRunStack<tBlockFrame>;
+template class tRunStack<tHelperFrame>;
+template class tRunStack<int>;
+
+tRunStacks::tRunStacks()
+    : blocks(MaxOpenBlocks, TextTooManyBlocks), helpers(MaxHelperCalls, TextTooManyHelpers),
+      switches(MaxNestedSwitches, TextTooManyBlocks, RunErrorNestedSwitch)
+{
+}
+
+}  // namespace kortie::language

@@ -1,0 +1,72 @@
+// The stacks a running program keeps: open blocks and loops, helper calls, and switches.
+// Their depths are limits of the language: 1000 open blocks, 2500 active helper calls and
+// 2500 nested switches. Pushing past a limit raises the language's error for it, so no
+// program can grow them without bound.
+#pragma once
+
+#include "language/value.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace kortie::language {
+
+inline constexpr int MaxOpenBlocks = 1000;
+inline constexpr int MaxHelperCalls = 2500;
+inline constexpr int MaxNestedSwitches = 2500;
+
+enum class tBlockKind : uint8_t {
+    RepeatedBlock = 0,
+    RepeatedStatement = 1,  // or a loop without braces
+    ConditionalBlock = 2,   // entered after a true if or a matching case
+    ForLoop = 3,
+    PlainBlock = 4,
+};
+
+struct tBlockFrame {
+    int32_t count = 0;    // passes left; −1 or 0 for loops without a count
+    int resume = 0;       // element index to go back to
+    int remaining = 0;    // elements left at that position
+    int line = 0;         // line counter there
+    tBlockKind kind = tBlockKind::PlainBlock;
+};
+
+struct tHelperFrame {
+    int cursor = 0;
+    int remaining = 0;
+    int line = 0;
+    int blockDepth = 0;   // block frames that belong to the caller
+};
+
+// A bounded stack: Push raises `textNo` (with the run error code, when one is given) once
+// `limit` entries are open.
+template <typename tFrame>
+class tRunStack {
+public:
+    tRunStack(int limit, int textNo, int runErrorCode = -1)
+        : mLimit(limit), mTextNo(textNo), mRunErrorCode(runErrorCode) {}
+
+    void Push(const tFrame& frame, tRunErrors& errors);
+    void Pop() { if (!mFrames.empty()) mFrames.pop_back(); }
+    tFrame& Top() { return mFrames.back(); }
+    bool Empty() const { return mFrames.empty(); }
+    int Depth() const { return int(mFrames.size()); }
+    tFrame& At(int i) { return mFrames[size_t(i)]; }
+    void Clear() { mFrames.clear(); }
+    void Truncate(int depth) { if (depth >= 0 && depth < Depth()) mFrames.resize(size_t(depth)); }
+
+private:
+    int mLimit;
+    int mTextNo;
+    int mRunErrorCode;
+    std::vector<tFrame> mFrames;
+};
+
+struct tRunStacks {
+    tRunStack<tBlockFrame> blocks;
+    tRunStack<tHelperFrame> helpers;
+    tRunStack<int> switches;  // the block depth at which each switch began
+    tRunStacks();
+};
+
+}  // namespace kortie::language
