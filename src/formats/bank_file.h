@@ -2,13 +2,17 @@
 // in 6-bit components, then ten row blocks of fifteen 586-byte item records, each holding
 // the item's transparency byte and 29 pixel rows as four bit planes. The system writes
 // every file with its own palette; the main program's reader trusts that and decodes the
-// planes straight into palette indices.
+// planes straight into palette indices, while the painter's strict reader checks the marker
+// and can bring a foreign palette onto the system palette. Bank pictures are also exchanged
+// with BMP files. No reader changes a bank unless it has read and checked all of the data.
 #pragma once
 
 #include "base/safe_save.h"
 #include "world/bank_table.h"
 
+#include <QImage>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace kortie::formats {
@@ -33,6 +37,45 @@ void ReadBankFile(const QString& path, world::tItemBank& bank);
 // system colour.
 QByteArray EncodeBankFile(const world::tItemBank& bank);
 tSaveResult SaveBankFile(const world::tItemBank& bank, const QString& path);
+
+// How the painter's reader treats a file palette that differs from the system palette.
+// The values are those of the painter's setting.
+enum class tPaletteMatching {
+    Keep = 0,   // the file's indices stay as they are
+    Match = 1,  // every file colour becomes its nearest system colour
+    Ask = 2,    // the user decides, once per file, and only when the palettes differ
+};
+enum class tPaletteAnswer { Match, Keep, Cancel };
+// Asked at most once per read; an empty function counts as the answer Match.
+using tAskPaletteMatching = std::function<tPaletteAnswer()>;
+
+// The painter's reader over a bank file's bytes: the marker must be "BANK" and the data a
+// whole bank file (else message 1009); the file's palette is treated as `matching` says.
+// Sets the picture and transparency bytes (bytes 16..127 and any with bit 7 set read as
+// none). Returns true when the user cancelled; on cancel or error `bank` is unchanged.
+bool DecodeBankFileStrictly(QByteArrayView data, world::tItemBank& bank, tPaletteMatching matching,
+                            const tAskPaletteMatching& askUser);
+// The same for a file on disk.
+bool LoadBankFile(world::tItemBank& bank, const QString& path, tPaletteMatching matching,
+                  const tAskPaletteMatching& askUser);
+
+// The bank picture as a 4-bit BMP file (118-byte header, the 16 system colours, bottom row
+// first); every pixel is stored as its nearest system colour.
+QByteArray EncodeBankBitmap(const world::tItemBank& bank);
+// Writes EncodeBankBitmap to `path`, adding ".bmp" when the name has no extension.
+tSaveResult ExportBankBitmap(const world::tItemBank& bank, const QString& path);
+
+// Reads BMP bytes (1, 4, 8, 16, 24 or 32 bits, short or info header, uncompressed, bottom
+// row first) into the bank picture, top-left aligned; what the picture does not cover is
+// index 0 and every colour becomes its nearest system colour. With `resetTransparency`
+// all transparency bytes become none. Raises tError with texts 1009..1013; `bank` is then
+// unchanged.
+void DecodeBankBitmap(QByteArrayView data, world::tItemBank& bank, bool resetTransparency);
+void ImportBankBitmap(world::tItemBank& bank, const QString& path, bool resetTransparency);
+
+// Replaces the bank picture by any image, top-left aligned, each colour matched to its
+// nearest system colour; uncovered pixels are index 0. Transparency bytes stay.
+void MatchBitmapToPalette(const QImage& source, world::tItemBank& bank);
 
 // Where the main program looks for a bank: the document's own file (folder and base name
 // of the scene or program plus the extension), then KORTIE plus the extension in the
