@@ -1,6 +1,7 @@
 #include "formats/scene_file.h"
 
 #include "base/error.h"
+#include "base/paths.h"
 #include "base/text.h"
 
 #include <QDir>
@@ -44,6 +45,40 @@ void LoadSceneFile(const QString& path, world::tScene& scene)
 tSaveResult SaveSceneFile(const world::tScene& scene, const QString& path)
 {
     return SaveFileAtomically(path, scene.ToBytes());
+}
+
+void LoadSceneTable(const QString& documentPrefix, tSceneTable& table)
+{
+    for (int n = 0; n < tSceneTable::Count; ++n) {
+        table.scenes[size_t(n)] = world::tScene();
+        table.present[size_t(n)] = false;
+        if (documentPrefix.isEmpty())
+            continue;
+        const QString file = FindPathCaseInsensitive(SceneFileName(QString(), documentPrefix, n));
+        if (file.isEmpty())
+            continue;
+        try {
+            LoadSceneFile(file, table.scenes[size_t(n)]);
+            table.present[size_t(n)] = true;
+        } catch (const tError&) {
+            // One unreadable scene leaves its entry new; the others still load.
+        }
+    }
+}
+
+QString ExistingSceneFile(const QString& folder, const QString& base, const QString& programBase, int number)
+{
+    QStringList bases{base};
+    if (base.isEmpty())
+        bases = {programBase, QStringLiteral("KORTIE")};
+    for (const QString& b : bases) {
+        if (b.isEmpty())
+            continue;
+        const QString found = FindPathCaseInsensitive(SceneFileName(folder, b, number));
+        if (!found.isEmpty())
+            return found;
+    }
+    return {};
 }
 
 }  // namespace kortie::formats

@@ -8,6 +8,7 @@
 #include "world/scene.h"
 
 #include <QString>
+#include <array>
 
 namespace kortie::formats {
 
@@ -27,5 +28,20 @@ tSceneName SplitSceneFileName(const QString& path);
 // was) when the file cannot be read or is shorter than a record.
 void LoadSceneFile(const QString& path, world::tScene& scene);
 tSaveResult SaveSceneFile(const world::tScene& scene, const QString& path);
+
+// The 100 scenes of one program, kept for the program to switch between while it runs.
+// A scene whose file is missing, short or unreadable is a new scene and is not present.
+struct tSceneTable {
+    static constexpr int Count = 100;
+    std::array<world::tScene, Count> scenes;
+    std::array<bool, Count> present{};
+};
+// Fills the table from the files prefix + ".S00" .. ".S99"; an empty prefix loads nothing.
+void LoadSceneTable(const QString& documentPrefix, tSceneTable& table);
+
+// The file of scene `number` for a scene name, looked for as the scene's own name, then,
+// for a scene never saved (empty base), under the program's base name and then KORTIE in
+// the scene folder; empty when none exists.
+QString ExistingSceneFile(const QString& folder, const QString& base, const QString& programBase, int number);
 
 }  // namespace kortie::formats

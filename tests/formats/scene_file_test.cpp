@@ -80,3 +80,34 @@ TEST(SceneFile, NamesAndNumbers)
         EXPECT_EQ(n.number, c.number) << c.path;
     }
 }
+
+TEST(SceneFile, TableLoadsEveryNumberedSceneOfAName)
+{
+    QTemporaryDir dir;
+    tScene five;
+    five.SetField(3, 3, 1004);
+    five.SetField(4, 4, 5151);  // no item has this code: it loads as empty
+    ASSERT_TRUE(SaveSceneFile(five, dir.filePath(QStringLiteral("park.s05"))).ok);
+    ASSERT_TRUE(SaveSceneFile(tScene(), dir.filePath(QStringLiteral("PARK.S99"))).ok);
+    QFile shortFile(dir.filePath(QStringLiteral("PARK.S07")));
+    ASSERT_TRUE(shortFile.open(QIODevice::WriteOnly));
+    shortFile.write("short");
+    shortFile.close();
+
+    tSceneTable table;
+    table.scenes[5].SetField(0, 0, 1001);  // whatever was there before is replaced
+    LoadSceneTable(dir.filePath(QStringLiteral("PARK")), table);
+    for (int n = 0; n < tSceneTable::Count; ++n)
+        EXPECT_EQ(table.present[size_t(n)], n == 5 || n == 99) << n;
+    EXPECT_EQ(table.scenes[5].Field(3, 3), 1004);
+    EXPECT_EQ(table.scenes[5].Field(4, 4), ClearedCode);
+    EXPECT_EQ(table.scenes[5].Field(0, 0), ClearedCode);
+    EXPECT_EQ(table.scenes[7], tScene());
+
+    EXPECT_EQ(ExistingSceneFile(dir.path(), QStringLiteral("Park"), QString(), 5), dir.filePath(QStringLiteral("park.s05")));
+    EXPECT_TRUE(ExistingSceneFile(dir.path(), QStringLiteral("Park"), QString(), 6).isEmpty());
+    // A scene never saved looks under the program's name, then KORTIE.
+    EXPECT_EQ(ExistingSceneFile(dir.path(), QString(), QStringLiteral("park"), 99), dir.filePath(QStringLiteral("PARK.S99")));
+    ASSERT_TRUE(SaveSceneFile(tScene(), dir.filePath(QStringLiteral("KORTIE.S01"))).ok);
+    EXPECT_EQ(ExistingSceneFile(dir.path(), QString(), QStringLiteral("zoo"), 1), dir.filePath(QStringLiteral("KORTIE.S01")));
+}
