@@ -1,0 +1,79 @@
+// Packed projects: a project folder's files in one ZIP archive (".bzip", ".zip" is read too).
+// Packing writes deflate level 9 entries with UTF-8 names and replaces the archive only when
+// it is complete. Unpacking never writes outside its target folder, creates no symbolic
+// links, checks every entry before writing any file, and caps entry count and total size.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace kortie::formats {
+
+// Texts of the project archive messages (resources/strings/projects.txt).
+enum : int {
+    TextNoProgramInProject = 9600,  // "%1" is the project's name
+    TextCannotOpenArchive = 9601,
+    TextDamagedArchive = 9602,
+    TextHostileEntryName = 9603,
+    TextTooManyEntries = 9604,
+    TextArchiveTooLarge = 9605,
+    TextCannotWriteUnpacked = 9606,
+    TextCannotWriteArchive = 9607,
+    TextCannotReadProjectFile = 9608,
+    TextLinkInArchive = 9609,
+    TextDuplicateEntry = 9610,
+    TextUnsupportedEntry = 9611,
+};
+
+// The project's files: every file of `folder` whose name begins with `projectName` (without
+// regard to case), and every file at any depth inside a subfolder of `folder` whose own
+// name begins with it. Folders beginning with "." are not entered, symbolic links are not
+// followed, and ZIP, BZIP and EXE files are left out. Paths are `folder`-joined, sorted.
+QStringList ProjectFiles(const QString& folder, const QString& projectName);
+
+// Writes `files` into the archive: entry names relative to `folder` (a file outside it under
+// its bare name), deflate level 9, UTF-8 names. The archive itself is never packed. On any
+// failure a tError of kind File is raised and an existing archive is left as it was.
+void PackProject(const QString& archivePath, const QString& folder, const QStringList& files);
+
+// Upper bounds an archive must stay within to be unpacked.
+struct tUnpackLimits {
+    qsizetype maxEntries = 10000;
+    qint64 maxTotalBytes = qint64(1) << 30;  // 1 GiB, counted over the unpacked data
+};
+
+struct tUnpacked {
+    QStringList files;    // the written files, in archive order, as spelled on disk
+    QString programFile;  // the ".BPR" named like the archive, else the first one, else empty
+};
+
+// Unpacks every file entry into `targetFolder` (created when missing), overwriting existing
+// files and reusing the spelling of a file whose name differs only in case. The whole
+// archive is checked (names, caps, data and checksums) before the first file is written;
+// any fault raises a tError of kind File.
+tUnpacked UnpackProject(const QString& archivePath, const QString& targetFolder, const tUnpackLimits& limits = {});
+
+// Where an archive is unpacked: its own folder when a "TMP…" test file can be created there
+// (the test file is removed at once), otherwise the system's temporary folder.
+QString UnpackFolderFor(const QString& archivePath);
+
+// What the open dialog's choice refers to.
+struct tOpenTarget {
+    enum class tKind { Archive, Program };
+    tKind kind = tKind::Program;
+    QString path;
+};
+
+// Resolves a chosen name: ".zip"/".bzip" (or no extension when `preferPacked`) names an
+// archive (without extension: ".zip" when that exists, otherwise ".bzip"); an archive that
+// does not exist falls back to the name with ".bpr"; anything else is a program file.
+// `exists` is asked about files only; it decides nothing else.
+tOpenTarget ResolveOpenName(const QString& chosen, bool preferPacked,
+                            const std::function<bool(const QString&)>& exists);
+
+// The program file to load for the chosen name, unpacking a packed project first. Raises a
+// tError of kind File when the archive cannot be unpacked or holds no program file.
+QString OpenProjectFile(const QString& chosen, bool preferPacked);
+
+}  // namespace kortie::formats
