@@ -5,6 +5,7 @@
 #include "base/error.h"
 #include "base/paths.h"
 #include "base/text.h"
+#include "language/area.h"
 
 #include <QFileInfo>
 
@@ -221,6 +222,19 @@ public:
             table.groups[2] = old[0];
             table.groups[1] = old[3];
             table.groups[3] = old[1];
+            // The area records become the areas' texts.
+            for (const tFileTableText::tOldArea& a : table.oldAreas) {
+                tByteReader record(a.record);
+                tArea area;
+                area.defined = record.U8() != 0;
+                for (int32_t& c : area.coordinates)
+                    c = record.I32();
+                auto& areas = table.groups[0];
+                if (areas.size() < size_t(a.number))
+                    areas.resize(size_t(a.number));
+                areas[size_t(a.number - 1)] = FormatAreaText(area);
+            }
+            table.oldAreas.clear();
         }
         return table;
     }

@@ -191,6 +191,27 @@ TEST(ProgramFile, OldFilesAreConvertedByTheirDate)
     EXPECT_EQ(recent.ElementAt(3), ElLiteralPlaceholder);
 }
 
+TEST(ProgramFile, AreaRecordsOfVeryOldFilesBecomeAreaTexts)
+{
+    // Before March 1999 the file table has no group count, five groups, and area records
+    // after it; the groups were ordered differently.
+    QByteArray bytes("BPR\x03\x00\x00", 6);
+    auto i32 = [](int32_t v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
+    auto group = [](const QByteArray& entry) {
+        return entry.isEmpty() ? QByteArray(2, '\0') : QByteArray("\x01\x00", 2) + char(entry.size()) + entry;
+    };
+    for (const QByteArray& g : {QByteArray("old0.wav"), QByteArray(), QByteArray("old2.bmp"), QByteArray(), QByteArray()})
+        bytes += group(g);
+    bytes += i32(3) + QByteArray(1, '\x01') + i32(0) + i32(10) + i32(584) + i32(289);
+    bytes += QByteArray("\x00\x00\xFF\xFF", 4);
+    const tProgram p = Decoded(bytes, QDateTime(QDate(1998, 6, 1), QTime(12, 0)));
+    ASSERT_EQ(p.FileTable().groups[0].size(), 3u);
+    EXPECT_EQ(p.FileTable().groups[0][2], QByteArray("0,10,584,289"));
+    EXPECT_EQ(p.FileTable().groups[2], (std::vector<QByteArray>{"old0.wav"}));
+    EXPECT_EQ(p.FileTable().groups[4], (std::vector<QByteArray>{"old2.bmp"}));
+    EXPECT_TRUE(p.FileTable().oldAreas.empty());
+}
+
 TEST(ProgramFile, SaveAndLoadThroughFiles)
 {
     QTemporaryDir dir;
