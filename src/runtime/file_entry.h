@@ -1,0 +1,35 @@
+// Entries of the table of areas and files that name files: a media entry is a file name
+// (quoted or not) and up to two numbers; a file entry is a file or application and its
+// parameters, started with the platform's default action. Names that are not absolute
+// belong to the project folder. Applications are started with an argument list, never
+// through a shell command line, so no parameter is ever run as a command.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace kortie::runtime {
+
+inline constexpr int TextCannotStartApplication = 4311;
+
+struct tEntryFile {
+    QString file;                      // resolved against the project folder
+    std::optional<qint64> numbers[2];  // e.g. start and end in milliseconds
+};
+// Splits a media entry ("shriek.wav, 1000, 2000") into its file and numbers.
+tEntryFile ResolveEntryFile(const QString& text, const QString& projectFolder);
+
+struct tLaunch {
+    QString target;  // a file, an application or an address ("https://...")
+    QStringList arguments;
+};
+// What a file entry starts: its name resolved (addresses pass unchanged) and its
+// parameters with "*\" standing for the project folder and "?\" for the temporary folder
+// ("**\" and "??\" for the characters themselves). Nothing for an empty entry.
+std::optional<tLaunch> PrepareLaunch(const QString& text, const QString& projectFolder, const QString& tempFolder);
+// Starts it: an executable file with its arguments, anything else with the default
+// application. Raises "Nie można uruchomić aplikacji." when that fails.
+void Launch(const tLaunch& launch);
+
+}  // namespace kortie::runtime

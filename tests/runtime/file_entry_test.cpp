@@ -1,0 +1,79 @@
+#include "base/error.h"
+#include "runtime/file_entry.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using namespace kortie;
+using namespace kortie::runtime;
+
+TEST(FileEntry, MediaEntriesSplitIntoFileAndNumbers)
+{
+    const QString project = QStringLiteral("/projekty/las");
+    const struct {
+        const char* text;
+        const char* file;
+        std::optional<qint64> first, second;
+    } cases[] = {
+        {"shriek.wav, 1000, 2000", "/projekty/las/shriek.wav", 1000, 2000},
+        {"shriek.wav", "/projekty/las/shriek.wav", std::nullopt, std::nullopt},
+        {"\"moja piosenka.mid\" 5 x", "/projekty/las/moja piosenka.mid", 5, std::nullopt},
+        {"dźwięki\\ptak.wav,1,2,3", "/projekty/las/dźwięki/ptak.wav", 1, 2},
+        {"/muzyka/a.mid,100", "/muzyka/a.mid", 100, std::nullopt},
+        {"", "", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const tEntryFile e = ResolveEntryFile(QString::fromUtf8(c.text), project);
+        EXPECT_EQ(e.file, QString::fromUtf8(c.file)) << c.text;
+        EXPECT_EQ(e.numbers[0], c.first) << c.text;
+        EXPECT_EQ(e.numbers[1], c.second) << c.text;
+    }
+}
+
+TEST(FileEntry, LaunchesTakePlaceholdersAndKeepArgumentsApart)
+{
+    const auto l = PrepareLaunch(QStringLiteral("narzędzie.sh *\\dane.txt ?\\tmp.txt **\\gwiazdka ??\\pytanie \"dwa słowa\""),
+                                 QStringLiteral("/p"), QStringLiteral("/t"));
+    ASSERT_TRUE(l.has_value());
+    EXPECT_EQ(l->target, QStringLiteral("/p/narzędzie.sh"));
+    EXPECT_EQ(l->arguments, (QStringList{QStringLiteral("/p/dane.txt"), QStringLiteral("/t/tmp.txt"),
+                                         QStringLiteral("*\\gwiazdka"), QStringLiteral("?\\pytanie"),
+                                         QStringLiteral("dwa słowa")}));
+    const auto web = PrepareLaunch(QStringLiteral("https://example.org/a?b=1"), QStringLiteral("/p"), QStringLiteral("/t"));
+    EXPECT_EQ(web->target, QStringLiteral("https://example.org/a?b=1"));
+    EXPECT_FALSE(PrepareLaunch(QStringLiteral("   "), QStringLiteral("/p"), QStringLiteral("/t")).has_value());
+}
+
+TEST(FileEntry, ApplicationsRunWithTheirArgumentsAndMissingOnesAreReported)
+{
+    QTemporaryDir dir;
+    const QString script = dir.filePath(QStringLiteral("zapisz.sh"));
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\nprintf '%s' \"$1\" > \"$2\"\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString out = dir.filePath(QStringLiteral("wynik.txt"));
+    // A parameter that a shell would run stays one harmless argument.
+    Launch({script, {QStringLiteral("x; touch wstrzykniete"), out}});
+    QElapsedTimer t;
+    t.start();
+    while (!QFile::exists(out) && t.elapsed() < 5000)
+        QThread::msleep(20);
+    QThread::msleep(50);
+    QFile result(out);
+    ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+    EXPECT_EQ(result.readAll(), QByteArray("x; touch wstrzykniete"));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("wstrzykniete"))));
+
+    try {
+        Launch({dir.filePath(QStringLiteral("brak.exe")), {}});
+        ADD_FAILURE() << "a missing application started";
+    } catch (const tError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Nie można uruchomić aplikacji."));
+    }
+}
