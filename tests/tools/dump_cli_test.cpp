@@ -1,0 +1,62 @@
+#include "formats/bank_file.h"
+#include "formats/scene_file.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kortie;
+
+namespace {
+
+QJsonObject Dump(const QStringList& args, int* exitCode)
+{
+    QProcess p;
+    p.start(QStringLiteral(KORTIE_CLI), QStringList{QStringLiteral("dump")} + args);
+    p.waitForFinished(30000);
+    *exitCode = p.exitCode();
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+}  // namespace
+
+TEST(CliDump, ScenesBanksAndProgramsAsJson)
+{
+    QTemporaryDir dir;
+    world::tScene scene;
+    scene.SetField(14, 0, 1005);
+    scene.wizardX = 3;
+    ASSERT_TRUE(formats::SaveSceneFile(scene, dir.filePath(QStringLiteral("LAS.S00"))).ok);
+    world::tItemBank bank;
+    bank.picture = std::make_shared<gfx::tIndexedPicture>(world::BlankBankPicture());
+    bank.transparent[7] = 4;
+    ASSERT_TRUE(formats::SaveBankFile(bank, dir.filePath(QStringLiteral("LAS.B00"))).ok);
+
+    int exitCode = -1;
+    QJsonObject s = Dump({QStringLiteral("scene"), dir.filePath(QStringLiteral("las.s00"))}, &exitCode);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(s[QStringLiteral("wizard")].toObject()[QStringLiteral("column")].toInt(), 3);
+    EXPECT_EQ(s[QStringLiteral("fields")].toArray()[14].toArray()[0].toInt(), 1005);
+    EXPECT_EQ(s[QStringLiteral("fields")].toArray()[0].toArray()[0].toInt(), -1);
+
+    const QString png = dir.filePath(QStringLiteral("bank.png"));
+    QJsonObject b = Dump({QStringLiteral("bank"), dir.filePath(QStringLiteral("LAS.B00")), QStringLiteral("--png"), png}, &exitCode);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(b[QStringLiteral("transparent")].toArray()[7].toInt(), 4);
+    EXPECT_EQ(b[QStringLiteral("attribute")].toArray().size(), 150);
+    EXPECT_EQ(QImage(png).size(), QSize(585, 290));
+
+    QJsonObject p = Dump({QStringLiteral("program"), QStringLiteral(KORTIE_FIXTURES "/programs/square.bpr")}, &exitCode);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_GT(p[QStringLiteral("elements")].toArray().size(), 10);
+    EXPECT_EQ(p[QStringLiteral("texts")].toArray()[0].toObject()[QStringLiteral("text")].toString(), QStringLiteral("Kwadrat"));
+
+    Dump({QStringLiteral("obraz"), dir.filePath(QStringLiteral("LAS.S00"))}, &exitCode);
+    EXPECT_EQ(exitCode, 1);
+    Dump({QStringLiteral("program"), dir.filePath(QStringLiteral("LAS.S00"))}, &exitCode);
+    EXPECT_EQ(exitCode, 1);
+}

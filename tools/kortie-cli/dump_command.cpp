@@ -1,0 +1,113 @@
+// dump: what a bank, scene or program file holds, as JSON, so files can be checked from
+// outside without a window.
+#include "cli.h"
+
+#include "base/cp1250.h"
+#include "base/error.h"
+#include "base/text.h"
+#include "formats/bank_file.h"
+#include "formats/program_file.h"
+#include "formats/scene_file.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace kortie::cli {
+
+namespace {
+
+using namespace kortie::language;
+
+QJsonObject DumpBank(const QString& path, const QString& png)
+{
+    world::tItemBank bank;
+    formats::ReadBankFile(path, bank);
+    QJsonArray transparent, attribute;
+    for (int i = 0; i < world::ItemsPerBank; ++i) {
+        transparent.append(bank.transparent[size_t(i)]);
+        attribute.append(bank.attribute[size_t(i)]);
+    }
+    if (!png.isEmpty() && !bank.picture->ToImage().save(png, "PNG"))
+        throw tError::WithMessage(tErrorKind::File, Text(TextCannotSave).arg(png, QString()));
+    return {{QStringLiteral("transparent"), transparent}, {QStringLiteral("attribute"), attribute}};
+}
+
+QJsonObject DumpScene(const QString& path)
+{
+    world::tScene scene;
+    formats::LoadSceneFile(path, scene);
+    QJsonArray columns;
+    for (int x = 0; x < world::SceneColumns; ++x) {
+        QJsonArray column;
+        for (int y = 0; y < world::SceneRows; ++y)
+            column.append(scene.Field(x, y));
+        columns.append(column);
+    }
+    return {{QStringLiteral("wizard"), QJsonObject{{QStringLiteral("column"), scene.wizardX},
+                                                   {QStringLiteral("row"), scene.wizardY},
+                                                   {QStringLiteral("direction"), scene.direction}}},
+            {QStringLiteral("fields"), columns}};
+}
+
+QJsonObject DumpProgram(const QString& path)
+{
+    tProgram program;
+    formats::LoadProgram(path, program);
+    QJsonArray elements;
+    for (tElementCode c : program.Elements())
+        elements.append(c);
+    QJsonArray texts;
+    for (const tTextRecord& r : program.Texts().Records())
+        texts.append(QJsonObject{{QStringLiteral("key"), r.key}, {QStringLiteral("text"), FromCp1250(r.text)}});
+    QJsonArray symbols;
+    for (int bank = FirstSymbolBank; bank <= LastSymbolBank; ++bank) {
+        for (int n = 1; n <= tSymbolTable::EntriesPerBank; ++n) {
+            const tElementCode code = world::ItemCode(bank, n - 1);
+            const QByteArray text = program.Symbols().SymbolText(code);
+            if (text != tSymbolTable::DefaultText(bank, n) || program.Symbols().SymbolTag(code) != n)
+                symbols.append(QJsonObject{{QStringLiteral("code"), code},
+                                           {QStringLiteral("text"), FromCp1250(text)},
+                                           {QStringLiteral("tag"), program.Symbols().SymbolTag(code)}});
+        }
+    }
+    QJsonArray groups;
+    for (const auto& group : program.FileTable().groups) {
+        QJsonArray entries;
+        for (const QByteArray& e : group)
+            entries.append(FromCp1250(e));
+        groups.append(entries);
+    }
+    return {{QStringLiteral("elements"), elements}, {QStringLiteral("texts"), texts},
+            {QStringLiteral("symbols"), symbols}, {QStringLiteral("files"), groups}};
+}
+
+int Dump(const QStringList& args)
+{
+    const QString png = OptionValue(args, QStringLiteral("--png"));
+    const QStringList pos = Positional(args, {QStringLiteral("--png")});
+    if (pos.size() != 2)
+        return Fail(QStringLiteral("użycie: kortie-cli dump (bank|scene|program) PLIK [--png OBRAZ.png]"));
+    QJsonObject out;
+    try {
+        if (pos[0] == QStringLiteral("bank"))
+            out = DumpBank(pos[1], png);
+        else if (pos[0] == QStringLiteral("scene"))
+            out = DumpScene(pos[1]);
+        else if (pos[0] == QStringLiteral("program"))
+            out = DumpProgram(pos[1]);
+        else
+            return Fail(QStringLiteral("nieznany rodzaj pliku \"%1\" (bank, scene albo program)").arg(pos[0]));
+    } catch (const tError& e) {
+        return Fail(e.Message());
+    }
+    Print(QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Compact)));
+    return 0;
+}
+
+const tRegistration dump({"dump", "(bank|scene|program) PLIK [--png OBRAZ.png]",
+                          "Wypisuje zawartość pliku banku, sceny albo programu jako JSON.", Dump});
+
+}  // namespace
+
+}  // namespace kortie::cli
