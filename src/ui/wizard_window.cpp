@@ -71,7 +71,6 @@ void tWizardWindow::keyPressEvent(QKeyEvent* event)
 // the next due moment.
 void tWizardWindow::Pump()
 {
-    using world::tWizard;
     while (mSchedule.IsDue()) {
         if (mWizard->IsBusy()) {
             mWizard->Tick();
