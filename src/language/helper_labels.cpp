@@ -1,6 +1,7 @@
 #include "language/helper_labels.h"
 
 #include "base/error.h"
+#include "language/operators.h"
 
 #include <cmath>
 
@@ -26,6 +27,15 @@ tHelperLabel Number(double value, bool real)
     l.kind = real ? tHelperLabel::tKind::Real : tHelperLabel::tKind::Integer;
     l.number = real ? value : std::trunc(value);
     return l;
+}
+
+// A number literal, or a constant's value read as one, the way a running program reads it.
+tHelperLabel LiteralNumber(const QByteArray& text)
+{
+    const tValue v = ReadLiteralNumber(text);
+    if (v.IsError())
+        WrongLabel();
+    return Number(v.number, text.startsWith(MarkReal));
 }
 
 bool IsDigit(tElementCode c)
@@ -86,13 +96,8 @@ tHelperLabel ReadHelperLabel(const tProgram& program, int index)
             l.text = text.mid(1);
             return l;
         }
-        if (text.startsWith(MarkInteger) || text.startsWith(MarkReal)) {
-            bool ok = false;
-            const double value = ParseNumber(text.mid(1), &ok);
-            if (!ok)
-                WrongLabel();
-            return Number(value, text.startsWith(MarkReal));
-        }
+        if (text.startsWith(MarkInteger) || text.startsWith(MarkReal))
+            return LiteralNumber(text);
         return Number(0, false);
     }
     if (IsDigit(code) || code == ElDecimalPoint)
@@ -112,11 +117,8 @@ tHelperLabel ReadHelperLabel(const tProgram& program, int index)
             l.text = value;
             return l;
         }
-        bool ok = false;
-        const double number = ParseNumber(value, &ok);
-        if (!ok)
-            WrongLabel();
-        return Number(number, SymbolTypeOf(bank) == tSymbolType::Real);
+        const char mark = SymbolTypeOf(bank) == tSymbolType::Real ? MarkReal : MarkInteger;
+        return LiteralNumber(QByteArray(1, mark) + value);
     }
     return Number(0, false);
 }
