@@ -18,7 +18,7 @@ void tRunStack<tFrame>::Push(const tFrame& frame, tRunErrors& errors)
 
 template class tRunStack<tBlockFrame>;
 template class tRunStack<tHelperFrame>;
-template class tRunStack<int>;
+template class tRunStack<tSwitchLevel>;
 
 tRunStacks::tRunStacks()
     : blocks(MaxOpenBlocks, TextTooManyBlocks), helpers(MaxHelperCalls, TextTooManyHelpers),

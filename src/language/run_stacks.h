@@ -24,18 +24,20 @@ enum class tBlockKind : uint8_t {
 };
 
 struct tBlockFrame {
-    int32_t count = 0;    // passes left; −1 or 0 for loops without a count
-    int resume = 0;       // element index to go back to
-    int remaining = 0;    // elements left at that position
-    int line = 0;         // line counter there
+    int32_t count = 0;      // passes left; −1 or 0 for loops without a count
+    int resume = 0;         // element index where the next pass begins
+    int head = 0;           // the whole construct's first element: what a break skips
+    int statementEnd = -1;  // for a single repeated statement, the element after it
     tBlockKind kind = tBlockKind::PlainBlock;
 };
 
 struct tHelperFrame {
-    int cursor = 0;
-    int remaining = 0;
-    int line = 0;
-    int blockDepth = 0;   // block frames that belong to the caller
+    int cursor = 0;           // where the caller goes on
+    int routineEnd = 0;       // where the caller's routine ends
+    int blockDepth = 0;       // block frames that belong to the caller
+    int switchDepth = 0;      // switches that belong to the caller
+    bool fromExpression = false;  // called by a term inside an expression
+    tValue result;                // what a helper called from an expression gives back
 };
 
 // A bounded stack: Push raises `textNo` (with the run error code, when one is given) once
@@ -62,10 +64,16 @@ private:
     std::vector<tFrame> mFrames;
 };
 
+// Where a switch began: its block depth within the helper call at that depth.
+struct tSwitchLevel {
+    int blockDepth = 0;
+    int helperDepth = 0;
+};
+
 struct tRunStacks {
     tRunStack<tBlockFrame> blocks;
     tRunStack<tHelperFrame> helpers;
-    tRunStack<int> switches;  // the block depth at which each switch began
+    tRunStack<tSwitchLevel> switches;
     tRunStacks();
 };
 

@@ -29,6 +29,8 @@ public:
     // The next action may run at once.
     void ScheduleNow() { mDue = mClock.NowMs(); }
     void AddDelay(int speed) { mDue += SpeedDelayOf(speed); }
+    // A wait of the program's own: the next action runs `ms` later.
+    void AddDelayMs(int64_t ms) { mDue += ms; }
     // The end of an action: at speed 0 wait for a key, otherwise one more delay.
     void EndAction(int speed)
     {

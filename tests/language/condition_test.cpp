@@ -59,8 +59,8 @@ TEST(RunStacks, LimitsRaiseTheirMessages)
     EXPECT_EQ(stacks.blocks.Depth(), MaxOpenBlocks);
 
     for (int i = 0; i < MaxNestedSwitches; ++i)
-        stacks.switches.Push(i, errors);
-    EXPECT_THROW(stacks.switches.Push(0, errors), tError);
+        stacks.switches.Push({i, 0}, errors);
+    EXPECT_THROW(stacks.switches.Push({}, errors), tError);
     EXPECT_EQ(errors.code, RunErrorNestedSwitch);
 
     for (int i = 0; i < MaxHelperCalls; ++i)

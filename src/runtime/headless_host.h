@@ -1,0 +1,64 @@
+// The host of a run without a window: a virtual clock that jumps straight to the next due
+// moment, a seeded random source, a fixed calendar start, scripted key presses, a fixed
+// answer to every question, and a log of every message and question shown. Two runs with
+// the same program, seed, start and input give the same results, byte for byte.
+#pragma once
+
+#include "platform/sound_player.h"
+#include "runtime/run_engine.h"
+#include "runtime/run_host.h"
+
+#include <QStringList>
+#include <vector>
+
+namespace kortie::runtime {
+
+// A key press at a moment of the virtual clock.
+struct tScriptedKey {
+    int64_t atMs = 0;
+    bool esc = false;
+};
+
+// Reads a script of key presses: one per line, "MS key" or "MS esc"; empty lines and
+// lines starting with '#' are ignored. Nothing, with `error` set, for a line it cannot read.
+std::optional<std::vector<tScriptedKey>> ParseKeyScript(const QString& text, QString* error);
+
+class tHeadlessHost final : public tRunHost {
+public:
+    tHeadlessHost(uint64_t seed, const QDateTime& start);
+
+    void SetKeys(std::vector<tScriptedKey> keys);
+    void SetAnswerStop(bool stop) { mAnswerStop = stop; }
+    void SetEngine(tRunEngine* engine) { mEngine = engine; }
+
+    const tClock& Clock() const override { return mClock; }
+    tRandomSource& Random() override { return mRandom; }
+    QDateTime CurrentDateTime() const override { return mStart.addMSecs(mClock.NowMs()); }
+    void WaitUntil(int64_t dueMs) override;
+    bool AskStop(const QString& caption, const QString& text) override;
+    void ShowMessage(const QString& caption, const QString& text) override;
+    void Beep(int) override {}
+    platform::tSoundPlayer* SoundPlayer() override { return &mSound; }
+
+    int64_t NowMs() const { return mClock.NowMs(); }
+    // Every message and question shown, in order.
+    const QStringList& Messages() const { return mMessages; }
+
+    // Runs the engine to its end, or until the virtual clock passes `maxMs` (−1: no limit).
+    void Run(tRunEngine& engine, int64_t maxMs);
+
+private:
+    tManualClock mClock;
+    tSeededRandom mRandom;
+    QDateTime mStart;
+    std::vector<tScriptedKey> mKeys;
+    size_t mNextKey = 0;
+    bool mAnswerStop = false;
+    tRunEngine* mEngine = nullptr;
+    platform::tRecordingSoundPlayer mSound;
+    QStringList mMessages;
+
+    void DeliverKeys();
+};
+
+}  // namespace kortie::runtime

@@ -1,0 +1,68 @@
+// The run-time readers of operands: the number readers that every command uses for its
+// arguments, the numeric term reader that gives the value of one operand element with the
+// arguments it consumes, and the string reader. Expressions are parsed by the language's
+// expression engine, whose operands come from here. Each reader leaves the cursor after
+// what it consumed; while the run only measures, the readers move the cursor the same way
+// and raise nothing.
+#pragma once
+
+#include "runtime/run_context.h"
+
+#include <optional>
+
+namespace kortie::runtime {
+
+// Nested expression evaluations (function arguments inside arguments, helpers called from
+// expressions) stop here with "Za dużo zagnieżdżonych bloków poleceń." instead of growing
+// the stack without bound.
+inline constexpr int MaxExpressionDepth = 200;
+
+// The expression at the cursor (a single term in single-term mode). Kind 2 with the run
+// error code set when it fails; a malformed expression also steps over one element.
+tValue EvaluateNumber(tRunContext& ctx, bool singleTerm);
+
+// How much ReadNumber found.
+enum tNumberResult : int {
+    NumberNone = 0,    // nothing, or an error while measuring
+    NumberWhole = 1,   // integer, time and date kinds
+    NumberReal = 2,    // reals and date-times
+    NumberTimes = 6,   // a whole repetition count followed by the times element
+};
+struct tNumberRead {
+    int result = NumberNone;
+    tValue value;
+};
+
+// Whether the element at the cursor starts a number: a digit, a numeric term, a sign or
+// unary operator, "not", the conversion to real or an opening parenthesis.
+bool StartsNumber(const tRunContext& ctx);
+// An operand expression at the cursor. A failure raises "Błędne wyrażenie." with the run
+// error code at the element where the expression starts (never while measuring).
+tNumberRead ReadNumber(tRunContext& ctx, bool allowTimes = false, bool singleTerm = false);
+// ReadNumber truncated toward zero (saturating at 64 bits).
+std::optional<int64_t> ReadInteger(tRunContext& ctx, bool singleTerm = false);
+int64_t ReadIntegerOr(tRunContext& ctx, int64_t fallback, bool singleTerm = false);
+
+// The value of the numeric term at the cursor (kind 1 when the element is none).
+tValue ReadTerm(tRunContext& ctx);
+
+// Whether the element at the cursor starts a string term.
+bool StartsString(const tRunContext& ctx);
+// A string expression: string terms written next to each other or joined by plus; one
+// term only in single-term mode. Nothing when the cursor is at no string term.
+std::optional<QByteArray> ReadString(tRunContext& ctx, bool singleTerm = false);
+
+// The number of a constant symbol's value (banks 202 and 205).
+tValue ConstantNumber(const tRunContext& ctx, tElementCode code);
+// The string value of a string symbol (constants, drawers, baskets) at the cursor, with
+// its key or array indices; the cursor moves past them.
+QByteArray ReadStringSymbol(tRunContext& ctx);
+
+// The variable block of a drawer or basket code: the drawers, the current helper's
+// baskets, or (for a basket outside any helper) run error code 2 at `position`.
+language::tVariableBlock& VariableBlockOf(tRunContext& ctx, tElementCode code, int position);
+// A drawer or basket reference at the cursor with its key or array indices, the cursor
+// moved past them. While measuring the indices are only stepped over.
+language::tVariableRef ReadVariableRef(tRunContext& ctx);
+
+}  // namespace kortie::runtime

@@ -1,0 +1,71 @@
+#include "runtime/run_context.h"
+
+#include "language/run_errors.h"
+#include "platform/sound_player.h"
+
+namespace kortie::runtime {
+
+using namespace language;
+
+tRunContext::tRunContext(tRunHost& runHost, const tProgram& source, world::tBankTable& bankTable,
+                         const QString& soundFolder)
+    : host(runHost), program(source), scanEnd(program.Count()), clock(runHost.Clock()), banks(bankTable),
+      surfaces(scene, bankTable, drawSettings), schedule(clock), sounds(runHost.SoundPlayer(), soundFolder),
+      wizard(surfaces, schedule, sounds)
+{
+    routineEnd = program.Count();
+    numericTermEnd.assign(size_t(program.Count()), -1);
+    conditionTermEnd.assign(size_t(program.Count()), -1);
+    statementEnd.assign(size_t(program.Count()), -1);
+}
+
+bool tRunContext::IsBlank(tElementCode code) const
+{
+    if (code == ElEmpty || code == ElLiteralPlaceholder)
+        return true;
+    return IsLiteral(code) && LiteralText(code).isEmpty();
+}
+
+void tRunContext::SkipBlanks()
+{
+    while (pos < scanEnd && (IsBlank(program.At(pos)) || IsLineEnd(program.At(pos))))
+        ++pos;
+}
+
+void tRunContext::SkipSpaces()
+{
+    while (pos < scanEnd && IsBlank(program.At(pos)))
+        ++pos;
+}
+
+QPointF tRunContext::WizardPixel() const
+{
+    const QPoint f = scene.WizardField();
+    return QPointF(f.x() * world::ItemWidth, f.y() * world::ItemHeight);
+}
+
+QPointF tRunContext::InFrontPixel() const
+{
+    const QPoint f = scene.FieldInFront();
+    return QPointF(f.x() * world::ItemWidth, f.y() * world::ItemHeight);
+}
+
+void tRunContext::RaiseAt(int position, tErrorKind kind, int textNo)
+{
+    pos = errorPosition = position;
+    throw tError(kind, textNo);
+}
+
+void tRunContext::RaiseRunErrorAt(int position, int code)
+{
+    pos = errorPosition = position;
+    RaiseRunError(errors, code);
+}
+
+void tRunContext::RaiseQuestionAt(int position, const QString& caption, const QString& text)
+{
+    pos = errorPosition = position;
+    throw tRunQuestion(caption, text);
+}
+
+}  // namespace kortie::runtime

@@ -1,0 +1,227 @@
+// Everything one run of a program owns: the run copy of the program and the cursor that
+// walks it, the run-time scene with its pictures, the wizard and his schedule, the drawers
+// and the baskets of each active helper call, the block, helper and switch stacks, and the
+// run's flags. The readers, the statements and the driver all work on this one record.
+//
+// The cursor is a position and the end of the current routine (the main program ends at
+// the first helper definition, a helper at the next one). While `evaluating` is false the
+// readers only measure: they move the cursor exactly as executing would, and raise
+// nothing and change nothing.
+#pragma once
+
+#include "base/error.h"
+#include "language/element_catalogue.h"
+#include "language/operators.h"
+#include "language/run_stacks.h"
+#include "language/variables.h"
+#include "runtime/run_host.h"
+#include "runtime/run_program.h"
+#include "world/bank_table.h"
+#include "world/draw_item.h"
+#include "world/kor_sounds.h"
+#include "world/scene.h"
+#include "world/scene_surfaces.h"
+#include "world/schedule.h"
+#include "world/wizard.h"
+
+#include <QPointF>
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace kortie::runtime {
+
+using language::tToken;
+using language::tTokenClass;
+using language::tValue;
+
+// The run's clock: the host's milliseconds without the time spent paused, so that a pause
+// never makes the wizard jump.
+class tRunClock final : public tClock {
+public:
+    explicit tRunClock(const tClock& host) : mHost(host) {}
+    int64_t NowMs() const override { return mHost.NowMs() - mPaused - (mPauseStart >= 0 ? mHost.NowMs() - mPauseStart : 0); }
+    bool Paused() const { return mPauseStart >= 0; }
+    void Pause()
+    {
+        if (mPauseStart < 0)
+            mPauseStart = mHost.NowMs();
+    }
+    void Resume()
+    {
+        if (mPauseStart >= 0) {
+            mPaused += mHost.NowMs() - mPauseStart;
+            mPauseStart = -1;
+        }
+    }
+
+private:
+    const tClock& mHost;
+    int64_t mPaused = 0;
+    int64_t mPauseStart = -1;
+};
+
+// The factors under which terms inside a coordinate are read: field values are multiplied
+// by `inner`, pixel values divided by `divisor` (floor division), and the whole expression
+// multiplied by `outer`.
+struct tCoordinateContext {
+    int inner = 1;
+    int divisor = 1;
+    int outer = 1;
+};
+
+class tRunContext;
+
+// Calls a helper from inside an expression and gives back its result; the engine runs the
+// helper's statements before the call returns.
+class tExpressionCalls {
+public:
+    virtual ~tExpressionCalls() = default;
+    // `labelPosition` is the element after the result element: the helper's label.
+    virtual tValue CallFromExpression(tRunContext& ctx, int labelPosition) = 0;
+};
+
+// The mouse as the run window last saw it, in scene pixels: the pointer, and for the left,
+// middle, right and any button the points of the last press and release.
+struct tMouseState {
+    QPointF pointer;
+    std::array<QPointF, 4> pressed{};
+    std::array<QPointF, 4> released{};
+};
+
+class tRunContext {
+public:
+    // `banks` is the run-time bank table; `soundFolder` is where the wizard's sound files are.
+    tRunContext(tRunHost& host, const language::tProgram& program, world::tBankTable& banks,
+                const QString& soundFolder);
+    tRunContext(const tRunContext&) = delete;
+    tRunContext& operator=(const tRunContext&) = delete;
+
+    tRunHost& host;
+    tRunProgram program;
+
+    // The cursor.
+    int pos = 0;
+    int routineEnd = 0;
+    // Where the scanner sees the end: the program's end, or the end of the selected block.
+    int scanEnd = 0;
+    bool evaluating = true;
+
+    language::tRunErrors errors;
+    language::tRealFunctions realFunctions;
+
+    tRunClock clock;
+    world::tScene scene;
+    world::tDrawSettings drawSettings;
+    world::tBankTable& banks;
+    world::tSceneSurfaces surfaces;
+    world::tSchedule schedule;
+    world::tKorSounds sounds;
+    world::tWizard wizard;
+
+    language::tVariableBlock drawers;
+    // The baskets of each active helper call, parallel to the helper stack.
+    std::vector<std::unique_ptr<language::tVariableBlock>> baskets;
+    language::tRunStacks stacks;
+
+    // Run flags.
+    bool showRunErrors = true;
+    bool escEnds = true;
+    bool keyboardEnabled = true;
+    bool positionInPixels = false;
+    tCoordinateContext coordinate;
+    // Nested expression evaluations (function arguments, helpers called from expressions).
+    int expressionDepth = 0;
+    int64_t statements = 0;
+    tExpressionCalls* expressionCalls = nullptr;
+
+    // The driver's state between statements.
+    bool finished = false;      // the main program has ended
+    bool endedByExit = false;   // ... through an exit, so open blocks are no error
+    bool forContinuing = false; // a for loop is re-entered from its body's end
+    bool expressionReturned = false;  // a helper called from an expression has returned
+    tValue helperResult;              // ... and what it gave back
+    int statementStart = 0;     // the element the current statement began at
+    int errorPosition = -1;     // where the error being raised points, −1 when unknown
+    int drawMode = world::DefaultDrawMode;
+    // Checking a program without running it: measuring, but structural mistakes are errors.
+    bool checking = false;
+    int checkLoopDepth = 0;     // loops and blocks open around the statement being checked
+    // The project's folder and name, for the names of missing bank files.
+    QString documentPrefix;
+    tMouseState mouse;
+    // The stopwatch: its reading while stopped, and when it was started (−1: not running).
+    int64_t stopwatchMs = 0;
+    int64_t stopwatchStart = -1;
+    int64_t StopwatchReading() const
+    {
+        return stopwatchMs + (stopwatchStart >= 0 ? clock.NowMs() - stopwatchStart : 0);
+    }
+
+    // Where the terms that start at each element end, found by measuring them once: the
+    // shape of a term never depends on values, so each is measured only once per run.
+    // −1 for a term not measured yet; numeric terms and condition terms apart.
+    std::vector<int32_t> numericTermEnd;
+    std::vector<int32_t> conditionTermEnd;
+    // Where the statement that starts at each element ends (−1: not measured yet).
+    std::vector<int32_t> statementEnd;
+
+    // ---- the scanner ----
+    tElementCode CodeAt(int index) const
+    {
+        return index >= 0 && index < scanEnd ? program.At(index) : 0;
+    }
+    tElementCode Code() const { return CodeAt(pos); }
+    tToken TokenAt(int index) const
+    {
+        return language::TokenAt(program.Elements(), index, scanEnd, program.Texts());
+    }
+    tToken Scan() const { return TokenAt(pos); }
+    // Steps over the element at the cursor when it is `code`.
+    bool Expect(tElementCode code)
+    {
+        if (Code() != code)
+            return false;
+        ++pos;
+        return true;
+    }
+    bool AtEnd() const { return pos >= routineEnd || pos >= scanEnd; }
+    // The literal placeholder, empty literals and the empty element.
+    bool IsBlank(tElementCode code) const;
+    // Steps over blank elements and line ends.
+    void SkipBlanks();
+    // Steps over blank elements only.
+    void SkipSpaces();
+    // The text of a literal element (its type mark included).
+    QByteArray LiteralText(tElementCode code) const { return program.Texts().TextOf(language::TextKeyOf(code)); }
+
+    // The baskets of the helper that is executing, or null in the main program.
+    language::tVariableBlock* CurrentBaskets()
+    {
+        return baskets.empty() ? nullptr : baskets.back().get();
+    }
+
+    // Where the wizard stands and what is in front of him, in scene pixels.
+    QPointF WizardPixel() const;
+    QPointF InFrontPixel() const;
+
+    // Errors leave the cursor on the failing element, so the editor can show it.
+    [[noreturn]] void RaiseAt(int position, tErrorKind kind, int textNo);
+    // A syntax error "Błędne wyrażenie." whose message the run error code chooses.
+    [[noreturn]] void RaiseRunErrorAt(int position, int code);
+    // A run-time problem the user may continue after (a question).
+    [[noreturn]] void RaiseQuestionAt(int position, const QString& caption, const QString& text);
+};
+
+// A run-time question carries its caption beside the text.
+class tRunQuestion : public tError {
+public:
+    tRunQuestion(QString caption, const QString& text)
+        : tError(tError::WithMessage(tErrorKind::Question, text)), mCaption(std::move(caption)) {}
+    const QString& Caption() const { return mCaption; }
+
+private:
+    QString mCaption;
+};
+
+}  // namespace kortie::runtime

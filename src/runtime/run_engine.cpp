@@ -1,0 +1,241 @@
+#include "runtime/run_engine.h"
+
+#include "base/text.h"
+#include "language/helper_labels.h"
+#include "language/run_errors.h"
+#include "runtime/run_codes.h"
+#include "runtime/statements.h"
+
+#include <new>
+
+namespace kortie::runtime {
+
+using namespace language;
+
+namespace {
+
+constexpr int StepsPerSlice = 30;
+// Helpers called from expressions wait in nested loops; so many may be open at once.
+constexpr int MaxNestedLoops = 200;
+
+}  // namespace
+
+tRunEngine::tRunEngine(tRunHost& host, const tProgram& program, world::tBankTable& banks, tRunOptions options)
+    : mHost(host), mOptions(std::move(options)),
+      mCtx(std::make_unique<tRunContext>(host, program, banks, mOptions.soundFolder))
+{
+    mCtx->expressionCalls = this;
+    mCtx->documentPrefix = mOptions.documentPrefix;
+}
+
+tRunEngine::~tRunEngine() = default;
+
+void tRunEngine::Start()
+{
+    tRunContext& ctx = *mCtx;
+    ctx.surfaces.ResetScene();
+    if (mOptions.startScene) {
+        ctx.scene = *mOptions.startScene;
+        ctx.scene.NormaliseWizard();
+        ctx.surfaces.DrawScene();
+    }
+    ctx.wizard.Reset();
+    ctx.sounds.SetEnabled(false);
+    ctx.drawers.LoadInitialValues(ctx.program.Symbols());
+    ctx.realFunctions.Reset();
+    ctx.errors = {};
+    ctx.showRunErrors = true;
+    ctx.escEnds = true;
+    ctx.keyboardEnabled = true;
+    ctx.schedule.ScheduleNow();
+
+    int start = 0;
+    if (mOptions.selectionStart >= 0) {
+        start = ctx.program.RunIndex(mOptions.selectionStart);
+        if (mOptions.selectionEnd >= mOptions.selectionStart)
+            ctx.scanEnd = std::max(start, ctx.program.RunIndex(mOptions.selectionEnd + 1));
+    }
+    ctx.pos = start;
+    ctx.routineEnd = std::min(RoutineEnd(ctx, start), ctx.scanEnd);
+    if (ctx.CodeAt(start) == ElHelperDefinition) {
+        // A selection that begins with a helper's header runs that helper's body.
+        tHelperFrame frame;
+        frame.cursor = ctx.scanEnd;
+        frame.routineEnd = ctx.scanEnd;
+        ctx.stacks.helpers.Push(frame, ctx.errors);
+        ctx.baskets.push_back(std::make_unique<tVariableBlock>());
+        ++ctx.pos;
+        while (ctx.pos < ctx.scanEnd && IsDigitLike(ctx.Code()))
+            ++ctx.pos;
+        if (ctx.pos == start + 1)
+            ++ctx.pos;
+        ctx.routineEnd = std::min(RoutineEnd(ctx, ctx.pos), ctx.scanEnd);
+    }
+    if (ctx.Code() == CmdHide)
+        ctx.wizard.SetVisibleQuietly(false);
+    ctx.surfaces.Repaint();
+
+    // Repeated helper labels and too many helpers are reported before the first statement.
+    const tHelperCheck labels = CheckHelperLabels(ctx.program.Program());
+    if (!labels.ok) {
+        ctx.errors.code = labels.textNo == TextHelperTwice ? RunErrorHelperTwice : RunErrorTooManyHelpers;
+        ReportError(tError(tErrorKind::Syntax, TextWrongExpression));
+        mOutcome.element = ctx.program.EditorIndex(labels.position);
+    }
+}
+
+int64_t tRunEngine::HostDueMs() const
+{
+    return mCtx->schedule.Due() + (mHost.Clock().NowMs() - mCtx->clock.NowMs());
+}
+
+bool tRunEngine::WaitingForInput() const
+{
+    return mCtx->schedule.WaitingForKey() || mCtx->clock.Paused();
+}
+
+void tRunEngine::SetPaused(bool paused)
+{
+    if (paused)
+        mCtx->clock.Pause();
+    else
+        mCtx->clock.Resume();
+}
+
+void tRunEngine::KeyPressed(bool esc)
+{
+    tRunContext& ctx = *mCtx;
+    if (!Running() || !ctx.keyboardEnabled)
+        return;
+    if (esc && ctx.escEnds) {
+        Finish(tRunStatus::Stopped, Text(TextStoppedCaption), Text(TextEscPressed), ctx.pos);
+        return;
+    }
+    if (ctx.clock.Paused()) {
+        ctx.clock.Resume();
+        return;
+    }
+    ctx.schedule.KeyPressed();
+}
+
+void tRunEngine::EndRun(tRunStatus status)
+{
+    if (Running())
+        Finish(status, {}, {}, -1);
+}
+
+void tRunEngine::Finish(tRunStatus status, const QString& caption, const QString& message, int runIndex)
+{
+    mOutcome.status = status;
+    mOutcome.caption = caption;
+    mOutcome.message = message;
+    mOutcome.element = runIndex >= 0 ? mCtx->program.EditorIndex(runIndex) : -1;
+    mCtx->sounds.Play(world::SoundStopWalking);
+    if (!message.isEmpty())
+        mHost.ShowMessage(caption, message);
+}
+
+void tRunEngine::ReportError(const tError& error)
+{
+    tRunContext& ctx = *mCtx;
+    const int position = ctx.errorPosition >= 0 ? ctx.errorPosition : ctx.statementStart;
+    const tShownError shown = ShowError(error, ctx.errors);
+    Finish(tRunStatus::Error, shown.caption, shown.text, position);
+}
+
+void tRunEngine::Step()
+{
+    tRunContext& ctx = *mCtx;
+    ctx.errorPosition = -1;
+    if (ctx.wizard.IsBusy()) {
+        ctx.wizard.Tick();
+        return;
+    }
+    try {
+        ctx.statementStart = ctx.pos;
+        FetchAndExecute(ctx);
+        if (ctx.finished && Running() && mNestedLoops == 0)
+            Finish(tRunStatus::Normal, {}, {}, -1);
+        if (mOptions.maxStatements >= 0 && ctx.statements >= mOptions.maxStatements && Running())
+            Finish(tRunStatus::Limit, {}, {}, -1);
+    } catch (const tRunQuestion& question) {
+        const int failing = ctx.errorPosition >= 0 ? ctx.errorPosition : ctx.statementStart;
+        if (!ctx.showRunErrors) {
+            ctx.pos = StatementEndAt(ctx, ctx.statementStart);
+            return;
+        }
+        if (mHost.AskStop(question.Caption(), question.Message())) {
+            mOutcome.status = tRunStatus::Stopped;
+            mOutcome.caption = Text(TextStoppedCaption);
+            mOutcome.message = Text(TextStoppedByUser);
+            mOutcome.element = ctx.program.EditorIndex(failing);
+            mHost.ShowMessage(mOutcome.caption, mOutcome.message);
+            return;
+        }
+        // "No": the run goes on after the failing statement, never in its middle.
+        ctx.schedule.ScheduleNow();
+        ctx.pos = StatementEndAt(ctx, ctx.statementStart);
+    }
+}
+
+void tRunEngine::Slice()
+{
+    tRunContext& ctx = *mCtx;
+    if (!Running() || ctx.clock.Paused() || mInSlice)
+        return;
+    mInSlice = true;
+    ++mSlices;
+    try {
+        for (int i = 0; i < StepsPerSlice && Running() && !WaitingForInput(); ++i) {
+            if (ctx.clock.NowMs() < ctx.schedule.Due())
+                break;
+            Step();
+        }
+    } catch (const tError& error) {
+        if (error.Kind() == tErrorKind::Stop) {
+            if (Running())
+                Finish(tRunStatus::Stopped, {}, {}, -1);
+        } else {
+            ReportError(error);
+        }
+    } catch (const std::bad_alloc&) {
+        ctx.errors.code = RunErrorOutOfMemory;
+        ReportError(tError(tErrorKind::Syntax, TextWrongExpression));
+    } catch (const std::exception&) {
+        Finish(tRunStatus::Error, Text(TextRunErrorCaption), Text(TextInternalFailure), ctx.statementStart);
+    }
+    if (WaitingForInput())
+        ctx.surfaces.MarkDirty(ctx.scene.wizardX - 1, ctx.scene.wizardY - 1);
+    ctx.surfaces.Flush();
+    mInSlice = false;
+}
+
+tValue tRunEngine::CallFromExpression(tRunContext& ctx, int labelPosition)
+{
+    if (mNestedLoops >= MaxNestedLoops)
+        ctx.RaiseAt(labelPosition - 1, tErrorKind::Program, TextTooManyHelpers);
+    const int depth = ctx.stacks.helpers.Depth();
+    const int statementStart = ctx.statementStart;
+    CallHelper(ctx, labelPosition, true);
+    ++mNestedLoops;
+    struct tLeave {
+        int& loops;
+        ~tLeave() { --loops; }
+    } leave{mNestedLoops};
+    // The helper runs in slices of its own until its frame is popped.
+    while (ctx.stacks.helpers.Depth() > depth) {
+        if (!Running())
+            throw tError(tErrorKind::Stop, 0);
+        if (WaitingForInput() || ctx.clock.NowMs() < ctx.schedule.Due()) {
+            ctx.surfaces.Flush();
+            mHost.WaitUntil(WaitingForInput() ? mHost.Clock().NowMs() + 50 : HostDueMs());
+            continue;
+        }
+        Step();
+    }
+    ctx.statementStart = statementStart;
+    ctx.expressionReturned = false;
+    return ctx.helperResult;
+}
+
+}  // namespace kortie::runtime

@@ -1,0 +1,93 @@
+// The execution driver: one run of a program from start to end. The host calls Slice()
+// from its timers and idle time; a slice executes statements while the schedule is due
+// (at most 30 a slice), advancing the wizard's walk and cloud between them, and shows what
+// changed at its end. Program errors end the run with a message and the element at fault;
+// run-time problems are questions, and "no" goes on after the failing statement. A helper
+// called from inside an expression runs in a nested loop of slices until it returns.
+#pragma once
+
+#include "language/program.h"
+#include "runtime/run_context.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace kortie::runtime {
+
+enum class tRunStatus {
+    Running,
+    Normal,   // the last statement has run
+    Error,    // a program error ended the run
+    Stopped,  // the user ended it (Esc, the end button, a question answered yes)
+    Limit,    // a limit of a headless run was reached
+    Blocked,  // a headless run waits for input that will never come
+};
+
+struct tRunOutcome {
+    tRunStatus status = tRunStatus::Running;
+    QString caption;
+    QString message;
+    int element = -1;  // the editor's index of the element at fault, −1 when none
+};
+
+struct tRunOptions {
+    QString soundFolder;     // where the wizard's sound files are
+    QString documentPrefix;  // the project's folder and base name
+    // A selected block of the editor's program to run instead of the whole program.
+    int selectionStart = -1;
+    int selectionEnd = -1;
+    // The scene the run starts on instead of the empty one (tools and tests).
+    std::optional<world::tScene> startScene;
+    int64_t maxStatements = -1;  // −1: no limit
+};
+
+class tRunEngine final : public tExpressionCalls {
+public:
+    tRunEngine(tRunHost& host, const language::tProgram& program, world::tBankTable& banks, tRunOptions options);
+    ~tRunEngine() override;
+
+    tRunContext& Context() { return *mCtx; }
+    const tRunContext& Context() const { return *mCtx; }
+
+    // Resets the run-time world and puts the cursor on the first statement.
+    void Start();
+    // One time slice.
+    void Slice();
+
+    bool Running() const { return mOutcome.status == tRunStatus::Running; }
+    const tRunOutcome& Outcome() const { return mOutcome; }
+    int64_t Slices() const { return mSlices; }
+
+    // When the next statement or phase is due, on the host's clock.
+    int64_t HostDueMs() const;
+    // The program waits for a key (speed 0) or is paused (the pause button, a wait for ever).
+    bool WaitingForInput() const;
+    bool Paused() const { return mCtx->clock.Paused(); }
+    void SetPaused(bool paused);
+
+    // A key press: continues a paused run or a wait of speed 0; Esc ends the run while the
+    // program allows it.
+    void KeyPressed(bool esc);
+    // Ends the run from outside: a headless limit, an input that never comes, the end button.
+    void EndRun(tRunStatus status);
+
+    tValue CallFromExpression(tRunContext& ctx, int labelPosition) override;
+
+private:
+    tRunHost& mHost;
+    tRunOptions mOptions;
+    std::unique_ptr<tRunContext> mCtx;
+    tRunOutcome mOutcome;
+    int64_t mSlices = 0;
+    bool mInSlice = false;
+    int mNestedLoops = 0;
+
+    // One iteration of a slice: a phase of the wizard or one statement. Questions are
+    // asked here; program errors and stop requests go up to the slice.
+    void Step();
+    void Finish(tRunStatus status, const QString& caption, const QString& message, int runIndex);
+    void ReportError(const tError& error);
+};
+
+}  // namespace kortie::runtime

@@ -1,0 +1,40 @@
+// The statements of the language, written once. `Statement` reads the statement at the
+// cursor with its arguments and, while the run executes, carries it out; while the run
+// only measures, the same code moves the cursor over the statement and does nothing, so
+// skipping a statement ends exactly where executing it would. Control statements do not
+// run their bodies here: they push block frames and the driver's next fetches walk the
+// body; measuring walks the body at once. Checking a program is measuring with structural
+// mistakes reported.
+#pragma once
+
+#include "runtime/run_context.h"
+
+namespace kortie::runtime {
+
+// Reads (and, executing, carries out) the statement at the cursor.
+void Statement(tRunContext& ctx);
+// Moves the cursor over one whole statement without executing it: a block with its
+// contents, a loop or condition with its body, an if with its else part.
+void SkipStatement(tRunContext& ctx);
+// Where the statement at `position` ends (measured once per run).
+int StatementEndAt(tRunContext& ctx, int position);
+
+// One fetch of the driver: ends passes of single repeated statements whose end the cursor
+// has reached, ends routines, and executes the next statement.
+void FetchAndExecute(tRunContext& ctx);
+
+// Calls the helper whose label starts at `labelPosition` (the basket assignments in
+// parentheses after it included), leaving the cursor at the helper's first statement.
+void CallHelper(tRunContext& ctx, int labelPosition, bool fromExpression);
+
+// Returns from the helper call on top of the helper stack to its caller.
+void PopHelper(tRunContext& ctx);
+
+// Checks every statement of the program without running it; throws the first error with
+// the cursor on the element at fault.
+void CheckProgram(tRunContext& ctx);
+
+// Where the routine that starts at `position` ends: the next helper definition or the end.
+int RoutineEnd(const tRunContext& ctx, int position);
+
+}  // namespace kortie::runtime

@@ -1,0 +1,295 @@
+// run and check: a program run without a window, summarised as one JSON object, and a
+// program's statements checked without running it. Programs are program files (.bpr) or
+// the program text form.
+#include "cli.h"
+
+#include "base/error.h"
+#include "base/paths.h"
+#include "base/safe_save.h"
+#include "base/text.h"
+#include "formats/bank_file.h"
+#include "formats/program_file.h"
+#include "formats/scene_file.h"
+#include "language/program_text.h"
+#include "language/run_errors.h"
+#include "runtime/headless_host.h"
+#include "runtime/run_engine.h"
+#include "runtime/statements.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cmath>
+#include <cstdio>
+
+namespace kortie::cli {
+
+namespace {
+
+using namespace kortie::language;
+using namespace kortie::runtime;
+
+constexpr int ExitNormal = 0;
+constexpr int ExitProgramError = 1;
+constexpr int ExitBadArguments = 2;
+
+int BadArguments(const QString& message)
+{
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    return ExitBadArguments;
+}
+
+// A program file, or the program text form (anything that does not end in .bpr).
+bool LoadAnyProgram(const QString& path, tProgram& program, QString* error)
+{
+    try {
+        if (path.endsWith(QStringLiteral(".bpr"), Qt::CaseInsensitive)) {
+            formats::LoadProgram(path, program);
+        } else {
+            const QByteArray bytes = ReadWholeFile(path, 16 * 1024 * 1024);
+            program = AssembleProgram(QString::fromUtf8(bytes));
+        }
+    } catch (const tError& e) {
+        *error = e.Message();
+        return false;
+    }
+    return true;
+}
+
+// The document prefix of a program: its folder and base name.
+QString DocumentPrefix(const QString& path)
+{
+    const QFileInfo info(path);
+    return QDir(info.absolutePath()).filePath(info.completeBaseName());
+}
+
+QJsonValue Number(double v)
+{
+    if (v == std::trunc(v) && std::fabs(v) < 9007199254740992.0)
+        return QJsonValue(qint64(v));
+    return QJsonValue(v);
+}
+
+// Every drawer whose value differs from what it held when the run began.
+QJsonObject ChangedDrawers(const tVariableBlock& now, const tVariableBlock& start)
+{
+    QJsonObject out;
+    tRunErrors errors;
+    for (tSymbolType type : {tSymbolType::Integer, tSymbolType::Real, tSymbolType::String}) {
+        const int bank = SymbolBank(type, tSymbolKind::Drawer);
+        for (int number = 1; number <= tVariableBlock::Numbers; ++number) {
+            if (tVariableBlock::IsKeyedList(number) || tVariableBlock::IsArray(number) ||
+                tVariableBlock::PartsOf(number) > 1)
+                continue;
+            tVariableRef ref;
+            ref.type = type;
+            ref.number = number;
+            const QString key = QString::number(world::ItemCode(bank, number - 1));
+            if (type == tSymbolType::String) {
+                const QByteArray a = now.ReadString(ref, errors), b = start.ReadString(ref, errors);
+                if (a != b || now.IsSet(ref) != start.IsSet(ref))
+                    out[key] = QString::fromUtf8(a);  // strings keep their bytes as read
+            } else {
+                const tValue a = now.Read(ref, errors), b = start.Read(ref, errors);
+                if (a.number != b.number || now.IsSet(ref) != start.IsSet(ref))
+                    out[key] = Number(a.number);
+            }
+        }
+    }
+    return out;
+}
+
+QString StatusName(tRunStatus status)
+{
+    switch (status) {
+    case tRunStatus::Normal: return QStringLiteral("normal");
+    case tRunStatus::Error: return QStringLiteral("error");
+    case tRunStatus::Stopped: return QStringLiteral("stopped");
+    case tRunStatus::Limit: return QStringLiteral("limit");
+    case tRunStatus::Blocked: return QStringLiteral("blocked");
+    case tRunStatus::Running: break;
+    }
+    return QStringLiteral("running");
+}
+
+int Run(const QStringList& args)
+{
+    const QStringList valued = {QStringLiteral("--scene"),      QStringLiteral("--seed"),
+                                QStringLiteral("--now"),        QStringLiteral("--input"),
+                                QStringLiteral("--answer"),     QStringLiteral("--max-ms"),
+                                QStringLiteral("--max-statements"), QStringLiteral("--save-scene"),
+                                QStringLiteral("--png")};
+    const QStringList pos = Positional(args, valued);
+    for (const QString& a : args) {
+        if (a.startsWith(QStringLiteral("--")) && !valued.contains(a))
+            return BadArguments(QStringLiteral("nieznana opcja: ") + a);
+    }
+    for (const QString& v : valued) {
+        if (args.contains(v) && OptionValue(args, v).isEmpty())
+            return BadArguments(QStringLiteral("opcja %1 wymaga wartości").arg(v));
+    }
+    if (pos.size() != 1)
+        return BadArguments(QStringLiteral(
+            "użycie: kortie-cli run PROGRAM [--scene PLIK] [--seed N] [--now RRRR-MM-DDTGG:MM:SS] [--input PLIK] "
+            "[--answer yes|no] [--max-ms N] [--max-statements N] [--save-scene PLIK] [--png PLIK]"));
+
+    bool ok = true;
+    const QString seedText = OptionValue(args, QStringLiteral("--seed"));
+    const quint64 seed = seedText.isEmpty() ? 1 : seedText.toULongLong(&ok);
+    if (!ok)
+        return BadArguments(QStringLiteral("--seed: oczekiwano liczby"));
+    QDateTime start(QDate(2000, 1, 1), QTime(12, 0));
+    if (const QString now = OptionValue(args, QStringLiteral("--now")); !now.isEmpty()) {
+        start = QDateTime::fromString(now, Qt::ISODate);
+        if (!start.isValid())
+            return BadArguments(QStringLiteral("--now: oczekiwano RRRR-MM-DDTGG:MM:SS"));
+    }
+    auto limit = [&](const QString& name, qint64* out) {
+        const QString v = OptionValue(args, name);
+        *out = -1;
+        if (v.isEmpty())
+            return true;
+        bool good = false;
+        *out = v.toLongLong(&good);
+        return good && *out >= 0;
+    };
+    qint64 maxMs = -1, maxStatements = -1;
+    if (!limit(QStringLiteral("--max-ms"), &maxMs) || !limit(QStringLiteral("--max-statements"), &maxStatements))
+        return BadArguments(QStringLiteral("--max-ms i --max-statements: oczekiwano liczby nieujemnej"));
+    const QString answer = OptionValue(args, QStringLiteral("--answer"));
+    if (!answer.isEmpty() && answer != QStringLiteral("yes") && answer != QStringLiteral("no"))
+        return BadArguments(QStringLiteral("--answer: oczekiwano yes lub no"));
+
+    tProgram program;
+    QString error;
+    if (!LoadAnyProgram(pos[0], program, &error))
+        return BadArguments(error);
+
+    tRunOptions options;
+    options.soundFolder = QCoreApplication::applicationDirPath();
+    options.documentPrefix = DocumentPrefix(pos[0]);
+    options.maxStatements = maxStatements;
+    if (const QString scene = OptionValue(args, QStringLiteral("--scene")); !scene.isEmpty()) {
+        world::tScene s;
+        try {
+            formats::LoadSceneFile(scene, s);
+        } catch (const tError& e) {
+            return BadArguments(e.Message());
+        }
+        options.startScene = s;
+    }
+    tHeadlessHost host(seed, start);
+    if (const QString input = OptionValue(args, QStringLiteral("--input")); !input.isEmpty()) {
+        std::optional<std::vector<tScriptedKey>> keys;
+        try {
+            keys = ParseKeyScript(QString::fromUtf8(ReadWholeFile(input, 1024 * 1024)), &error);
+        } catch (const tError& e) {
+            return BadArguments(e.Message());
+        }
+        if (!keys)
+            return BadArguments(input + QStringLiteral(": ") + error);
+        host.SetKeys(std::move(*keys));
+    }
+    host.SetAnswerStop(answer == QStringLiteral("yes"));
+
+    formats::tBankFileLoader loader(options.documentPrefix, QCoreApplication::applicationDirPath());
+    world::tBankTable banks(world::tBankTable::RunTimeLastBank, &loader);
+    tRunEngine engine(host, program, banks, options);
+    tVariableBlock startDrawers;
+    startDrawers.LoadInitialValues(program.Symbols());
+    host.Run(engine, maxMs);
+
+    const tRunContext& ctx = engine.Context();
+    const tRunOutcome& outcome = engine.Outcome();
+    QJsonObject out;
+    out[QStringLiteral("status")] = StatusName(outcome.status);
+    out[QStringLiteral("caption")] = outcome.caption;
+    out[QStringLiteral("message")] = outcome.message;
+    out[QStringLiteral("element")] = outcome.element >= 0 ? QJsonValue(outcome.element) : QJsonValue();
+    out[QStringLiteral("virtual_ms")] = qint64(host.NowMs());
+    out[QStringLiteral("statements")] = qint64(ctx.statements);
+    out[QStringLiteral("slices")] = qint64(engine.Slices());
+    QJsonObject wizard;
+    wizard[QStringLiteral("column")] = ctx.scene.wizardX - 1;
+    wizard[QStringLiteral("row")] = ctx.scene.wizardY - 1;
+    wizard[QStringLiteral("direction")] = ctx.scene.direction;
+    wizard[QStringLiteral("visible")] = ctx.wizard.Visible();
+    out[QStringLiteral("wizard")] = wizard;
+    out[QStringLiteral("drawers")] = ChangedDrawers(ctx.drawers, startDrawers);
+    out[QStringLiteral("messages")] = QJsonArray::fromStringList(host.Messages());
+
+    if (const QString path = OptionValue(args, QStringLiteral("--save-scene")); !path.isEmpty()) {
+        const tSaveResult saved = formats::SaveSceneFile(ctx.scene, path);
+        if (!saved.ok)
+            return BadArguments(saved.error);
+    }
+    if (const QString path = OptionValue(args, QStringLiteral("--png")); !path.isEmpty()) {
+        if (!ctx.surfaces.Buffer().SavePng(path))
+            return BadArguments(Text(TextCannotSave).arg(path, QString()));
+    }
+    Print(QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Compact)));
+    return outcome.status == tRunStatus::Error ? ExitProgramError : ExitNormal;
+}
+
+// A host for checking: nothing runs, so nothing is ever asked of it.
+class tCheckHost final : public tRunHost {
+public:
+    const tClock& Clock() const override { return mClock; }
+    tRandomSource& Random() override { return mRandom; }
+    QDateTime CurrentDateTime() const override { return QDateTime(QDate(2000, 1, 1), QTime(12, 0)); }
+    void WaitUntil(int64_t) override {}
+    bool AskStop(const QString&, const QString&) override { return true; }
+    void ShowMessage(const QString&, const QString&) override {}
+    void Beep(int) override {}
+    platform::tSoundPlayer* SoundPlayer() override { return nullptr; }
+
+private:
+    tManualClock mClock;
+    tSeededRandom mRandom{1};
+};
+
+int Check(const QStringList& args)
+{
+    const QStringList pos = Positional(args, {});
+    if (pos.size() != 1)
+        return BadArguments(QStringLiteral("użycie: kortie-cli check PROGRAM"));
+    tProgram program;
+    QString error;
+    if (!LoadAnyProgram(pos[0], program, &error))
+        return BadArguments(error);
+    tCheckHost host;
+    world::tBankTable banks(world::tBankTable::RunTimeLastBank);
+    tRunContext ctx(host, program, banks, QString());
+    QJsonObject out;
+    try {
+        CheckProgram(ctx);
+        out[QStringLiteral("status")] = QStringLiteral("ok");
+    } catch (const tError& e) {
+        const int at = ctx.errorPosition >= 0 ? ctx.errorPosition : ctx.statementStart;
+        const tShownError shown = ShowError(e, ctx.errors);
+        out[QStringLiteral("status")] = QStringLiteral("error");
+        out[QStringLiteral("caption")] = shown.caption;
+        out[QStringLiteral("message")] = shown.text;
+        out[QStringLiteral("text_no")] = e.TextNo() == TextWrongExpression ? RunErrorMessage(ctx.errors.code) : e.TextNo();
+        out[QStringLiteral("element")] = ctx.program.EditorIndex(at);
+        Print(QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Compact)));
+        return ExitProgramError;
+    }
+    Print(QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Compact)));
+    return ExitNormal;
+}
+
+const tRegistration run({"run",
+                         "PROGRAM [--scene PLIK] [--seed N] [--now RRRR-MM-DDTGG:MM:SS] [--input PLIK] [--answer yes|no] "
+                         "[--max-ms N] [--max-statements N] [--save-scene PLIK] [--png PLIK]",
+                         "Wykonuje program bez okna (z zegarem wirtualnym) i wypisuje podsumowanie jako JSON.", Run});
+const tRegistration check({"check", "PROGRAM",
+                           "Sprawdza polecenia programu bez wykonywania i wypisuje pierwszy błąd z numerem elementu.",
+                           Check});
+
+}  // namespace
+
+}  // namespace kortie::cli
