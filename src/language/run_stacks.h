@@ -51,9 +51,11 @@ public:
     void Push(const tFrame& frame, tRunErrors& errors);
     void Pop() { if (!mFrames.empty()) mFrames.pop_back(); }
     tFrame& Top() { return mFrames.back(); }
+    const tFrame& Top() const { return mFrames.back(); }
     bool Empty() const { return mFrames.empty(); }
     int Depth() const { return int(mFrames.size()); }
     tFrame& At(int i) { return mFrames[size_t(i)]; }
+    const tFrame& At(int i) const { return mFrames[size_t(i)]; }
     void Clear() { mFrames.clear(); }
     void Truncate(int depth) { if (depth >= 0 && depth < Depth()) mFrames.resize(size_t(depth)); }
 

@@ -108,7 +108,7 @@ void tRunEngine::KeyPressed(bool esc)
     if (!Running() || !ctx.keyboardEnabled)
         return;
     if (esc && ctx.escEnds) {
-        Finish(tRunStatus::Stopped, Text(TextStoppedCaption), Text(TextEscPressed), ctx.pos);
+        Finish(tRunStatus::Stopped, Text(TextStoppedCaption), Text(TextEscPressed), NextElement());
         return;
     }
     if (ctx.clock.Paused()) {
@@ -116,6 +116,20 @@ void tRunEngine::KeyPressed(bool esc)
         return;
     }
     ctx.schedule.KeyPressed();
+}
+
+int tRunEngine::NextElement() const
+{
+    const tRunContext& ctx = *mCtx;
+    int next = ctx.pos;
+    // At the end of a pass through a repeated statement the next element is its start.
+    const int floor = ctx.stacks.helpers.Empty() ? 0 : ctx.stacks.helpers.Top().blockDepth;
+    if (ctx.stacks.blocks.Depth() > floor) {
+        const tBlockFrame& top = ctx.stacks.blocks.At(ctx.stacks.blocks.Depth() - 1);
+        if (top.statementEnd == next)
+            next = top.resume;
+    }
+    return std::min(next, std::max(ctx.program.Count() - 1, 0));
 }
 
 void tRunEngine::EndRun(tRunStatus status)

@@ -86,6 +86,8 @@ private:
     // One iteration of a slice: a phase of the wizard or one statement. Questions are
     // asked here; program errors and stop requests go up to the slice.
     void Step();
+    // The element the run would execute next, for showing where it stopped.
+    int NextElement() const;
     void Finish(tRunStatus status, const QString& caption, const QString& message, int runIndex);
     void ReportError(const tError& error);
 };

@@ -1173,8 +1173,13 @@ void Statement(tRunContext& ctx)
         }
         ctx.RaiseAt(start, tErrorKind::Syntax, TextUnexpectedCommand);
     }
-    if (InfinityLength(ctx, start) || token.cls == tTokenClass::Number || token.cls == tTokenClass::Numeric ||
-        code == ElOpenParenthesis) {
+    // Value elements that are also statements of their own.
+    const bool valueStatement = code == CmdHelperValue || code == CmdHelperValue2 || code == CmdHelperValue3 ||
+                                code == CmdEscExit || code == CmdErrorNumber ||
+                                (code == CmdDirection && ctx.CodeAt(start + 1) != CmdWizardX &&
+                                 ctx.CodeAt(start + 1) != CmdWizardY);
+    if (!valueStatement && (InfinityLength(ctx, start) || token.cls == tTokenClass::Number ||
+                            token.cls == tTokenClass::Numeric || code == ElOpenParenthesis)) {
         Repetition(ctx);
         return;
     }
@@ -1229,6 +1234,13 @@ void Statement(tRunContext& ctx)
     case CmdSpeed:
         Speed(ctx);
         return;
+    case CmdDirection: {
+        // Turning to a direction given by its number, 1 east .. 4 north.
+        const int64_t direction = ReadIntegerOr(ctx, 0);
+        if (ctx.evaluating && direction >= world::East && direction <= world::North)
+            ctx.wizard.TurnTo(int(direction));
+        return;
+    }
     case CmdWizard:
         WizardState(ctx);
         return;
@@ -1461,7 +1473,7 @@ void CheckProgram(tRunContext& ctx)
     const tHelperCheck labels = CheckHelperLabels(ctx.program.Program());
     if (!labels.ok) {
         ctx.errors.code = labels.textNo == TextHelperTwice ? RunErrorHelperTwice : RunErrorTooManyHelpers;
-        ctx.RaiseAt(labels.position, tErrorKind::Syntax, labels.textNo);
+        ctx.RaiseAt(labels.position, tErrorKind::Syntax, TextWrongExpression);
     }
     ctx.pos = 0;
     while (ctx.pos < ctx.program.Count()) {

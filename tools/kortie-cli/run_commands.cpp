@@ -14,6 +14,7 @@
 #include "language/run_errors.h"
 #include "runtime/headless_host.h"
 #include "runtime/run_engine.h"
+#include "runtime/run_summary.h"
 #include "runtime/statements.h"
 
 #include <QCoreApplication>
@@ -64,55 +65,6 @@ QString DocumentPrefix(const QString& path)
 {
     const QFileInfo info(path);
     return QDir(info.absolutePath()).filePath(info.completeBaseName());
-}
-
-QJsonValue Number(double v)
-{
-    if (v == std::trunc(v) && std::fabs(v) < 9007199254740992.0)
-        return QJsonValue(qint64(v));
-    return QJsonValue(v);
-}
-
-// Every drawer whose value differs from what it held when the run began.
-QJsonObject ChangedDrawers(const tVariableBlock& now, const tVariableBlock& start)
-{
-    QJsonObject out;
-    tRunErrors errors;
-    for (tSymbolType type : {tSymbolType::Integer, tSymbolType::Real, tSymbolType::String}) {
-        const int bank = SymbolBank(type, tSymbolKind::Drawer);
-        for (int number = 1; number <= tVariableBlock::Numbers; ++number) {
-            if (tVariableBlock::IsKeyedList(number) || tVariableBlock::IsArray(number) ||
-                tVariableBlock::PartsOf(number) > 1)
-                continue;
-            tVariableRef ref;
-            ref.type = type;
-            ref.number = number;
-            const QString key = QString::number(world::ItemCode(bank, number - 1));
-            if (type == tSymbolType::String) {
-                const QByteArray a = now.ReadString(ref, errors), b = start.ReadString(ref, errors);
-                if (a != b || now.IsSet(ref) != start.IsSet(ref))
-                    out[key] = QString::fromUtf8(a);  // strings keep their bytes as read
-            } else {
-                const tValue a = now.Read(ref, errors), b = start.Read(ref, errors);
-                if (a.number != b.number || now.IsSet(ref) != start.IsSet(ref))
-                    out[key] = Number(a.number);
-            }
-        }
-    }
-    return out;
-}
-
-QString StatusName(tRunStatus status)
-{
-    switch (status) {
-    case tRunStatus::Normal: return QStringLiteral("normal");
-    case tRunStatus::Error: return QStringLiteral("error");
-    case tRunStatus::Stopped: return QStringLiteral("stopped");
-    case tRunStatus::Limit: return QStringLiteral("limit");
-    case tRunStatus::Blocked: return QStringLiteral("blocked");
-    case tRunStatus::Running: break;
-    }
-    return QStringLiteral("running");
 }
 
 int Run(const QStringList& args)
@@ -204,22 +156,7 @@ int Run(const QStringList& args)
 
     const tRunContext& ctx = engine.Context();
     const tRunOutcome& outcome = engine.Outcome();
-    QJsonObject out;
-    out[QStringLiteral("status")] = StatusName(outcome.status);
-    out[QStringLiteral("caption")] = outcome.caption;
-    out[QStringLiteral("message")] = outcome.message;
-    out[QStringLiteral("element")] = outcome.element >= 0 ? QJsonValue(outcome.element) : QJsonValue();
-    out[QStringLiteral("virtual_ms")] = qint64(host.NowMs());
-    out[QStringLiteral("statements")] = qint64(ctx.statements);
-    out[QStringLiteral("slices")] = qint64(engine.Slices());
-    QJsonObject wizard;
-    wizard[QStringLiteral("column")] = ctx.scene.wizardX - 1;
-    wizard[QStringLiteral("row")] = ctx.scene.wizardY - 1;
-    wizard[QStringLiteral("direction")] = ctx.scene.direction;
-    wizard[QStringLiteral("visible")] = ctx.wizard.Visible();
-    out[QStringLiteral("wizard")] = wizard;
-    out[QStringLiteral("drawers")] = ChangedDrawers(ctx.drawers, startDrawers);
-    out[QStringLiteral("messages")] = QJsonArray::fromStringList(host.Messages());
+    const QJsonObject out = RunSummary(engine, host, startDrawers);
 
     if (const QString path = OptionValue(args, QStringLiteral("--save-scene")); !path.isEmpty()) {
         const tSaveResult saved = formats::SaveSceneFile(ctx.scene, path);
