@@ -82,6 +82,14 @@ QJsonObject RunSummary(const tRunEngine& engine, const tHeadlessHost& host, cons
     wizard[QStringLiteral("visible")] = ctx.wizard.Visible();
     out[QStringLiteral("wizard")] = wizard;
     out[QStringLiteral("drawers")] = ChangedDrawers(ctx.drawers, startDrawers);
+    QJsonObject fields;
+    for (int x = 0; x < world::SceneColumns; ++x) {
+        for (int y = 0; y < world::SceneRows; ++y) {
+            if (ctx.scene.Field(x, y) > 0)
+                fields[QStringLiteral("%1,%2").arg(x).arg(y)] = ctx.scene.Field(x, y);
+        }
+    }
+    out[QStringLiteral("fields")] = fields;
     out[QStringLiteral("messages")] = QJsonArray::fromStringList(host.Messages());
     return out;
 }

@@ -1,6 +1,7 @@
 // A headless run summed up as one JSON object: how it ended (status, caption, message and
 // the element at fault), the virtual time it took, how many statements and slices ran,
-// where the wizard stands, every drawer whose value changed, and every message shown.
+// where the wizard stands, every drawer whose value changed, the scene's fields that hold
+// an item (keyed "column,row"), and every message shown.
 // kortie-cli run prints it and the golden programs compare it.
 #pragma once
 

@@ -1178,8 +1178,7 @@ void Statement(tRunContext& ctx)
                                 code == CmdEscExit || code == CmdErrorNumber ||
                                 (code == CmdDirection && ctx.CodeAt(start + 1) != CmdWizardX &&
                                  ctx.CodeAt(start + 1) != CmdWizardY);
-    if (!valueStatement && (InfinityLength(ctx, start) || token.cls == tTokenClass::Number ||
-                            token.cls == tTokenClass::Numeric || code == ElOpenParenthesis)) {
+    if (!valueStatement && (InfinityLength(ctx, start) || StartsNumber(ctx))) {
         Repetition(ctx);
         return;
     }

@@ -1,0 +1,93 @@
+// Golden programs: each tests/programs/NAME.txt runs headless and its summary must equal
+// NAME.expected. NAME.options may set "answer=yes|no", "keys=FILE" (a key script),
+// "scene=FILE", "seed=N" and "max-ms=N", one per line. With KORTIE_UPDATE_GOLDEN=1 in the
+// environment the expected summaries are written instead of compared.
+#include "formats/scene_file.h"
+#include "runtime/run_summary.h"
+#include "support/run_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <gtest/gtest.h>
+
+namespace kortie::test {
+namespace {
+
+const QString ProgramsDir = QStringLiteral(KORTIE_FIXTURES "/../programs");
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QJsonObject RunGolden(const QString& name)
+{
+    QDir dir(ProgramsDir);
+    QMap<QString, QString> options;
+    for (const QByteArray& line : ReadFile(dir.filePath(name + QStringLiteral(".options"))).split('\n')) {
+        const int eq = line.indexOf('=');
+        if (eq > 0)
+            options[QString::fromUtf8(line.left(eq)).trimmed()] = QString::fromUtf8(line.mid(eq + 1)).trimmed();
+    }
+    runtime::tRunOptions runOptions;
+    if (options.contains(QStringLiteral("scene"))) {
+        world::tScene scene;
+        formats::LoadSceneFile(dir.filePath(options[QStringLiteral("scene")]), scene);
+        runOptions.startScene = scene;
+    }
+    runOptions.documentPrefix = name;  // messages name files without this machine's folders
+    tRunFixture run(QString::fromUtf8(ReadFile(dir.filePath(name + QStringLiteral(".txt")))), runOptions);
+    if (options.contains(QStringLiteral("keys"))) {
+        QString error;
+        auto keys = runtime::ParseKeyScript(
+            QString::fromUtf8(ReadFile(dir.filePath(options[QStringLiteral("keys")]))), &error);
+        EXPECT_TRUE(keys.has_value()) << error.toStdString();
+        if (keys)
+            run.host.SetKeys(*keys);
+    }
+    run.host.SetAnswerStop(options.value(QStringLiteral("answer")) == QStringLiteral("yes"));
+    language::tVariableBlock startDrawers;
+    startDrawers.LoadInitialValues(run.program.Symbols());
+    run.Run(options.value(QStringLiteral("max-ms"), QStringLiteral("600000")).toLongLong());
+    return runtime::RunSummary(*run.engine, run.host, startDrawers);
+}
+
+class GoldenProgram : public ::testing::TestWithParam<QString> {};
+
+TEST_P(GoldenProgram, SummaryMatchesExpected)
+{
+    const QString name = GetParam();
+    const QJsonObject summary = RunGolden(name);
+    const QString expectedPath = QDir(ProgramsDir).filePath(name + QStringLiteral(".expected"));
+    const QByteArray actual = QJsonDocument(summary).toJson(QJsonDocument::Indented);
+    if (qEnvironmentVariableIsSet("KORTIE_UPDATE_GOLDEN")) {
+        QFile out(expectedPath);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(actual);
+        return;
+    }
+    const QJsonDocument expected = QJsonDocument::fromJson(ReadFile(expectedPath));
+    ASSERT_TRUE(expected.isObject()) << "no expected summary: " << expectedPath.toStdString();
+    EXPECT_EQ(summary, expected.object()) << "actual:\n" << actual.toStdString();
+}
+
+std::vector<QString> GoldenNames()
+{
+    std::vector<QString> names;
+    for (const QString& file : QDir(ProgramsDir).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name))
+        names.push_back(file.chopped(4));
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, GoldenProgram, ::testing::ValuesIn(GoldenNames()),
+                         [](const ::testing::TestParamInfo<QString>& info) { return info.param.toStdString(); });
+
+TEST(GoldenProgram, TwoRunsGiveTheSameSummary)
+{
+    EXPECT_EQ(RunGolden(QStringLiteral("conjure_borders")), RunGolden(QStringLiteral("conjure_borders")));
+}
+
+}  // namespace
+}  // namespace kortie::test
