@@ -50,6 +50,7 @@ int MeasureAt(tRunContext& ctx, int start, std::vector<int32_t>& cache, tRead re
     const bool evaluating = ctx.evaluating;
     const tRunErrors errors = ctx.errors;
     const bool pixels = ctx.positionInPixels;
+    const int errorPosition = ctx.errorPosition;
     ctx.evaluating = false;
     ctx.pos = start;
     bool clean = true;
@@ -64,6 +65,7 @@ int MeasureAt(tRunContext& ctx, int start, std::vector<int32_t>& cache, tRead re
     ctx.evaluating = evaluating;
     ctx.errors = errors;
     ctx.positionInPixels = pixels;
+    ctx.errorPosition = errorPosition;
     const int end = std::max(ctx.pos, start + 1);
     if (clean && start >= 0 && start < int(cache.size()))
         cache[size_t(start)] = end;
@@ -431,6 +433,10 @@ tValue RealFunction(tRunContext& ctx)
 
 tValue PowerTerm(tRunContext& ctx, bool root)
 {
+    if (!StartsNumber(ctx)) {
+        ctx.errors.code = RunErrorMissingParameter;
+        return tValue::Error();
+    }
     const bool parenthesis = ctx.Expect(ElOpenParenthesis);
     const tValue base = parenthesis ? EvaluateNumber(ctx, false) : Argument(ctx);
     tValue exponent = tValue::Integer(2);
@@ -453,6 +459,10 @@ tValue PowerTerm(tRunContext& ctx, bool root)
 
 tValue FunctionTerm(tRunContext& ctx, tElementCode function, bool inverse)
 {
+    if (!StartsNumber(ctx)) {
+        ctx.errors.code = RunErrorMissingParameter;
+        return tValue::Error();
+    }
     const tValue argument = Argument(ctx);
     if (!ctx.evaluating)
         return {};
@@ -751,6 +761,7 @@ tVariableRef ReadVariableRef(tRunContext& ctx)
             ctx.RaiseRunErrorAt(ctx.pos, RunErrorMissingParenthesis);
         ref.access = tVariableAccess::Element;
         if (ctx.evaluating) {
+            tErrorSite site(ctx, start - 1);
             tVariableBlock& block = VariableBlockOf(ctx, code, start - 1);
             tRunErrors& errors = ctx.errors;
             errors.code = RunErrorUnexpected;
@@ -790,6 +801,7 @@ tValue ReadTerm(tRunContext& ctx)
         const tVariableRef ref = ReadVariableRef(ctx);
         if (!ctx.evaluating)
             return {};
+        tErrorSite site(ctx, start);
         tVariableBlock& block = VariableBlockOf(ctx, raw, start);
         const tValue v = block.Read(ref, ctx.errors);
         return v.kind == ValueInteger ? ContinueTimeOrDate(ctx, v) : v;
@@ -955,6 +967,7 @@ QByteArray ReadStringSymbol(tRunContext& ctx)
     const tVariableRef ref = ReadVariableRef(ctx);
     if (!ctx.evaluating)
         return {};
+    tErrorSite site(ctx, start);
     tVariableBlock& block = VariableBlockOf(ctx, code, start);
     ctx.errors.code = RunErrorUnexpected;
     QByteArray s = block.ReadString(ref, ctx.errors);

@@ -26,6 +26,7 @@
 
 #include <QPointF>
 #include <array>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -211,6 +212,30 @@ public:
     [[noreturn]] void RaiseRunErrorAt(int position, int code);
     // A run-time problem the user may continue after (a question).
     [[noreturn]] void RaiseQuestionAt(int position, const QString& caption, const QString& text);
+};
+
+// Marks the element that an error raised while it lives points at, unless a more precise
+// place was given. Errors raised by the variables and arithmetic below the run time carry
+// no element of their own; this gives them one.
+class tErrorSite {
+public:
+    tErrorSite(tRunContext& ctx, int position)
+        : mCtx(ctx), mSaved(ctx.errorPosition), mExceptions(std::uncaught_exceptions())
+    {
+        ctx.errorPosition = position;
+    }
+    ~tErrorSite()
+    {
+        if (std::uncaught_exceptions() == mExceptions)
+            mCtx.errorPosition = mSaved;
+    }
+    tErrorSite(const tErrorSite&) = delete;
+    tErrorSite& operator=(const tErrorSite&) = delete;
+
+private:
+    tRunContext& mCtx;
+    int mSaved;
+    int mExceptions;
 };
 
 // A run-time question carries its caption beside the text.

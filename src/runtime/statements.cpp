@@ -174,6 +174,7 @@ tTarget ReadTarget(tRunContext& ctx)
 
 void AssignNumberTo(tRunContext& ctx, const tTarget& t, tElementCode op, const tValue& value)
 {
+    tErrorSite site(ctx, t.position);
     tVariableBlock& block = VariableBlockOf(ctx, t.code, t.position);
     if (t.ref.type == tSymbolType::String) {
         if (t.stringPosition.given)
@@ -186,6 +187,7 @@ void AssignNumberTo(tRunContext& ctx, const tTarget& t, tElementCode op, const t
 
 void AssignStringTo(tRunContext& ctx, const tTarget& t, tElementCode op, const QByteArray& value)
 {
+    tErrorSite site(ctx, t.position);
     tVariableBlock& block = VariableBlockOf(ctx, t.code, t.position);
     if (t.ref.type != tSymbolType::String) {
         const tValue v = ReadLiteralNumber(QByteArray(1, MarkReal) + value.trimmed());
@@ -254,6 +256,7 @@ void AssignParts(tRunContext& ctx, const std::vector<tTarget>& targets, tElement
             given.values[0] = std::floor(given.values[0] / world::ItemWidth);
             given.values[1] = std::floor(given.values[1] / world::ItemHeight);
         }
+        tErrorSite site(ctx, t.position);
         tVariableBlock& block = VariableBlockOf(ctx, t.code, t.position);
         block.AssignParts(SymbolTypeOf(world::BankOf(t.code)), number, t.ref.index, op, given, ctx.errors);
     }
@@ -554,8 +557,14 @@ void Repetition(tRunContext& ctx)
             continue;
         break;
     }
-    // A number followed by nothing to repeat is an item code to conjure.
+    // A number followed by nothing to repeat is an item code to conjure; a constant, a
+    // basket or a real or string drawer standing alone is no statement.
     if (ctx.AtEnd() || IsLineEnd(ctx.Code()) || ctx.Code() == ElHelperDefinition) {
+        const tElementCode first = ctx.CodeAt(start);
+        const int bank = world::BankOf(first);
+        if (first > 0 && IsSymbolBank(bank) && bank != SymbolBank(tSymbolType::Integer, tSymbolKind::Drawer) &&
+            ctx.pos == start + 1 && (ctx.evaluating || ctx.checking))
+            ctx.RaiseAt(start, tErrorKind::Syntax, TextUnexpectedCommand);
         if (!forever)
             Conjure(ctx, tElementCode(count), ctx.drawSettings.transparencyOverride, start);
         return;
@@ -1104,6 +1113,7 @@ int StatementEndAt(tRunContext& ctx, int position)
     const bool evaluating = ctx.evaluating;
     const tRunErrors errors = ctx.errors;
     const bool pixels = ctx.positionInPixels;
+    const int errorPosition = ctx.errorPosition;
     ctx.pos = position;
     ctx.evaluating = false;
     try {
@@ -1119,6 +1129,7 @@ int StatementEndAt(tRunContext& ctx, int position)
     ctx.evaluating = evaluating;
     ctx.errors = errors;
     ctx.positionInPixels = pixels;
+    ctx.errorPosition = errorPosition;
     ctx.pos = saved;
     if (position >= 0 && position < int(ctx.statementEnd.size()))
         ctx.statementEnd[size_t(position)] = end;
@@ -1160,14 +1171,6 @@ void Statement(tRunContext& ctx)
         if (bank == SymbolBank(tSymbolType::Integer, tSymbolKind::Drawer) ||
             (type != tSymbolType::String && token.cls == tTokenClass::Numeric)) {
             // A number standing alone or a repetition count.
-            if (bank != SymbolBank(tSymbolType::Integer, tSymbolKind::Drawer)) {
-                const int mark = ctx.pos;
-                ReadTerm(ctx);
-                const bool alone = ctx.AtEnd() || IsLineEnd(ctx.Code());
-                ctx.pos = mark;
-                if (alone)
-                    ctx.RaiseAt(start, tErrorKind::Syntax, TextUnexpectedCommand);
-            }
             Repetition(ctx);
             return;
         }
@@ -1445,7 +1448,7 @@ void FetchAndExecute(tRunContext& ctx)
             if (!ctx.stacks.helpers.Empty()) {
                 const tHelperFrame& frame = ctx.stacks.helpers.Top();
                 if (ctx.stacks.blocks.Depth() != frame.blockDepth)
-                    ctx.RaiseAt(std::max(ctx.routineEnd - 1, 0), tErrorKind::Program, TextMissingBlockEnd);
+                    ctx.RaiseAt(ctx.stacks.blocks.Top().head, tErrorKind::Program, TextMissingBlockEnd);
                 PopHelper(ctx);
                 return;
             }
