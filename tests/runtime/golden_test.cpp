@@ -54,11 +54,11 @@ QJsonObject RunGolden(const QString& name)
     return runtime::RunSummary(*run.engine, run.host, startDrawers);
 }
 
-class GoldenProgram : public ::testing::TestWithParam<QString> {};
+class GoldenProgram : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(GoldenProgram, SummaryMatchesExpected)
 {
-    const QString name = GetParam();
+    const QString name = QString::fromStdString(GetParam());
     const QJsonObject summary = RunGolden(name);
     const QString expectedPath = QDir(ProgramsDir).filePath(name + QStringLiteral(".expected"));
     const QByteArray actual = QJsonDocument(summary).toJson(QJsonDocument::Indented);
@@ -73,16 +73,16 @@ TEST_P(GoldenProgram, SummaryMatchesExpected)
     EXPECT_EQ(summary, expected.object()) << "actual:\n" << actual.toStdString();
 }
 
-std::vector<QString> GoldenNames()
+std::vector<std::string> GoldenNames()
 {
-    std::vector<QString> names;
+    std::vector<std::string> names;
     for (const QString& file : QDir(ProgramsDir).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name))
-        names.push_back(file.chopped(4));
+        names.push_back(file.chopped(4).toStdString());
     return names;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, GoldenProgram, ::testing::ValuesIn(GoldenNames()),
-                         [](const ::testing::TestParamInfo<QString>& info) { return info.param.toStdString(); });
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 TEST(GoldenProgram, TwoRunsGiveTheSameSummary)
 {

@@ -1,10 +1,13 @@
 // eval: the value of one expression written in the program text form, as JSON.
 #include "cli.h"
 
+#include "base/cp1250.h"
 #include "base/error.h"
 #include "language/program_text.h"
 #include "language/run_errors.h"
-#include "language/static_expression.h"
+#include "runtime/headless_host.h"
+#include "runtime/readers.h"
+#include "runtime/run_engine.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -29,28 +32,47 @@ int Eval(const QStringList& args)
     } catch (const tError& e) {
         return Fail(e.Message());
     }
-    tStaticResult r;
-    try {
-        r = EvaluateStatic(program, 0);
-    } catch (const tError& e) {
-        return Fail(e.Message());
-    }
+    // The expression is read as a running program reads it, at the start of a new run:
+    // the wizard in his corner, the drawers at their start values, random numbers seeded.
+    runtime::tHeadlessHost host(1, QDateTime(QDate(2000, 1, 1), QTime(12, 0)));
+    world::tBankTable banks(world::tBankTable::RunTimeLastBank);
+    runtime::tRunEngine engine(host, program, banks, {});
+    engine.Start();
+    runtime::tRunContext& ctx = engine.Context();
     QJsonObject out;
-    out[QStringLiteral("kind")] = r.value.kind;
-    if (std::isfinite(r.value.number))
-        out[QStringLiteral("value")] = r.value.number;
-    out[QStringLiteral("code")] = r.errors.code;
-    out[QStringLiteral("lastError")] = r.errors.lastNumber;
-    out[QStringLiteral("end")] = r.end;
-    if (r.value.kind == ValueError) {
-        const tShownError shown = ShowError(tError(tErrorKind::Syntax, TextWrongExpression), r.errors);
+    tValue value;
+    try {
+        if (runtime::StartsString(ctx)) {
+            const QByteArray s = runtime::ReadString(ctx).value_or(QByteArray());
+            value.kind = ValueText;
+            out[QStringLiteral("string")] = FromCp1250(s);
+        } else {
+            value = runtime::EvaluateNumber(ctx, false);
+        }
+    } catch (const tError& e) {
+        const tShownError shown = ShowError(e, ctx.errors);
+        out[QStringLiteral("kind")] = ValueError;
+        out[QStringLiteral("code")] = ctx.errors.code;
         out[QStringLiteral("caption")] = shown.caption;
         out[QStringLiteral("message")] = shown.text;
-    } else {
-        out[QStringLiteral("text")] = QString::fromLatin1(FormatNumber(r.value));
+        Print(QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Compact)));
+        return 3;
+    }
+    out[QStringLiteral("kind")] = value.kind;
+    if (value.kind != ValueText && std::isfinite(value.number))
+        out[QStringLiteral("value")] = value.number;
+    out[QStringLiteral("code")] = ctx.errors.code;
+    out[QStringLiteral("lastError")] = ctx.errors.lastNumber;
+    out[QStringLiteral("end")] = ctx.pos;
+    if (value.kind == ValueError) {
+        const tShownError shown = ShowError(tError(tErrorKind::Syntax, TextWrongExpression), ctx.errors);
+        out[QStringLiteral("caption")] = shown.caption;
+        out[QStringLiteral("message")] = shown.text;
+    } else if (value.kind != ValueText) {
+        out[QStringLiteral("text")] = QString::fromLatin1(FormatNumber(value));
     }
     Print(QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Compact)));
-    return r.value.kind == ValueError ? 3 : 0;
+    return value.kind == ValueError ? 3 : 0;
 }
 
 const tRegistration eval({"eval", "\"WYRAŻENIE\"",
