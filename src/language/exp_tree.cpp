@@ -29,7 +29,7 @@ bool tExpTree::IsBinary(tElementCode code)
            code != OpBitNot && code != OpToReal;
 }
 
-int tExpTree::Priority(const tNode& node) const
+int tExpTree::Priority(const tNode& node)
 {
     return node.kind == tNodeKind::Operator ? OperatorPriority(node.token.code) : 0;
 }
@@ -48,21 +48,23 @@ int tExpTree::AddChild(int parent, const tExpToken& given)
             node.token.code = OpUnaryMinus;
     }
     node.parent = parent;
-    mNodes.push_back(node);
-    const int index = int(mNodes.size()) - 1;
+    std::vector<tNode>& nodes = mShape.nodes;
+    nodes.push_back(node);
+    const int index = int(nodes.size()) - 1;
     if (parent >= 0) {
-        if (mNodes[size_t(parent)].left < 0)
-            mNodes[size_t(parent)].left = index;
+        if (nodes[size_t(parent)].left < 0)
+            nodes[size_t(parent)].left = index;
         else
-            mNodes[size_t(parent)].right = index;
+            nodes[size_t(parent)].right = index;
     }
     return index;
 }
 
 bool tExpTree::InsideParenthesis(int node) const
 {
-    for (int n = mNodes[size_t(node)].parent; n >= 0; n = mNodes[size_t(n)].parent) {
-        if (mNodes[size_t(n)].kind == tNodeKind::Operator && mNodes[size_t(n)].token.code == ElOpenParenthesis)
+    const std::vector<tNode>& nodes = mShape.nodes;
+    for (int n = nodes[size_t(node)].parent; n >= 0; n = nodes[size_t(n)].parent) {
+        if (nodes[size_t(n)].kind == tNodeKind::Operator && nodes[size_t(n)].token.code == ElOpenParenthesis)
             return true;
     }
     return false;
@@ -70,42 +72,52 @@ bool tExpTree::InsideParenthesis(int node) const
 
 std::optional<tValue> tExpTree::Parse(bool singleTerm)
 {
-    mNodes.clear();
-    mRoot = -1;
-    mStopped = false;
+    Build(singleTerm);
+    return Evaluate(mShape);
+}
+
+void tExpTree::Build(bool singleTerm)
+{
+    std::vector<tNode>& nodes = mShape.nodes;
+    int& root = mShape.root;
+    bool& stopped = mShape.stopped;
+    bool& endedOnToken = mShape.endedOnToken;
+    nodes.clear();
+    root = -1;
+    stopped = false;
     int current = -1;
     auto isOperand = [](const tExpToken& t) { return t.role == tExpToken::tRole::Operand; };
     auto isClose = [](const tExpToken& t) { return t.role == tExpToken::tRole::Parenthesis && t.code == ElCloseParenthesis; };
     auto prefix = [&](const tExpToken& t) { return !isOperand(t) && IsPrefix(t.code); };
 
-    mEndedOnToken = false;
+    endedOnToken = false;
     for (std::optional<tExpToken> token = NextToken(); token; token = NextToken()) {
         const tExpToken& t = *token;
         // Every way out of this loop but the end of the tokens and a completed single term
         // leaves the token just read unused.
-        mEndedOnToken = true;
+        endedOnToken = true;
         if (current < 0) {
             if (singleTerm && IsSign(t.code) && !isOperand(t))
                 break;
             if (!prefix(t) && !isOperand(t))
                 break;
-            current = mRoot = AddChild(-1, t);
-            mEndedOnToken = false;
+            current = root = AddChild(-1, t);
+            endedOnToken = false;
             if (singleTerm && isOperand(t)) {
-                mStopped = true;
+                stopped = true;
                 break;
             }
             continue;
         }
-        tNode& cur = mNodes[size_t(current)];
+        tNode& cur = nodes[size_t(current)];
         if (cur.kind == tNodeKind::Operator) {
             if (!isOperand(t) && !prefix(t))
                 break;
             current = AddChild(current, t);
-            mEndedOnToken = false;
+            endedOnToken = false;
             // A single term ends with its first complete operand outside parentheses.
             if (singleTerm && isOperand(t) && !InsideParenthesis(current)) {
-                mStopped = true;
+                stopped = true;
                 break;
             }
             continue;
@@ -113,16 +125,16 @@ std::optional<tValue> tExpTree::Parse(bool singleTerm)
         // The current node is a complete operand or a closed group.
         if (isClose(t)) {
             int n = current;
-            while (n >= 0 && !(mNodes[size_t(n)].kind == tNodeKind::Operator && mNodes[size_t(n)].token.code == ElOpenParenthesis))
-                n = mNodes[size_t(n)].parent;
+            while (n >= 0 && !(nodes[size_t(n)].kind == tNodeKind::Operator && nodes[size_t(n)].token.code == ElOpenParenthesis))
+                n = nodes[size_t(n)].parent;
             if (n < 0)
                 break;
-            mNodes[size_t(n)].kind = tNodeKind::Group;
-            mNodes[size_t(n)].token = t;
+            nodes[size_t(n)].kind = tNodeKind::Group;
+            nodes[size_t(n)].token = t;
             current = n;
-            mEndedOnToken = false;
-            if (singleTerm && mNodes[size_t(n)].parent < 0) {
-                mStopped = true;
+            endedOnToken = false;
+            if (singleTerm && nodes[size_t(n)].parent < 0) {
+                stopped = true;
                 break;
             }
             continue;
@@ -131,44 +143,50 @@ std::optional<tValue> tExpTree::Parse(bool singleTerm)
             break;  // an operand right after a complete operand ends the expression
         const int priority = OperatorPriority(t.code);
         int n = current;
-        while (mNodes[size_t(n)].parent >= 0 && Priority(mNodes[size_t(mNodes[size_t(n)].parent)]) >= priority)
-            n = mNodes[size_t(n)].parent;
+        while (nodes[size_t(n)].parent >= 0 && Priority(nodes[size_t(nodes[size_t(n)].parent)]) >= priority)
+            n = nodes[size_t(n)].parent;
         tNode op{tNodeKind::Operator, false, t};
-        op.parent = mNodes[size_t(n)].parent;
+        op.parent = nodes[size_t(n)].parent;
         op.left = n;
-        mNodes.push_back(op);
-        const int index = int(mNodes.size()) - 1;
+        nodes.push_back(op);
+        const int index = int(nodes.size()) - 1;
         if (op.parent >= 0) {
-            tNode& above = mNodes[size_t(op.parent)];
+            tNode& above = nodes[size_t(op.parent)];
             (above.left == n ? above.left : above.right) = index;
         } else {
-            mRoot = index;
+            root = index;
         }
-        mNodes[size_t(n)].parent = index;
+        nodes[size_t(n)].parent = index;
         current = index;
-        mEndedOnToken = false;
+        endedOnToken = false;
     }
-    if (mStopped)
-        mEndedOnToken = false;
-    return Evaluate();
+    if (stopped)
+        endedOnToken = false;
 }
 
-std::optional<tValue> tExpTree::Evaluate()
+std::optional<tValue> tExpTree::Evaluate(const tShape& shape)
 {
-    std::vector<tValue> stack;
-    int n = mRoot;
+    const std::vector<tNode>& nodes = shape.nodes;
+    // Most expressions are a single operand.
+    if (nodes.size() == 1 && nodes[0].kind == tNodeKind::Operand && shape.root == 0)
+        return EvaluateLeaf(nodes[0].token);
+    std::vector<uint8_t>& done = mDone;
+    done.assign(nodes.size(), 0);
+    std::vector<tValue>& stack = mStack;
+    stack.clear();
+    int n = shape.root;
     if (n < 0)
         return std::nullopt;
     while (n >= 0) {
-        tNode& node = mNodes[size_t(n)];
+        const tNode& node = nodes[size_t(n)];
         if (node.kind == tNodeKind::Operand) {
             stack.push_back(EvaluateLeaf(node.token));
-            node.done = true;
+            done[size_t(n)] = 1;
             n = node.parent;
             continue;
         }
-        const bool leftDone = node.left < 0 || mNodes[size_t(node.left)].done;
-        const bool rightDone = node.right < 0 || mNodes[size_t(node.right)].done;
+        const bool leftDone = node.left < 0 || done[size_t(node.left)];
+        const bool rightDone = node.right < 0 || done[size_t(node.right)];
         if (leftDone && rightDone) {
             if (node.left < 0)
                 return std::nullopt;  // an operator or parenthesis with nothing in it
@@ -188,12 +206,12 @@ std::optional<tValue> tExpTree::Evaluate()
                 const tValue left = stack.back();
                 stack.back() = ApplyBinary(node.token.code, left, right);
             }
-            node.done = true;
+            done[size_t(n)] = 1;
             n = node.parent;
         } else if (leftDone) {
             if (IsShortCircuit(node.token.code) && ShortCircuits(node.token.code, stack.back())) {
                 stack.push_back(stack.back());
-                mNodes[size_t(node.right)].done = true;
+                done[size_t(node.right)] = 1;
             } else {
                 n = node.right;
             }

@@ -31,17 +31,40 @@ struct tExpToken {
 
 // The operator-precedence engine; specialisations supply tokens and arithmetic.
 class tExpTree {
+    enum class tNodeKind : uint8_t { Operator, Operand, Group };
+    struct tNode {
+        tNodeKind kind;
+        bool unary = false;  // an operator that took its operand as a prefix
+        tExpToken token;
+        int parent = -1, left = -1, right = -1;
+    };
+
 public:
+    // A parsed expression: its tree, without values. The shape of an expression depends only
+    // on its elements, so a running program parses each expression once and evaluates the
+    // kept shape every time it comes back.
+    struct tShape {
+        std::vector<tNode> nodes;
+        int root = -1;
+        bool stopped = false;
+        bool endedOnToken = false;
+    };
+
     virtual ~tExpTree() = default;
 
     // Reads tokens until the expression ends and evaluates it. In single-term mode it
     // stops after the first complete operand outside parentheses, and a leading sign ends
     // the expression at once. Returns nothing for a malformed expression.
     std::optional<tValue> Parse(bool singleTerm);
+    // The two halves of Parse: building the shape from the tokens, and evaluating a shape
+    // (this tree's own, or one kept from an earlier parse).
+    void Build(bool singleTerm);
+    const tShape& Shape() const { return mShape; }
+    std::optional<tValue> Evaluate(const tShape& shape);
     // Whether parsing ended after a single term.
-    bool Stopped() const { return mStopped; }
+    bool Stopped() const { return mShape.stopped; }
     // Whether the last token read was not part of the expression (the caller reads it again).
-    bool EndedOnToken() const { return mEndedOnToken; }
+    bool EndedOnToken() const { return mShape.endedOnToken; }
 
     static bool IsPrefix(tElementCode code);
     static bool IsSign(tElementCode code);
@@ -57,23 +80,13 @@ protected:
     virtual tValue EvaluateLeaf(const tExpToken& token) { return token.value; }
 
 private:
-    enum class tNodeKind : uint8_t { Operator, Operand, Group };
-    struct tNode {
-        tNodeKind kind;
-        bool unary = false;  // an operator that took its operand as a prefix
-        tExpToken token;
-        int parent = -1, left = -1, right = -1;
-        bool done = false;
-    };
-    std::vector<tNode> mNodes;
-    int mRoot = -1;
-    bool mStopped = false;
-    bool mEndedOnToken = false;
+    tShape mShape;
+    std::vector<uint8_t> mDone;     // evaluation: the nodes whose value is on the stack
+    std::vector<tValue> mStack;
 
     int AddChild(int parent, const tExpToken& token);
     bool InsideParenthesis(int node) const;
-    int Priority(const tNode& node) const;
-    std::optional<tValue> Evaluate();
+    static int Priority(const tNode& node);
 };
 
 // The expression of a running program: short circuits for "and" and "or", and the

@@ -180,6 +180,8 @@ std::optional<int32_t> StoredInteger(double value)
 {
     if (!std::isfinite(value))
         return std::nullopt;
+    if (value >= -2147483648.0 && value < 2147483648.0)
+        return int32_t(value);  // the common case: truncation alone
     double r = std::fmod(std::trunc(value), Two32);  // exact, with the sign of the value
     if (r < 0)
         r += Two32;

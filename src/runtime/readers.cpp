@@ -78,6 +78,7 @@ class tRunExpTree final : public tNumExpTree {
 public:
     explicit tRunExpTree(tRunContext& ctx) : tNumExpTree(ctx.errors, ctx.evaluating), mCtx(ctx) {}
     int End() const { return EndedOnToken() ? mTokenStart : mAfter; }
+    void SetEvaluate(bool evaluate) { mEvaluate = evaluate; }
 
 protected:
     std::optional<tExpToken> NextToken() override
@@ -634,10 +635,31 @@ tValue EvaluateNumber(tRunContext& ctx, bool singleTerm)
 {
     tDepthGuard depth(ctx);
     const int start = ctx.pos;
-    tRunExpTree tree(ctx);
+    // One tree for each nesting depth, kept for the whole run.
+    std::vector<std::unique_ptr<tExpTree>>& trees = ctx.expressionTrees;
+    while (int(trees.size()) < ctx.expressionDepth)
+        trees.push_back(std::make_unique<tRunExpTree>(ctx));
+    tRunExpTree& tree = static_cast<tRunExpTree&>(*trees[size_t(ctx.expressionDepth - 1)]);
+    tree.SetEvaluate(ctx.evaluating);
+    std::vector<std::unique_ptr<tRunContext::tParsedExpression>>& cache = ctx.parsedExpressions[singleTerm ? 1 : 0];
+    const bool cacheable = start >= 0 && start < int(cache.size());
     std::optional<tValue> value;
+    int end = 0;
     try {
-        value = tree.Parse(singleTerm);
+        tRunContext::tParsedExpression* parsed = cacheable ? cache[size_t(start)].get() : nullptr;
+        if (!parsed) {
+            tree.Build(singleTerm);
+            auto fresh = std::make_unique<tRunContext::tParsedExpression>();
+            fresh->shape = tree.Shape();
+            fresh->end = tree.End();
+            parsed = fresh.get();
+            if (cacheable)
+                cache[size_t(start)] = std::move(fresh);
+            else
+                ctx.scratchExpression = std::move(fresh);
+        }
+        end = parsed->end;
+        value = tree.Evaluate(parsed->shape);
     } catch (const tError&) {
         throw;
     } catch (const std::bad_alloc&) {
@@ -655,7 +677,7 @@ tValue EvaluateNumber(tRunContext& ctx, bool singleTerm)
         ctx.pos = start + 1;
         return tValue::Error();
     }
-    ctx.pos = tree.End();
+    ctx.pos = end;
     return ctx.evaluating ? *value : tValue{};
 }
 
@@ -782,21 +804,32 @@ tValue ReadTerm(tRunContext& ctx)
     const tElementCode raw = ctx.Code();
     const int bank = world::BankOf(raw);
 
-    // Numbers written with digits, number literals, constants, drawers and baskets.
+    // Numbers written with digits, number literals and constants never change their value.
+    if (ctx.evaluating && start < int(ctx.constantTermEnd.size()) && ctx.constantTermEnd[size_t(start)] >= 0) {
+        ctx.pos = ctx.constantTermEnd[size_t(start)];
+        return ctx.constantTermValue[size_t(start)];
+    }
+    auto constant = [&](const tValue& v) {
+        if (ctx.evaluating && !v.IsError() && start < int(ctx.constantTermEnd.size())) {
+            ctx.constantTermEnd[size_t(start)] = ctx.pos;
+            ctx.constantTermValue[size_t(start)] = v;
+        }
+        return v;
+    };
     if (IsDigitLike(raw)) {
         const tDigitNumber n = ReadDigitNumber(ctx.program.Elements().first(size_t(ctx.scanEnd)), start, ctx.errors);
         ctx.pos += std::max(n.used, 1);
-        return ContinueTimeOrDate(ctx, n.value);
+        return constant(ContinueTimeOrDate(ctx, n.value));
     }
     if (IsLiteral(raw) && token.cls == tTokenClass::Number) {
         ++ctx.pos;
-        return ContinueTimeOrDate(ctx, ReadLiteralNumber(ctx.LiteralText(raw)));
+        return constant(ContinueTimeOrDate(ctx, ReadLiteralNumber(ctx.LiteralText(raw))));
     }
     if (raw > 0 && IsSymbolBank(bank) && SymbolTypeOf(bank) != tSymbolType::String && !IsTwoPart(raw) &&
         !IsFourPart(raw)) {
         if (IsConstantBank(bank)) {
             ++ctx.pos;
-            return ContinueTimeOrDate(ctx, ConstantNumber(ctx, raw));
+            return constant(ContinueTimeOrDate(ctx, ConstantNumber(ctx, raw)));
         }
         const tVariableRef ref = ReadVariableRef(ctx);
         if (!ctx.evaluating)

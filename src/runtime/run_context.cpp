@@ -14,9 +14,21 @@ tRunContext::tRunContext(tRunHost& runHost, const tProgram& source, world::tBank
       wizard(surfaces, schedule, sounds)
 {
     routineEnd = program.Count();
+    PrepareScanner();
     numericTermEnd.assign(size_t(program.Count()), -1);
     conditionTermEnd.assign(size_t(program.Count()), -1);
     statementEnd.assign(size_t(program.Count()), -1);
+    for (auto& cache : parsedExpressions)
+        cache.resize(size_t(program.Count()));
+    constantTermEnd.assign(size_t(program.Count()), -1);
+    constantTermValue.resize(size_t(program.Count()));
+}
+
+void tRunContext::PrepareScanner()
+{
+    mTokens.resize(size_t(program.Count()));
+    for (int i = 0; i < program.Count(); ++i)
+        mTokens[size_t(i)] = language::TokenAt(program.Elements(), i, scanEnd, program.Texts());
 }
 
 bool tRunContext::IsBlank(tElementCode code) const

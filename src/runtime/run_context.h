@@ -11,6 +11,7 @@
 
 #include "base/error.h"
 #include "language/element_catalogue.h"
+#include "language/exp_tree.h"
 #include "language/operators.h"
 #include "language/run_stacks.h"
 #include "language/variables.h"
@@ -166,6 +167,20 @@ public:
     std::vector<int32_t> conditionTermEnd;
     // Where the statement that starts at each element ends (−1: not measured yet).
     std::vector<int32_t> statementEnd;
+    // Expressions parsed once, by the element they start at (plain and single-term apart),
+    // with the element after them.
+    struct tParsedExpression {
+        language::tExpTree::tShape shape;
+        int end = 0;
+    };
+    std::array<std::vector<std::unique_ptr<tParsedExpression>>, 2> parsedExpressions;
+    std::unique_ptr<tParsedExpression> scratchExpression;  // one that starts past the program
+    // Terms whose value never changes (numbers written with digits, literals, constants),
+    // by the element they start at: their value and the element after them.
+    std::vector<int32_t> constantTermEnd;
+    std::vector<tValue> constantTermValue;
+    // Expression trees for each nesting depth, reused from one evaluation to the next.
+    std::vector<std::unique_ptr<language::tExpTree>> expressionTrees;
 
     // ---- the scanner ----
     tElementCode CodeAt(int index) const
@@ -175,8 +190,12 @@ public:
     tElementCode Code() const { return CodeAt(pos); }
     tToken TokenAt(int index) const
     {
-        return language::TokenAt(program.Elements(), index, scanEnd, program.Texts());
+        if (index >= 0 && index < scanEnd)
+            return mTokens[size_t(index)];
+        return {0, tTokenClass::End};
     }
+    // Classifies every element once; again whenever the scanner's end moves.
+    void PrepareScanner();
     tToken Scan() const { return TokenAt(pos); }
     // Steps over the element at the cursor when it is `code`.
     bool Expect(tElementCode code)
@@ -212,6 +231,9 @@ public:
     [[noreturn]] void RaiseRunErrorAt(int position, int code);
     // A run-time problem the user may continue after (a question).
     [[noreturn]] void RaiseQuestionAt(int position, const QString& caption, const QString& text);
+
+private:
+    std::vector<tToken> mTokens;  // what the scanner reports for each element
 };
 
 // Marks the element that an error raised while it lives points at, unless a more precise

@@ -54,6 +54,7 @@ void tRunEngine::Start()
         start = ctx.program.RunIndex(mOptions.selectionStart);
         if (mOptions.selectionEnd >= mOptions.selectionStart)
             ctx.scanEnd = std::max(start, ctx.program.RunIndex(mOptions.selectionEnd + 1));
+        ctx.PrepareScanner();
     }
     ctx.pos = start;
     ctx.routineEnd = std::min(RoutineEnd(ctx, start), ctx.scanEnd);
