@@ -285,14 +285,18 @@ tValue Random(tRunContext& ctx)
     }
     const int64_t low = std::min(lower, upper);
     const uint64_t n = uint64_t(std::max(lower, upper) - low) + 1;
+    // Uniform over the whole range, however wide: ranges above 65535 are not cut short.
     tRandomSource& random = ctx.host.Random();
     uint64_t r;
-    if (n <= 65535) {
+    if (n <= 0xFFFFFFFFull) {
         r = random.Below(uint32_t(n));
     } else {
-        // Wider ranges draw in two parts, so the whole range is reached.
-        const uint64_t high = std::min<uint64_t>(n / 65535, 0xFFFFFFFFull);
-        r = uint64_t(random.Below(uint32_t(high))) * 65535 + random.Below(65535);
+        const uint64_t limit = UINT64_MAX - UINT64_MAX % n;
+        uint64_t x;
+        do {
+            x = (uint64_t(random.Next32()) << 32) | random.Next32();
+        } while (x >= limit);
+        r = x % n;
     }
     return tValue::Integer(double(low + int64_t(r)));
 }
