@@ -14,13 +14,6 @@ namespace {
     throw tError(tErrorKind::Syntax, TextWrongExpression);
 }
 
-double ParseNumber(const QByteArray& text, bool* ok)
-{
-    QByteArray t = text.trimmed();
-    t.replace(',', '.');
-    return t.toDouble(ok);
-}
-
 tHelperLabel Number(double value, bool real)
 {
     tHelperLabel l;
@@ -43,42 +36,18 @@ bool IsDigit(tElementCode c)
     return c >= ElDigit0 && c <= ElDigit9;
 }
 
-// A number written with digit elements: digits, a decimal point and digits, an exponent
-// with an optional minus and digits.
+// A number written with digit elements, read exactly as a running program reads the
+// number after a call, so a definition and a call written alike always match.
 tHelperLabel DigitNumber(const tProgram& program, int index)
 {
-    QByteArray text;
-    bool real = false;
-    int i = index;
-    auto code = [&](int at) { return CodeBits(program.ElementAt(at)); };
-    while (i < program.Count() && IsDigit(code(i)))
-        text += char('0' + code(i++) - ElDigit0);
-    if (i < program.Count() && code(i) == ElDecimalPoint) {
-        real = true;
-        text += '.';
-        ++i;
-        while (i < program.Count() && IsDigit(code(i)))
-            text += char('0' + code(i++) - ElDigit0);
-    }
-    if (i < program.Count() && code(i) == ElExponent) {
-        real = true;
-        text += 'e';
-        ++i;
-        if (i < program.Count() && code(i) == OpMinus) {
-            text += '-';
-            ++i;
-        }
-        const qsizetype before = text.size();
-        while (i < program.Count() && IsDigit(code(i)))
-            text += char('0' + code(i++) - ElDigit0);
-        if (text.size() == before)
-            WrongLabel();
-    }
-    bool ok = false;
-    const double value = ParseNumber(text, &ok);
-    if (!ok)
+    std::vector<tElementCode> codes;
+    for (int i = index; i < program.Count() && codes.size() < 400; ++i)
+        codes.push_back(CodeBits(program.ElementAt(i)));
+    tRunErrors errors;
+    const tDigitNumber n = ReadDigitNumber(codes, 0, errors);
+    if (n.used == 0 || n.value.IsError())
         WrongLabel();
-    return Number(value, real);
+    return Number(n.value.number, IsRealKind(n.value.kind));
 }
 
 }  // namespace

@@ -977,18 +977,14 @@ void If(tRunContext& ctx)
 
 // ---- helpers ----
 
-// The number of elements a helper label takes: a run of digits, or one element.
+// The number of elements a helper label takes: a number written with digits, or one element.
 int LabelLength(const tRunContext& ctx, int position)
 {
-    int i = position;
-    if (IsDigitLike(ctx.CodeAt(i))) {
-        while (IsDigitLike(ctx.CodeAt(i)) ||
-               ((ctx.CodeAt(i) == OpMinus || ctx.CodeAt(i) == OpPlus || ctx.CodeAt(i) == OpUnaryMinus ||
-                 ctx.CodeAt(i) == OpUnaryPlus) && ctx.CodeAt(i - 1) == ElExponent))
-            ++i;
-        return i - position;
-    }
-    return 1;
+    if (!IsDigitLike(ctx.CodeAt(position)))
+        return 1;
+    tRunErrors errors;
+    const tDigitNumber n = ReadDigitNumber(ctx.program.Elements().first(size_t(ctx.scanEnd)), position, errors);
+    return std::max(n.used, 1);
 }
 
 // The label a call names, read as a value at the cursor.

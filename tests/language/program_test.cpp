@@ -250,14 +250,18 @@ TEST(HelperLabels, MoreThan2500HelpersAreTooMany)
     EXPECT_EQ(check.textNo, TextTooManyHelpers);
 }
 
-TEST(HelperLabels, UnreadableNumbersAreWrongExpressions)
+TEST(HelperLabels, LabelsAreReadAsTheRunReadsNumbers)
 {
     tProgram p;
     const tElementCode bad = Literal(p, "0x1");
     p.SetElements({ElHelperDefinition, bad});
     EXPECT_THROW(ReadHelperLabel(p, 1), tError);
+    // Digits read as a running program reads them: an exponent without digits is ×10⁰,
+    // so "1 e" is the real 1 both in a definition and after a call.
     p.SetElements({ElHelperDefinition, 200017, ElExponent});
-    EXPECT_THROW(ReadHelperLabel(p, 1), tError);
+    const tHelperLabel oneE = ReadHelperLabel(p, 1);
+    EXPECT_EQ(oneE.kind, tHelperLabel::tKind::Real);
+    EXPECT_EQ(oneE.number, 1);
     p.SetElements({ElHelperDefinition, 200001});
     EXPECT_EQ(ReadHelperLabel(p, 1).number, 0);  // other elements count as 0
 }
