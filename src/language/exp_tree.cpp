@@ -7,7 +7,7 @@
 
 namespace kortie::language {
 
-bool tExpTree::IsPrefix(tElementCode code)
+bool tProgExpTree::IsPrefix(tElementCode code) const
 {
     switch (code) {
     case OpPlus: case OpMinus: case OpUnaryMinus: case OpUnaryPlus: case OpNot: case OpBitNot: case OpToReal:
@@ -18,20 +18,20 @@ bool tExpTree::IsPrefix(tElementCode code)
     }
 }
 
-bool tExpTree::IsSign(tElementCode code)
+bool tProgExpTree::IsSign(tElementCode code) const
 {
     return code == OpPlus || code == OpMinus;
 }
 
-bool tExpTree::IsBinary(tElementCode code)
+bool tProgExpTree::IsBinary(tElementCode code) const
 {
     return OperatorPriority(code) > 0 && code != OpUnaryMinus && code != OpUnaryPlus && code != OpNot &&
            code != OpBitNot && code != OpToReal;
 }
 
-int tExpTree::Priority(const tNode& node)
+int tExpTree::Priority(const tNode& node) const
 {
-    return node.kind == tNodeKind::Operator ? OperatorPriority(node.token.code) : 0;
+    return node.kind == tNodeKind::Operator ? PriorityOf(node.token.code) : 0;
 }
 
 int tExpTree::AddChild(int parent, const tExpToken& given)
@@ -141,7 +141,7 @@ void tExpTree::Build(bool singleTerm)
         }
         if (isOperand(t) || !IsBinary(t.code))
             break;  // an operand right after a complete operand ends the expression
-        const int priority = OperatorPriority(t.code);
+        const int priority = PriorityOf(t.code);
         int n = current;
         while (nodes[size_t(n)].parent >= 0 && Priority(nodes[size_t(nodes[size_t(n)].parent)]) >= priority)
             n = nodes[size_t(n)].parent;

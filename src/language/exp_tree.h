@@ -7,6 +7,7 @@
 // so no expression, however long, can exhaust the stack.
 #pragma once
 
+#include "language/element_catalogue.h"
 #include "language/element_codes.h"
 #include "language/operators.h"
 #include "language/value.h"
@@ -66,11 +67,15 @@ public:
     // Whether the last token read was not part of the expression (the caller reads it again).
     bool EndedOnToken() const { return mShape.endedOnToken; }
 
-    static bool IsPrefix(tElementCode code);
-    static bool IsSign(tElementCode code);
-    static bool IsBinary(tElementCode code);
-
 protected:
+    // How the tokens of the language group: which may stand before an operand, which are
+    // signs, which join two operands, and which binds tighter. The engine itself knows no
+    // codes; every answer is no.
+    virtual bool IsPrefix(tElementCode) const { return false; }
+    virtual bool IsSign(tElementCode) const { return false; }
+    virtual bool IsBinary(tElementCode) const { return false; }
+    virtual int PriorityOf(tElementCode) const { return 0; }
+
     // The next token, or nothing where the expression ends.
     virtual std::optional<tExpToken> NextToken() = 0;
     virtual tValue ApplyBinary(tElementCode op, const tValue& left, const tValue& right) = 0;
@@ -86,12 +91,22 @@ private:
 
     int AddChild(int parent, const tExpToken& token);
     bool InsideParenthesis(int node) const;
-    static int Priority(const tNode& node);
+    int Priority(const tNode& node) const;
+};
+
+// What the expressions of programs share: the operator codes, the parentheses and the
+// priorities of the language.
+class tProgExpTree : public tExpTree {
+protected:
+    bool IsPrefix(tElementCode code) const override;
+    bool IsSign(tElementCode code) const override;
+    bool IsBinary(tElementCode code) const override;
+    int PriorityOf(tElementCode code) const override { return OperatorPriority(code); }
 };
 
 // The expression of a running program: short circuits for "and" and "or", and the
 // arithmetic of values (computed only when evaluating; otherwise every result is empty).
-class tNumExpTree : public tExpTree {
+class tNumExpTree : public tProgExpTree {
 public:
     tNumExpTree(tRunErrors& errors, bool evaluate) : mErrors(errors), mEvaluate(evaluate) {}
 
@@ -107,7 +122,7 @@ protected:
 
 // The expression of an editor hint: what is known is computed, the rest is written out
 // with the operators' symbols (parentheses are not shown).
-class tHintExpTree : public tExpTree {
+class tHintExpTree : public tProgExpTree {
 public:
     // The symbol an operator is written with in a hint (" + ", " && ", ...), or empty.
     static const char* BinarySymbol(tElementCode op);
