@@ -29,8 +29,9 @@ run: build
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# BENCH_ARGS passes options to kortie_bench, e.g. BENCH_ARGS=--benchmark_filter=Interpreter.
 bench: build
-	./$(BUILD)/bench/kortie_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	scripts/run-bench $(BUILD) $(BENCH_ARGS)
 
 # Every reader of outside data under libFuzzer with address and undefined-behaviour checks.
 fuzz:

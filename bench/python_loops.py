@@ -1,0 +1,187 @@
+#!/usr/bin/env python3
+"""The interpreter benchmark's loops written in Python 3, and the comparison table.
+
+Each loop does what the Kortie program of the same key in bench/interpreter_bench.cpp
+does and returns the value that program leaves in its result drawer; every timed run is
+checked against that value. Loops keep their counters in local variables, as Python is
+normally written; the helper adds to a global, as a Kortie helper adds to a drawer.
+
+    python_loops.py                      times the loops and prints them
+    python_loops.py --kortie RESULT.json also reads kortie_bench's JSON output and prints
+                                         Kortie ÷ Python per program against the target
+
+With --kortie the exit status is 1 when a Kortie run reported an error or the two sides
+computed different results.
+"""
+
+import argparse
+import json
+import platform
+import statistics
+import sys
+import time
+
+TARGET_RATIO = 0.5
+
+
+def count_loop():
+    i = 0
+    while i < 1000000:
+        i += 1
+    return i
+
+
+def nested_loops():
+    total = 0
+    i = 0
+    while i < 1000:
+        j = 0
+        while j < 1000:
+            total += i * j % 7
+            j += 1
+        i += 1
+    return total
+
+
+helper_drawer = 0
+
+
+def helper():
+    global helper_drawer
+    helper_drawer += 3
+
+
+def helper_calls():
+    global helper_drawer
+    helper_drawer = 0
+    i = 0
+    while i < 200000:
+        helper()
+        i += 1
+    return helper_drawer
+
+
+def string_building():
+    s = ""
+    i = 0
+    while i < 100000:
+        s += "a"
+        i += 1
+    return len(s)
+
+
+# The key of each loop is the name of its benchmark: Interpreter/<key>.
+LOOPS = {
+    "count": (count_loop, 1000000),
+    "nested": (nested_loops, sum(i * j % 7 for i in range(1000) for j in range(1000))),
+    "helpers": (helper_calls, 3 * 200000),
+    "strings": (string_building, 100000),
+}
+
+
+def time_loop(key, repetitions):
+    """The median wall time of the loop in milliseconds, and its result."""
+    function, expected = LOOPS[key]
+    times = []
+    for _ in range(repetitions):
+        start = time.perf_counter()
+        result = function()
+        times.append((time.perf_counter() - start) * 1000.0)
+        if result != expected:
+            raise SystemExit(f"python_loops.py: {key} computed {result}, expected {expected}")
+    return statistics.median(times), result
+
+
+def kortie_results(path):
+    """Per key: median time in ms, statements per run, statements per second, result, error."""
+    with open(path, encoding="utf-8") as f:
+        report = json.load(f)
+    units = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1000.0}
+    results = {}
+    for b in report.get("benchmarks", []):
+        name = b.get("run_name", b.get("name", ""))
+        if not name.startswith("Interpreter/"):
+            continue
+        key = name.split("/")[1]
+        if b.get("error_occurred"):
+            results[key] = {"error": b.get("error_message", "error")}
+            continue
+        # With repetitions only the median counts; a single run reports its iteration.
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+            continue
+        if b.get("run_type") == "iteration" and key in results:
+            continue
+        results[key] = {
+            "ms": b["real_time"] * units[b.get("time_unit", "ns")],
+            "statements": b.get("statements", 0.0),
+            "rate": b.get("statements_per_second", 0.0),
+            "result": b.get("result"),
+        }
+    return results
+
+
+def print_python_only(repetitions):
+    print(f"Python {platform.python_version()}, median of {repetitions} runs")
+    for key in LOOPS:
+        ms, result = time_loop(key, repetitions)
+        print(f"  {key:<10} {ms:10.1f} ms   result {result}")
+
+
+def print_comparison(path, repetitions):
+    kortie = kortie_results(path)
+    if not kortie:
+        print("No Interpreter/* results in", path, "(filtered out?); no comparison.")
+        return 0
+    failed = False
+    rows = []
+    for key in LOOPS:
+        if key not in kortie:
+            continue
+        k = kortie[key]
+        if "error" in k:
+            rows.append((key, "-", "-", "-", "-", "-", "FAILED: " + k["error"]))
+            failed = True
+            continue
+        py_ms, py_result = time_loop(key, repetitions)
+        ratio = k["ms"] / py_ms
+        verdict = "meets" if ratio <= TARGET_RATIO else f"misses ({ratio / TARGET_RATIO:.0f}x too slow)"
+        if k["result"] is not None and int(k["result"]) != py_result:
+            verdict = f"RESULTS DIFFER: Kortie {int(k['result'])}, Python {py_result}"
+            failed = True
+        rows.append((key, f"{k['statements']:,.0f}", f"{k['ms']:.1f}", f"{k['rate'] / 1e6:.2f} M",
+                     f"{py_ms:.1f}", f"{ratio:.1f}", verdict))
+
+    print()
+    print(f"Interpreter against Python {platform.python_version()} "
+          f"(medians; ratio = Kortie time / Python time, target {TARGET_RATIO})")
+    header = ("program", "statements", "Kortie ms", "statements/s", "Python ms", "ratio", "target 0.5")
+    widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(len(header))]
+    line = "  ".join("-" * w for w in widths)
+    print(line)
+    print("  ".join(h.ljust(w) if i in (0, 6) else h.rjust(w) for i, (h, w) in enumerate(zip(header, widths))))
+    print(line)
+    for r in rows:
+        print("  ".join(str(c).ljust(w) if i in (0, 6) else str(c).rjust(w) for i, (c, w) in enumerate(zip(r, widths))))
+    print(line)
+    return 1 if failed else 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--kortie", metavar="RESULT.json", help="kortie_bench output in JSON format")
+    parser.add_argument("--repetitions", type=int, default=5, help="runs of each loop (default 5)")
+    args = parser.parse_args()
+    if args.repetitions < 1:
+        parser.error("--repetitions must be at least 1")
+    if args.kortie:
+        try:
+            return print_comparison(args.kortie, args.repetitions)
+        except (OSError, ValueError, KeyError) as e:
+            print(f"python_loops.py: cannot read {args.kortie}: {e}", file=sys.stderr)
+            return 1
+    print_python_only(args.repetitions)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
