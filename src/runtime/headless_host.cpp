@@ -28,7 +28,12 @@ std::optional<std::vector<tScriptedKey>> ParseKeyScript(const QString& text, QSt
     return keys;
 }
 
-tHeadlessHost::tHeadlessHost(uint64_t seed, const QDateTime& start) : mRandom(seed), mStart(start) {}
+tHeadlessHost::tHeadlessHost(uint64_t seed, const QDateTime& start)
+    : mRandom(seed), mStart(start.date(), start.time(), Qt::UTC)
+{
+    // The calendar runs in UTC: the same on every machine, whatever its time zone, and
+    // never shifted by a change to summer time in the middle of a run.
+}
 
 void tHeadlessHost::SetKeys(std::vector<tScriptedKey> keys)
 {

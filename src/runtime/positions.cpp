@@ -1,9 +1,19 @@
+// The position readers. Every read leaves the cursor after what it consumed and sets
+// `positionInPixels`; a point given in fields is snapped to its field's top-left pixel
+// unless the read is packing a two- or four-part value. Numbers inside a position are read
+// as plain numbers, except the expression after a coordinate element, which is read under
+// that element's coordinate context. While measuring, nothing is raised and no file is
+// read, and the cursor moves exactly as it does when executing.
 #include "runtime/positions.h"
 
+#include "base/cp1250.h"
 #include "language/run_errors.h"
+#include "runtime/file_entry.h"
 #include "runtime/readers.h"
 #include "runtime/run_codes.h"
 
+#include <QFileInfo>
+#include <QImageReader>
 #include <cmath>
 
 namespace kortie::runtime {
@@ -14,13 +24,67 @@ namespace {
 
 constexpr double FieldW = world::ItemWidth;
 constexpr double FieldH = world::ItemHeight;
+constexpr int AreaCount = 200;
+constexpr int AnimatedItems = 100;
 
-bool IsCoordinateClass(const tRunContext& ctx)
+bool IsMouseElement(tElementCode code)
 {
-    return ctx.Scan().cls == tTokenClass::Coordinate;
+    return code >= MouseLeft && code <= MousePlain;
 }
 
-// The numbers of a two- or four-part constant's value text ("3,4" or "1,2,3,4").
+// Two- and four-part number symbols (numbers 144..150 of the constant, drawer and basket
+// banks): as a point they give their first two numbers.
+bool IsPointSymbol(tElementCode code)
+{
+    const int bank = world::BankOf(code);
+    return code > 0 && IsSymbolBank(bank) && SymbolTypeOf(bank) != tSymbolType::String &&
+           (IsTwoPart(code) || IsFourPart(code));
+}
+
+bool IsRectangleSymbol(tElementCode code)
+{
+    return IsPointSymbol(code) && IsFourPart(code);
+}
+
+bool IsCoordinateElement(tElementCode code)
+{
+    return code == CmdFieldX || code == CmdFieldY || code == CmdPixelX || code == CmdPixelY;
+}
+
+// Numbers read inside a position are plain, whatever coordinate context is in force
+// around the position.
+class tPlainNumbers {
+public:
+    explicit tPlainNumbers(tRunContext& ctx) : mCtx(ctx), mSaved(ctx.coordinate) { ctx.coordinate = {}; }
+    ~tPlainNumbers() { mCtx.coordinate = mSaved; }
+    tPlainNumbers(const tPlainNumbers&) = delete;
+    tPlainNumbers& operator=(const tPlainNumbers&) = delete;
+
+private:
+    tRunContext& mCtx;
+    tCoordinateContext mSaved;
+};
+
+// A number expression at the cursor, or nothing when none starts there.
+std::optional<double> PlainNumber(tRunContext& ctx)
+{
+    if (!StartsNumber(ctx))
+        return std::nullopt;
+    tPlainNumbers plain(ctx);
+    const tNumberRead n = ReadNumber(ctx);
+    if (n.result == NumberNone)
+        return std::nullopt;
+    return n.value.number;
+}
+
+// An optional single-term argument (an item or area number, a key).
+int64_t PlainArgument(tRunContext& ctx, int64_t fallback)
+{
+    tPlainNumbers plain(ctx);
+    return ReadIntegerOr(ctx, fallback, true);
+}
+
+// The numbers of a constant's value text ("3,4" or "1,2,3,4"); what is not a number is 0.
 std::vector<double> ConstantParts(const tRunContext& ctx, tElementCode code)
 {
     std::vector<double> parts;
@@ -32,75 +96,208 @@ std::vector<double> ConstantParts(const tRunContext& ctx, tElementCode code)
     return parts;
 }
 
-// A two- or four-part symbol's numbers, the cursor moved past it (and its key).
+// A two- or four-part symbol's numbers (at least four, missing ones 0), the cursor moved
+// past it and its key. A basket outside any helper is run error code 2.
 std::vector<double> SymbolParts(tRunContext& ctx)
 {
     const tElementCode code = ctx.Code();
     const int start = ctx.pos;
     const int bank = world::BankOf(code);
-    if (IsConstantBank(bank)) {
-        ++ctx.pos;
-        return ConstantParts(ctx, code);
-    }
     const int number = world::IndexOf(code) + 1;
     ++ctx.pos;
-    int64_t key = 0;
-    if (tVariableBlock::IsKeyedList(number))
-        key = ReadIntegerOr(ctx, 0, true);
+    std::vector<double> parts(4, 0.0);
+    if (IsConstantBank(bank)) {
+        const std::vector<double> given = ConstantParts(ctx, code);
+        std::copy_n(given.begin(), std::min<size_t>(given.size(), 4), parts.begin());
+        return parts;
+    }
+    const int64_t key = tVariableBlock::IsKeyedList(number) ? PlainArgument(ctx, 0) : 0;
     if (!ctx.evaluating)
-        return std::vector<double>(size_t(tVariableBlock::PartsOf(number)), 0.0);
+        return parts;
     tVariableBlock& block = VariableBlockOf(ctx, code, start);
-    const tNumberParts parts = block.ReadParts(SymbolTypeOf(bank), number, key, ctx.errors);
-    return std::vector<double>(parts.values.begin(), parts.values.begin() + parts.count);
+    const int outer = ctx.errorPosition;
+    ctx.errorPosition = start;
+    const tNumberParts read = block.ReadParts(SymbolTypeOf(bank), number, key, ctx.errors);
+    ctx.errorPosition = outer;
+    std::copy_n(read.values.begin(), std::min(read.count, 4), parts.begin());
+    return parts;
 }
 
-bool IsPairSymbol(tElementCode code)
-{
-    return IsTwoPart(code) && SymbolTypeOf(world::BankOf(code)) != tSymbolType::String;
-}
-
-bool IsQuadSymbol(tElementCode code)
-{
-    return IsFourPart(code) && SymbolTypeOf(world::BankOf(code)) != tSymbolType::String;
-}
-
-// A pair symbol as a point: number 144 holds fields, the others pixels.
-tPositionRead PairPoint(tRunContext& ctx, bool packing)
+// A two-part symbol as a point: number 144 holds fields, the others pixels.
+tPositionRead SymbolPoint(tRunContext& ctx, bool packing)
 {
     const bool fields = world::IndexOf(ctx.Code()) + 1 == 144;
     const std::vector<double> parts = SymbolParts(ctx);
-    QPointF p(parts.size() > 0 ? parts[0] : 0, parts.size() > 1 ? parts[1] : 0);
-    if (fields && !packing) {
-        p = SnapToField(QPointF(p.x() * FieldW, p.y() * FieldH));
-        ctx.positionInPixels = false;
-    } else {
-        ctx.positionInPixels = true;
+    QPointF p(parts[0], parts[1]);
+    if (fields) {
+        p = QPointF(p.x() * FieldW, p.y() * FieldH);
+        if (!packing)
+            p = SnapToField(p);
     }
+    ctx.positionInPixels = !fields;
     return {p, 2};
 }
 
-// Area n's first corner; areas are not kept yet, so none is defined.
-QPointF AreaCorner(tRunContext& ctx, QPointF start)
+// The store element names a variables store and a variable in it; the run does not read
+// stores yet. Gives the number of parts of the variable named.
+int StoredValue(tRunContext& ctx)
 {
-    const int64_t n = ReadIntegerOr(ctx, 1, true);
-    if (ctx.evaluating && (n < 1 || n > 200))
-        ctx.RaiseQuestionAt(ctx.pos, ResourceCaption(tResourceFamily::Areas),
-                            QStringLiteral("Obszar nr%1 nie został określony.\nZatrzymać program?").arg(n));
-    return start;
+    const int start = ctx.pos;
+    while (ctx.Expect(ElStore)) {
+    }
+    if (StartsNumber(ctx))
+        PlainArgument(ctx, 0);
+    int parts = 1;
+    const tElementCode code = ctx.Code();
+    if (code > 0 && IsSymbolBank(world::BankOf(code))) {
+        const int number = world::IndexOf(code) + 1;
+        parts = tVariableBlock::PartsOf(number);
+        ++ctx.pos;
+        if (tVariableBlock::IsKeyedList(number))
+            PlainArgument(ctx, 0);
+    }
+    if (ctx.evaluating)
+        ctx.RaiseAt(start, tErrorKind::Program, TextNotAvailable);
+    return parts;
 }
 
-// An expression under a coordinate element's factors.
-std::optional<double> CoordinateExpression(tRunContext& ctx, const tCoordinateContext& context)
+// The scene bounds stand in for the coordinates an area leaves unset.
+double AreaCoordinate(const tArea& area, int i, double unset)
 {
-    if (!StartsNumber(ctx))
-        return std::nullopt;
-    const tCoordinateContext saved = ctx.coordinate;
-    ctx.coordinate = context;
-    const tNumberRead n = ReadNumber(ctx);
-    ctx.coordinate = saved;
-    if (n.result == NumberNone)
-        return std::nullopt;
-    return std::trunc(n.value.number) * context.outer;
+    const int32_t v = area.coordinates[size_t(i)];
+    return v == AreaUnset ? unset : double(v);
+}
+
+// After the prefix: 200097 and an optional area number, the area's first corner; what the
+// area does not define keeps the start point.
+QPointF PrefixedAreaCorner(tRunContext& ctx, QPointF start)
+{
+    const int at = ctx.pos;
+    ++ctx.pos;
+    const int64_t n = PlainArgument(ctx, 1);
+    if (!ctx.evaluating)
+        return start;
+    if (n < 1 || n > AreaCount)
+        RaiseAreaQuestion(ctx, at, n);
+    const tArea* area = RunArea(ctx, n);
+    if (!area)
+        return start;
+    return QPointF(AreaCoordinate(*area, 0, start.x()), AreaCoordinate(*area, 1, start.y()));
+}
+
+// The width and height of a picture file, (0, 0) when it cannot be read. Names that are
+// not absolute belong to the project folder.
+QPointF PictureSize(const tRunContext& ctx, const QByteArray& name)
+{
+    if (name.trimmed().isEmpty())
+        return QPointF(0, 0);
+    const QString folder = ctx.documentPrefix.isEmpty() ? QString() : QFileInfo(ctx.documentPrefix).absolutePath();
+    const QString file = ResolveEntryFile(QStringLiteral("\"%1\"").arg(FromCp1250(name.trimmed())), folder).file;
+    QImageReader reader(file);
+    QSize size = reader.size();
+    if (!size.isValid()) {
+        const QImage image = reader.read();
+        size = image.size();
+    }
+    return size.isValid() ? QPointF(size.width(), size.height()) : QPointF(0, 0);
+}
+
+// 200099 or 200101 and what follows it.
+tPositionRead PrefixedPoint(tRunContext& ctx, QPointF start, bool packing)
+{
+    const bool fields = ctx.Code() == CmdFieldXY;
+    ++ctx.pos;
+    const tElementCode next = ctx.Code();
+    QPointF p;
+    if (IsMouseElement(next) || next == CmdWizard || next == CmdCursor || next == CmdPointer || next == CmdPicture ||
+        next == CmdJoystick || next == CmdAnimated || next == CmdDirection) {
+        p = ObjectPosition(ctx);
+    } else if (IsPointSymbol(next)) {
+        p = SymbolPoint(ctx, packing).point;
+    } else if (next == CmdScreen) {
+        ++ctx.pos;
+        p = OutputCursorPosition(ctx);
+    } else if (next == CmdArea) {
+        p = PrefixedAreaCorner(ctx, start);
+    } else if (StartsNumber(ctx) || next == ElComma) {
+        p = start;
+        if (const std::optional<double> x = PlainNumber(ctx))
+            p.setX(*x * (fields ? FieldW : 1));
+        ctx.Expect(ElComma);
+        if (const std::optional<double> y = PlainNumber(ctx))
+            p.setY(*y * (fields ? FieldH : 1));
+    } else {
+        p = ctx.WizardPixel();
+    }
+    if (fields && !packing)
+        p = SnapToField(p);
+    ctx.positionInPixels = !fields;
+    return {p, 2};
+}
+
+// The single coordinate elements, each followed by the screen element, an expression in
+// its coordinate context, or nothing (the default point's coordinate).
+tPositionRead Coordinates(tRunContext& ctx, QPointF start, QPointF fallback, bool packing)
+{
+    bool xGiven = false, yGiven = false, pixels = false;
+    QPointF p = start;
+    int given = 0;
+    while (given < 2) {
+        const tElementCode c = ctx.Code();
+        if (!IsCoordinateElement(c))
+            break;
+        const bool isX = c == CmdFieldX || c == CmdPixelX;
+        if (!packing && (isX ? xGiven : yGiven))
+            break;
+        ++ctx.pos;
+        const bool inPixels = c == CmdPixelX || c == CmdPixelY;
+        pixels = pixels || inPixels;
+        tCoordinateContext context;
+        switch (c) {
+        case CmdFieldX: context = {1, world::ItemWidth, world::ItemWidth}; break;
+        case CmdFieldY: context = {1, world::ItemHeight, world::ItemHeight}; break;
+        case CmdPixelX: context = {world::ItemWidth, 1, 1}; break;
+        default: context = {world::ItemHeight, 1, 1}; break;
+        }
+        double v;
+        if (ctx.Expect(CmdScreen)) {
+            const QPointF cursor = OutputCursorPosition(ctx);
+            v = isX ? cursor.x() : cursor.y();
+        } else if (StartsNumber(ctx)) {
+            const tCoordinateContext saved = ctx.coordinate;
+            ctx.coordinate = context;
+            const tNumberRead n = ReadNumber(ctx);
+            ctx.coordinate = saved;
+            v = n.result != NumberNone ? n.value.number * context.outer : (isX ? fallback.x() : fallback.y());
+        } else {
+            v = isX ? fallback.x() : fallback.y();
+        }
+        if (packing ? given == 0 : isX)
+            p.setX(v);
+        else
+            p.setY(v);
+        (isX ? xGiven : yGiven) = true;
+        ++given;
+    }
+    if (!pixels && !packing)
+        p = SnapToField(p);
+    ctx.positionInPixels = pixels;
+    return {p, given};
+}
+
+QPointF Combine(QPointF a, QPointF b, tElementCode op)
+{
+    switch (op) {
+    case OpPlus: return a + b;
+    case OpMinus: return a - b;
+    case OpTimes: return QPointF(a.x() * b.x(), a.y() * b.y());
+    case OpDivide: return QPointF(a.x() / b.x(), a.y() / b.y());
+    default: {
+        const int64_t bx = SaturatedInt64(b.x()), by = SaturatedInt64(b.y());
+        auto mod = [](int64_t a, int64_t b) { return b == -1 ? 0 : a % b; };
+        return QPointF(double(mod(SaturatedInt64(a.x()), bx)), double(mod(SaturatedInt64(a.y()), by)));
+    }
+    }
 }
 
 }  // namespace
@@ -111,6 +308,67 @@ QPointF SnapToField(QPointF p)
     const double y = std::floor(std::trunc(p.y()) / FieldH) * FieldH;
     return QPointF(x, y);
 }
+
+int64_t FieldColumn(double x)
+{
+    const int64_t v = SaturatedInt64(x);
+    return v >= 0 ? v / world::ItemWidth : -((-(v + 1)) / world::ItemWidth) - 1;
+}
+
+int64_t FieldRow(double y)
+{
+    const int64_t v = SaturatedInt64(y);
+    return v >= 0 ? v / world::ItemHeight : -((-(v + 1)) / world::ItemHeight) - 1;
+}
+
+// ---- the run's objects ----
+
+QPointF OutputCursorPosition(const tRunContext&)
+{
+    return QPointF(0, 0);  // the drawing commands do not move the output cursor yet
+}
+
+int CurrentAnimatedItem(const tRunContext&)
+{
+    return 1;
+}
+
+QPointF AnimatedItemPosition(const tRunContext&, int)
+{
+    return QPointF(0, 0);  // animated items are not placed by the run yet
+}
+
+tElementCode AnimatedItemPicture(const tRunContext&, int)
+{
+    return world::EmptyCode;
+}
+
+const tArea* RunArea(const tRunContext&, int64_t)
+{
+    return nullptr;  // the run does not keep the program's areas yet
+}
+
+QPointF JoystickPosition(const tRunContext&)
+{
+    return QPointF(-1, -1);  // no joystick can be read
+}
+
+QPointF MousePoint(const tRunContext& ctx, tElementCode element, bool release)
+{
+    if (element >= MouseLeft && element <= MouseAny) {
+        const size_t button = size_t(element - MouseLeft);
+        return release ? ctx.mouse.released[button] : ctx.mouse.pressed[button];
+    }
+    return ctx.mouse.pointer;
+}
+
+void RaiseAreaQuestion(tRunContext& ctx, int position, int64_t number)
+{
+    ctx.RaiseQuestionAt(position, ResourceCaption(tResourceFamily::Areas),
+                        QStringLiteral("Obszar nr%1 nie został określony.\nZatrzymać program?").arg(number));
+}
+
+// ---- the readers ----
 
 bool ReadMouseSelector(tRunContext& ctx)
 {
@@ -132,33 +390,42 @@ QPointF ObjectPosition(tRunContext& ctx)
         return ctx.InFrontPixel();
     case CmdCursor:
         ++ctx.pos;
-        return QPointF(0, 0);  // the output cursor starts at the scene's corner
+        return OutputCursorPosition(ctx);
     case CmdPointer:
-    case MouseNone:
-    case MousePlain:
-        ++ctx.pos;
-        ReadMouseSelector(ctx);
-        return ctx.mouse.pointer;
     case MouseLeft:
     case MouseMiddle:
     case MouseRight:
-    case MouseAny: {
+    case MouseAny:
+    case MouseNone:
+    case MousePlain: {
         ++ctx.pos;
         const bool release = ReadMouseSelector(ctx);
-        const size_t button = size_t(code - MouseLeft);
-        return release ? ctx.mouse.released[button] : ctx.mouse.pressed[button];
+        return MousePoint(ctx, code, release);
     }
     case CmdAnimated: {
         ++ctx.pos;
-        ReadIntegerOr(ctx, 1, true);
-        return QPointF(0, 0);  // animated items start at the scene's corner
+        const int64_t n = PlainArgument(ctx, CurrentAnimatedItem(ctx));
+        return AnimatedItemPosition(ctx, int(std::clamp<int64_t>(n, 1, AnimatedItems)));
     }
-    case CmdArea:
+    case CmdArea: {
         ++ctx.pos;
-        return AreaCorner(ctx, QPointF(0, 0));
+        const int64_t n = PlainArgument(ctx, 1);
+        const tArea* area = RunArea(ctx, std::clamp<int64_t>(n, 1, AreaCount));
+        return area ? QPointF(AreaCoordinate(*area, 0, 0), AreaCoordinate(*area, 1, 0)) : QPointF(0, 0);
+    }
+    case CmdPicture: {
+        ++ctx.pos;
+        if (StartsString(ctx)) {
+            const QByteArray name = ReadString(ctx).value_or(QByteArray());
+            return ctx.evaluating ? PictureSize(ctx, name) : QPointF(0, 0);
+        }
+        // An entry of the file table's pictures: the run does not keep the table yet.
+        PlainArgument(ctx, 1);
+        return QPointF(0, 0);
+    }
     case CmdJoystick:
         ++ctx.pos;
-        return QPointF(-1, -1);  // no joystick can be read
+        return JoystickPosition(ctx);
     default:
         return ctx.WizardPixel();
     }
@@ -167,176 +434,75 @@ QPointF ObjectPosition(tRunContext& ctx)
 tPositionRead ReadPositionTerm(tRunContext& ctx, QPointF start, QPointF fallback, bool packing)
 {
     const tElementCode code = ctx.Code();
-    const int bank = world::BankOf(code);
-    tPositionRead read{start, 0};
-
-    if (code == CmdPixelXY || code == CmdFieldXY) {
-        const bool fields = code == CmdFieldXY;
-        ++ctx.pos;
-        const tElementCode next = ctx.Code();
-        QPointF p;
-        if (next >= MouseLeft && next <= MousePlain) {
-            p = ObjectPosition(ctx);
-        } else if (next == CmdWizard || next == CmdCursor || next == CmdPointer || next == CmdPicture ||
-                   next == CmdJoystick || next == CmdAnimated || next == CmdDirection) {
-            p = ObjectPosition(ctx);
-        } else if (IsPairSymbol(next)) {
-            p = PairPoint(ctx, packing).point;
-        } else if (next == CmdScreen) {
-            ++ctx.pos;
-            p = QPointF(0, 0);
-        } else if (next == CmdArea) {
-            ++ctx.pos;
-            p = AreaCorner(ctx, start);
-        } else if (StartsNumber(ctx) || next == ElComma) {
-            double x = start.x(), y = start.y();
-            if (StartsNumber(ctx))
-                x = double(ReadIntegerOr(ctx, 0));
-            ctx.Expect(ElComma);
-            if (StartsNumber(ctx))
-                y = double(ReadIntegerOr(ctx, 0));
-            if (fields) {
-                x *= FieldW;
-                y *= FieldH;
-            }
-            p = QPointF(x, y);
-        } else {
-            p = ctx.WizardPixel();
-        }
-        if (fields && !packing)
-            p = SnapToField(p);
-        ctx.positionInPixels = !fields;
-        return {p, 2};
-    }
-    if (code == CmdWizard || code == CmdCursor || code == CmdPointer || code == CmdJoystick) {
+    if (code == CmdPixelXY || code == CmdFieldXY)
+        return PrefixedPoint(ctx, start, packing);
+    if (code == CmdWizard || code == CmdCursor || code == CmdPointer || code == CmdJoystick || IsMouseElement(code)) {
         const QPointF p = ObjectPosition(ctx);
         ctx.positionInPixels = code != CmdWizard;
         return {p, 2};
     }
-    if (code >= MouseLeft && code <= MousePlain) {
-        const QPointF p = ObjectPosition(ctx);
+    if (IsPointSymbol(code))
+        return SymbolPoint(ctx, packing);
+    if (IsCoordinateElement(code))
+        return Coordinates(ctx, start, fallback, packing);
+    if (code == ElStore && ctx.Scan().cls == tTokenClass::Coordinate) {
+        StoredValue(ctx);
         ctx.positionInPixels = true;
-        return {p, 2};
+        return {start, 2};
     }
-    if (code > 0 && IsSymbolBank(bank) && IsPairSymbol(code))
-        return PairPoint(ctx, packing);
-
-    if (code == CmdFieldX || code == CmdFieldY || code == CmdPixelX || code == CmdPixelY) {
-        bool xGiven = false, yGiven = false, pixels = false;
-        QPointF p = start;
-        int given = 0;
-        while (given < 2) {
-            const tElementCode c = ctx.Code();
-            const bool isX = c == CmdFieldX || c == CmdPixelX;
-            const bool isY = c == CmdFieldY || c == CmdPixelY;
-            if (!isX && !isY)
-                break;
-            if (!packing && ((isX && xGiven) || (isY && yGiven)))
-                break;
-            ++ctx.pos;
-            const bool inPixels = c == CmdPixelX || c == CmdPixelY;
-            pixels = pixels || inPixels;
-            tCoordinateContext context;
-            if (c == CmdFieldX)
-                context = {1, int(FieldW), int(FieldW)};
-            else if (c == CmdFieldY)
-                context = {1, int(FieldH), int(FieldH)};
-            else if (c == CmdPixelX)
-                context = {int(FieldW), 1, 1};
-            else
-                context = {int(FieldH), 1, 1};
-            double v;
-            if (ctx.Expect(CmdScreen)) {
-                v = 0;  // the output cursor's coordinate
-                if (!inPixels)
-                    v = std::floor(v / (isX ? FieldW : FieldH)) * (isX ? FieldW : FieldH);
-            } else if (std::optional<double> e = CoordinateExpression(ctx, context)) {
-                v = *e;
-            } else {
-                v = isX ? fallback.x() : fallback.y();
-            }
-            if (packing) {
-                if (given == 0)
-                    p.setX(v);
-                else
-                    p.setY(v);
-            } else if (isX) {
-                p.setX(v);
-                xGiven = true;
-            } else {
-                p.setY(v);
-                yGiven = true;
-            }
-            ++given;
-        }
-        if (!pixels && !packing)
-            p = SnapToField(p);
-        ctx.positionInPixels = pixels;
-        return {p, given};
-    }
-    return read;
+    ctx.positionInPixels = false;
+    return {start, 0};
 }
 
 tPositionRead ReadPosition(tRunContext& ctx, QPointF start, QPointF fallback)
 {
-    if (!IsCoordinateClass(ctx))
+    if (ctx.Scan().cls != tTokenClass::Coordinate)
         return ReadPositionTerm(ctx, start, fallback);
     QPointF sum(0, 0), product(1, 1), term = start;
     tElementCode additive = OpPlus, multiplicative = OpTimes;
     int result = 0;
     bool pixels = false;
-    const int begin = ctx.pos;
-    auto combine = [&](QPointF& p, QPointF t, tElementCode op) {
-        switch (op) {
-        case OpTimes:
-            p = QPointF(p.x() * t.x(), p.y() * t.y());
-            break;
-        case OpDivide:
-        case OpModulo:
-            if (t.x() * t.y() == 0) {
-                if (ctx.evaluating)
-                    ctx.RaiseRunErrorAt(begin, RunErrorDivisionByZero);
-                break;
-            }
-            if (op == OpDivide)
-                p = QPointF(p.x() / t.x(), p.y() / t.y());
-            else
-                p = QPointF(double(int64_t(p.x()) % int64_t(t.x())), double(int64_t(p.y()) % int64_t(t.y())));
-            break;
-        case OpPlus:
-            p += t;
-            break;
-        default:
-            p -= t;
-            break;
+    int termStart = ctx.pos;
+    // Combines the product with the term; a division by a term with a zero coordinate
+    // leaves the product as it is.
+    auto multiply = [&] {
+        if ((multiplicative == OpDivide || multiplicative == OpModulo) &&
+            (term.x() * term.y() == 0 ||
+             (multiplicative == OpModulo && (SaturatedInt64(term.x()) == 0 || SaturatedInt64(term.y()) == 0)))) {
+            if (ctx.evaluating)
+                ctx.RaiseRunErrorAt(termStart, RunErrorDivisionByZero);
+            return;
         }
+        product = Combine(product, term, multiplicative);
     };
     for (;;) {
+        termStart = ctx.pos;
         const tPositionRead t = ReadPositionTerm(ctx, term, fallback);
         term = t.point;
+        if (t.result > 0)
+            pixels = pixels || ctx.positionInPixels;
         result = std::max(result, t.result);
-        pixels = pixels || ctx.positionInPixels;
         const tElementCode op = ctx.Code();
         if (op == OpPlus || op == OpMinus) {
-            combine(product, term, multiplicative);
-            combine(sum, product, additive);
+            multiply();
+            sum = Combine(sum, product, additive);
             product = QPointF(1, 1);
-            term = QPointF(0, 0);
             additive = op;
             multiplicative = OpTimes;
         } else if (op == OpTimes || op == OpDivide || op == OpModulo) {
-            combine(product, term, multiplicative);
-            term = QPointF(0, 0);
+            multiply();
             multiplicative = op;
         } else {
             break;
         }
+        term = QPointF(0, 0);
         ++ctx.pos;
-        if (!IsCoordinateClass(ctx))
+        termStart = ctx.pos;
+        if (ctx.Scan().cls != tTokenClass::Coordinate)
             break;
     }
-    combine(product, term, multiplicative);
-    combine(sum, product, additive);
+    multiply();
+    sum = Combine(sum, product, additive);
     ctx.positionInPixels = pixels;
     return {sum, result};
 }
@@ -345,41 +511,51 @@ tRectangleRead ReadTwoPoints(tRunContext& ctx, QPointF firstStart, QPointF first
                              QPointF secondFallback, bool packing)
 {
     const tElementCode code = ctx.Code();
-    if ((code == CmdPixelXY || code == CmdFieldXY) && IsQuadSymbol(ctx.CodeAt(ctx.pos + 1))) {
+    if ((code == CmdPixelXY || code == CmdFieldXY) && IsRectangleSymbol(ctx.CodeAt(ctx.pos + 1))) {
+        const bool fields = code == CmdFieldXY;
         ++ctx.pos;
-        std::vector<double> v = SymbolParts(ctx);
-        v.resize(4, 0);
+        const std::vector<double> v = SymbolParts(ctx);
         QPointF a(v[0], v[1]), b(v[2], v[3]);
-        if (code == CmdFieldXY && !packing) {
+        if (fields && !packing) {
             a = SnapToField(a);
             b = SnapToField(b);
         }
-        ctx.positionInPixels = code == CmdPixelXY;
+        ctx.positionInPixels = !fields;
         return {a, b, 4};
     }
     if (code == CmdArea) {
+        const int at = ctx.pos;
         ++ctx.pos;
-        const int64_t n = ReadIntegerOr(ctx, 1, true);
-        if (ctx.evaluating)
-            ctx.RaiseQuestionAt(ctx.pos, ResourceCaption(tResourceFamily::Areas),
-                                QStringLiteral("Obszar nr%1 nie został określony.\nZatrzymać program?").arg(n));
-        return {firstStart, secondStart, 4};
+        const int64_t n = PlainArgument(ctx, 1);
+        ctx.positionInPixels = true;
+        if (!ctx.evaluating)
+            return {firstStart, secondStart, 4};
+        const tArea* area = n >= 1 && n <= AreaCount ? RunArea(ctx, n) : nullptr;
+        if (!area)
+            RaiseAreaQuestion(ctx, at, n);
+        return {QPointF(AreaCoordinate(*area, 0, firstStart.x()), AreaCoordinate(*area, 1, firstStart.y())),
+                QPointF(AreaCoordinate(*area, 2, secondStart.x()), AreaCoordinate(*area, 3, secondStart.y())), 4};
     }
-    if (code > 0 && IsSymbolBank(world::BankOf(code)) && IsQuadSymbol(code)) {
-        std::vector<double> v = SymbolParts(ctx);
-        v.resize(4, 0);
+    if (IsRectangleSymbol(code)) {
+        const std::vector<double> v = SymbolParts(ctx);
         ctx.positionInPixels = true;
         return {QPointF(v[0], v[1]), QPointF(v[2], v[3]), 4};
     }
+    if (code == ElStore) {
+        StoredValue(ctx);
+        ctx.positionInPixels = true;
+        return {firstStart, secondStart, 4};
+    }
     const tPositionRead first = packing ? ReadPositionTerm(ctx, firstStart, firstFallback, true)
                                         : ReadPosition(ctx, firstStart, firstFallback);
-    const bool firstPixels = ctx.positionInPixels;
+    const bool firstPixels = first.result > 0 && ctx.positionInPixels;
     const tPositionRead second = packing ? ReadPositionTerm(ctx, secondStart, secondFallback, true)
                                          : ReadPosition(ctx, secondStart, secondFallback);
+    const bool secondPixels = second.result > 0 && ctx.positionInPixels;
     int result = first.result + second.result;
     if (first.result == 1 && second.result > 0)
         result = 2 + second.result;
-    ctx.positionInPixels = second.result > 0 ? ctx.positionInPixels || firstPixels : firstPixels;
+    ctx.positionInPixels = firstPixels || secondPixels;
     return {first.point, second.point, result};
 }
 

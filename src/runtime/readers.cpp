@@ -787,11 +787,12 @@ tVariableRef ReadVariableRef(tRunContext& ctx)
             ctx.RaiseRunErrorAt(ctx.pos, RunErrorMissingParenthesis);
         ref.access = tVariableAccess::Element;
         if (ctx.evaluating) {
-            tErrorSite site(ctx, start - 1);
             tVariableBlock& block = VariableBlockOf(ctx, code, start - 1);
             tRunErrors& errors = ctx.errors;
             errors.code = RunErrorUnexpected;
-            const int64_t index = block.ElementIndex(ref.type, ref.number, indices, errors);
+            const int64_t index = AtElement(ctx, start - 1, [&] {
+                return block.ElementIndex(ref.type, ref.number, indices, errors);
+            });
             if (errors.code != RunErrorUnexpected)
                 ctx.RaiseRunErrorAt(start - 1, errors.code);
             ref.index = index;
@@ -838,9 +839,8 @@ tValue ReadTerm(tRunContext& ctx)
         const tVariableRef ref = ReadVariableRef(ctx);
         if (!ctx.evaluating)
             return {};
-        tErrorSite site(ctx, start);
         tVariableBlock& block = VariableBlockOf(ctx, raw, start);
-        const tValue v = block.Read(ref, ctx.errors);
+        const tValue v = AtElement(ctx, start, [&] { return block.Read(ref, ctx.errors); });
         return v.kind == ValueInteger ? ContinueTimeOrDate(ctx, v) : v;
     }
     if (code == ElOpenParenthesis)
@@ -1004,10 +1004,9 @@ QByteArray ReadStringSymbol(tRunContext& ctx)
     const tVariableRef ref = ReadVariableRef(ctx);
     if (!ctx.evaluating)
         return {};
-    tErrorSite site(ctx, start);
     tVariableBlock& block = VariableBlockOf(ctx, code, start);
     ctx.errors.code = RunErrorUnexpected;
-    QByteArray s = block.ReadString(ref, ctx.errors);
+    QByteArray s = AtElement(ctx, start, [&] { return block.ReadString(ref, ctx.errors); });
     if (ctx.errors.code != RunErrorUnexpected)
         ctx.RaiseRunErrorAt(start, ctx.errors.code);
     return s;

@@ -27,7 +27,6 @@
 
 #include <QPointF>
 #include <array>
-#include <exception>
 #include <memory>
 #include <vector>
 
@@ -236,29 +235,20 @@ private:
     std::vector<tToken> mTokens;  // what the scanner reports for each element
 };
 
-// Marks the element that an error raised while it lives points at, unless a more precise
-// place was given. Errors raised by the variables and arithmetic below the run time carry
-// no element of their own; this gives them one.
-class tErrorSite {
-public:
-    tErrorSite(tRunContext& ctx, int position)
-        : mCtx(ctx), mSaved(ctx.errorPosition), mExceptions(std::uncaught_exceptions())
-    {
-        ctx.errorPosition = position;
+// Runs `work`; an error it raises without an element of its own (the variables and the
+// arithmetic below the run time know no elements) points at `position`. Costs nothing
+// unless something is raised.
+template <typename tWork>
+decltype(auto) AtElement(tRunContext& ctx, int position, tWork&& work)
+{
+    try {
+        return work();
+    } catch (const tError&) {
+        if (ctx.errorPosition < 0)
+            ctx.errorPosition = position;
+        throw;
     }
-    ~tErrorSite()
-    {
-        if (std::uncaught_exceptions() == mExceptions)
-            mCtx.errorPosition = mSaved;
-    }
-    tErrorSite(const tErrorSite&) = delete;
-    tErrorSite& operator=(const tErrorSite&) = delete;
-
-private:
-    tRunContext& mCtx;
-    int mSaved;
-    int mExceptions;
-};
+}
 
 // A run-time question carries its caption beside the text.
 class tRunQuestion : public tError {

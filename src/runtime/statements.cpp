@@ -174,31 +174,33 @@ tTarget ReadTarget(tRunContext& ctx)
 
 void AssignNumberTo(tRunContext& ctx, const tTarget& t, tElementCode op, const tValue& value)
 {
-    tErrorSite site(ctx, t.position);
-    tVariableBlock& block = VariableBlockOf(ctx, t.code, t.position);
-    if (t.ref.type == tSymbolType::String) {
-        if (t.stringPosition.given)
-            block.SetStringPosition(t.ref.number, t.stringPosition);
-        block.AssignString(t.ref, op, value.number, ctx.errors);
-        return;
-    }
-    block.AssignNumber(t.ref, op, value, ctx.errors);
+    AtElement(ctx, t.position, [&] {
+        tVariableBlock& block = VariableBlockOf(ctx, t.code, t.position);
+        if (t.ref.type == tSymbolType::String) {
+            if (t.stringPosition.given)
+                block.SetStringPosition(t.ref.number, t.stringPosition);
+            block.AssignString(t.ref, op, value.number, ctx.errors);
+            return;
+        }
+        block.AssignNumber(t.ref, op, value, ctx.errors);
+    });
 }
 
 void AssignStringTo(tRunContext& ctx, const tTarget& t, tElementCode op, const QByteArray& value)
 {
-    tErrorSite site(ctx, t.position);
-    tVariableBlock& block = VariableBlockOf(ctx, t.code, t.position);
-    if (t.ref.type != tSymbolType::String) {
-        const tValue v = ReadLiteralNumber(QByteArray(1, MarkReal) + value.trimmed());
-        if (v.IsError())
-            ctx.RaiseRunErrorAt(t.position, RunErrorImpossibleMath);
-        block.AssignNumber(t.ref, op, v, ctx.errors);
-        return;
-    }
-    if (t.stringPosition.given)
-        block.SetStringPosition(t.ref.number, t.stringPosition);
-    block.AssignString(t.ref, op, value, ctx.errors);
+    AtElement(ctx, t.position, [&] {
+        tVariableBlock& block = VariableBlockOf(ctx, t.code, t.position);
+        if (t.ref.type != tSymbolType::String) {
+            const tValue v = ReadLiteralNumber(QByteArray(1, MarkReal) + value.trimmed());
+            if (v.IsError())
+                ctx.RaiseRunErrorAt(t.position, RunErrorImpossibleMath);
+            block.AssignNumber(t.ref, op, v, ctx.errors);
+            return;
+        }
+        if (t.stringPosition.given)
+            block.SetStringPosition(t.ref.number, t.stringPosition);
+        block.AssignString(t.ref, op, value, ctx.errors);
+    });
 }
 
 // The operator after a target list: 200085, 200094, 200095, or an arithmetic operator
@@ -256,9 +258,10 @@ void AssignParts(tRunContext& ctx, const std::vector<tTarget>& targets, tElement
             given.values[0] = std::floor(given.values[0] / world::ItemWidth);
             given.values[1] = std::floor(given.values[1] / world::ItemHeight);
         }
-        tErrorSite site(ctx, t.position);
-        tVariableBlock& block = VariableBlockOf(ctx, t.code, t.position);
-        block.AssignParts(SymbolTypeOf(world::BankOf(t.code)), number, t.ref.index, op, given, ctx.errors);
+        AtElement(ctx, t.position, [&] {
+            tVariableBlock& block = VariableBlockOf(ctx, t.code, t.position);
+            block.AssignParts(SymbolTypeOf(world::BankOf(t.code)), number, t.ref.index, op, given, ctx.errors);
+        });
     }
 }
 
