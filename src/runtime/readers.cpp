@@ -187,11 +187,27 @@ tValue Argument(tRunContext& ctx)
     return EvaluateNumber(ctx, true);
 }
 
+// One part of a time or date literal: a single term that does not itself continue.
+tValue LiteralPart(tRunContext& ctx)
+{
+    const bool outer = ctx.literalPart;
+    ctx.literalPart = true;
+    try {
+        const tValue v = Argument(ctx);
+        ctx.literalPart = outer;
+        return v;
+    } catch (...) {
+        ctx.literalPart = outer;
+        throw;
+    }
+}
+
 // After a whole number: the time or date separators continue it into a literal.
 tValue ContinueTimeOrDate(tRunContext& ctx, tValue first)
 {
     const tElementCode separator = ctx.Code();
-    if (first.kind != ValueInteger || (separator != ElTimeSeparator && separator != ElDateSeparator))
+    if (ctx.literalPart || first.kind != ValueInteger ||
+        (separator != ElTimeSeparator && separator != ElDateSeparator))
         return first;
     // A separator followed by nothing numeric is the time or date term of its own.
     const int save = ctx.pos;
@@ -205,7 +221,7 @@ tValue ContinueTimeOrDate(tRunContext& ctx, tValue first)
     const int limit = separator == ElTimeSeparator ? 4 : 3;
     bool more = true;
     while (more && count < limit) {
-        const tValue part = Argument(ctx);
+        const tValue part = LiteralPart(ctx);
         if (part.IsError())
             return part;
         parts[count++] = std::trunc(part.number);
@@ -213,19 +229,21 @@ tValue ContinueTimeOrDate(tRunContext& ctx, tValue first)
         if (!more && ctx.CodeAt(ctx.pos - 1) == separator && !StartsNumber(ctx))
             --ctx.pos;
     }
-    if (!ctx.evaluating)
-        return {};
     if (separator == ElTimeSeparator)
-        return TimeValue(parts[0], parts[1], parts[2], parts[3], count, ctx.errors);
-    tValue date = DateValue(parts[0], count > 1 ? parts[1] : 1, count > 2 ? parts[2] : 1, count, ctx.errors);
+        return ctx.evaluating ? TimeValue(parts[0], parts[1], parts[2], parts[3], count, ctx.errors) : tValue{};
+    tValue date;
+    if (ctx.evaluating)
+        date = DateValue(parts[0], count > 1 ? parts[1] : 1, count > 2 ? parts[2] : 1, count, ctx.errors);
     // A date followed by a time: a date and time.
     const tElementCode after = ctx.Code();
     if (after == ElTimeSeparator || after == ElDateTime) {
         const int mark = ctx.pos;
         ++ctx.pos;
         if (StartsNumber(ctx)) {
-            const tValue hours = Argument(ctx);
+            const tValue hours = LiteralPart(ctx);
             const tValue time = ContinueTimeOrDate(ctx, {std::trunc(hours.number), ValueInteger, {}});
+            if (!ctx.evaluating)
+                return {};
             if (IsTimeKind(time.kind))
                 return DateTimeValue(date, time);
             if (time.kind == ValueInteger)
@@ -509,9 +527,10 @@ tValue SubstringPositionTerm(tRunContext& ctx)
 // The code of the field at a position relative to the wizard: 151 outside, 0 for empty.
 tElementCode FieldCodeAt(const tRunContext& ctx, QPointF p)
 {
-    const int x = int(std::floor(std::trunc(p.x()) / world::ItemWidth));
-    const int y = int(std::floor(std::trunc(p.y()) / world::ItemHeight));
-    return ctx.scene.CodeAt(x, y);
+    const int64_t x = FieldColumn(p.x()), y = FieldRow(p.y());
+    if (x < 0 || y < 0 || x >= world::SceneColumns || y >= world::SceneRows)
+        return world::EdgeCode;
+    return ctx.scene.CodeAt(int(x), int(y));
 }
 
 tValue ToNumber(tRunContext& ctx)
@@ -585,19 +604,21 @@ tValue ToNumber(tRunContext& ctx)
 
 tValue PixelColour(tRunContext& ctx)
 {
-    const bool paletteIndex = ctx.Code() == CmdColour;
-    if (paletteIndex || ctx.Code() == CmdTrueColour)
+    const tElementCode colour = ctx.Code();
+    const bool paletteIndex = colour == CmdColour;
+    if (paletteIndex || colour == CmdTrueColour || colour == CmdRgbColour || colour == language::ElForegroundColour ||
+        colour == language::ElBackgroundColour || (colour >= CmdBackgroundColour && colour <= CmdBackgroundRgbColour))
         ++ctx.pos;
     const tPositionRead p = ReadPosition(ctx, ctx.InFrontPixel(), ctx.InFrontPixel());
     if (!ctx.evaluating)
         return {};
-    const int x = int(std::trunc(p.point.x())), y = int(std::trunc(p.point.y()));
+    const int x = SaturatedInt32(p.point.x()), y = SaturatedInt32(p.point.y());
     if (x < 0 || y < 0 || x >= world::SceneWidth || y >= world::SceneHeight)
         return tValue::Integer(0);
     ctx.surfaces.Flush();
     const QRgb rgb = ctx.surfaces.Buffer().Pixel(x, y);
     if (paletteIndex)
-        return tValue::Integer(world::NearestPaletteIndexRgb(rgb));
+        return tValue::Integer(NearestSystemColour(rgb));
     return tValue::Integer(world::ColourValueOf(rgb));
 }
 

@@ -133,6 +133,7 @@ public:
     tCoordinateContext coordinate;
     // Nested expression evaluations (function arguments, helpers called from expressions).
     int expressionDepth = 0;
+    bool literalPart = false;  // reading a part of a time or date literal
     int64_t statements = 0;
     tExpressionCalls* expressionCalls = nullptr;
 

@@ -389,7 +389,7 @@ int ReadTransparency(tRunContext& ctx, int transparency, QPoint& point)
     }
     if (ctx.Scan().cls == tTokenClass::Coordinate) {
         const tPositionRead p = ReadPosition(ctx, QPointF(0, 28), QPointF(0, 28));
-        point = QPoint(int(p.point.x()), int(p.point.y()));
+        point = QPoint(SaturatedInt32(p.point.x()), SaturatedInt32(p.point.y()));
         return world::TransparencyAtPoint;
     }
     return world::TransparencyOwn;
@@ -405,7 +405,7 @@ void Conjure(tRunContext& ctx, tElementCode code, int transparency, int position
         const QPointF front = ctx.InFrontPixel();
         const tPositionRead p = ReadPosition(ctx, front, ctx.WizardPixel());
         if (p.result > 0) {
-            c.target = QPoint(int(std::trunc(p.point.x())), int(std::trunc(p.point.y())));
+            c.target = QPoint(SaturatedInt32(p.point.x()), SaturatedInt32(p.point.y()));
             c.paintOnly = ctx.positionInPixels;
         }
     }
@@ -478,9 +478,8 @@ void WizardState(tRunContext& ctx)
                 ctx.wizard.SetFirstWizardPicture(code);
         } else if (ctx.Scan().cls == tTokenClass::Coordinate) {
             const tPositionRead p = ReadPosition(ctx, ctx.WizardPixel(), ctx.WizardPixel());
-            const int x = int(std::floor(std::trunc(p.point.x()) / world::ItemWidth));
-            const int y = int(std::floor(std::trunc(p.point.y()) / world::ItemHeight));
-            if (ctx.evaluating && world::tScene::InGrid(x, y)) {
+            const int64_t x = FieldColumn(p.point.x()), y = FieldRow(p.point.y());
+            if (ctx.evaluating && x >= 0 && y >= 0 && x < world::SceneColumns && y < world::SceneRows) {
                 ctx.scene.wizardX = int16_t(x + 1);
                 ctx.scene.wizardY = int16_t(y + 1);
             }

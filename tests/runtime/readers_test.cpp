@@ -41,6 +41,12 @@ TEST(Readers, TermsOfTheWizardTheSceneAndTheCalendar)
         {"datetime , \"H\"", 12, 0},
         {"2024 datesep 5", 45413, 10},
         {"12 timesep 30", 45000000, 5},
+        {"12 timesep 30 timesep 15", 45015000, 6},
+        {"1 timesep 2 timesep 3 timesep 4", 3723004, 7},
+        {"2000 datesep 2 datesep 3", 36559, 11},
+        {"2000 datesep 2 datesep 3 timesep 12 timesep 30", 36559 + 12.5 / 24, 16},
+        {"2000 datesep 13", 36892, 10},  // month 13 rolls into the next year
+        {"tonumber pixelxy 99999999999 , 5", 151, 0},
         {"todatetime , \"H\" 36", 1.5, 16},
         {"strlen \"Ala ma kota\"", 11, 0},
         {"strpos ( \"a\" , \"Ala ma kota\" , 1 , 2 )", 6, 0},
