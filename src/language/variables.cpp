@@ -247,6 +247,23 @@ void tVariableBlock::AssignString(const tVariableRef& ref, tElementCode op, cons
 {
     const bool slot = ref.access == tVariableAccess::Slot;
     const tStringPosition position = slot ? StringPosition(ref.number) : tStringPosition();
+    if (slot && ref.type == tSymbolType::String) {
+        // The text is changed where it lies: appending to a long string copies nothing.
+        const size_t i = SlotIndex(ref.number, errors);
+        if (!mPositions.empty())
+            mPositions.erase(ref.number);
+        QByteArray text = std::move(mStrings[i]);
+        mStrings[i] = QByteArray();
+        try {
+            language::AssignString(text, op, value, position, errors);
+        } catch (...) {
+            mStrings[i] = std::move(text);
+            throw;
+        }
+        mStrings[i] = std::move(text);
+        mStringSet.set(i);
+        return;
+    }
     QByteArray text = ReadString(ref, errors);
     if (slot)
         mPositions.erase(ref.number);

@@ -12,6 +12,7 @@
 #include "base/error.h"
 #include "language/element_catalogue.h"
 #include "language/exp_tree.h"
+#include "language/helper_labels.h"
 #include "language/operators.h"
 #include "language/run_stacks.h"
 #include "language/variables.h"
@@ -179,6 +180,14 @@ public:
     // by the element they start at: their value and the element after them.
     std::vector<int32_t> constantTermEnd;
     std::vector<tValue> constantTermValue;
+    // The helper definitions with their labels, read at the first call.
+    struct tHelperEntry {
+        int marker = 0;
+        language::tHelperLabel label;
+        bool readable = true;
+    };
+    std::vector<tHelperEntry> helperLabels;
+    bool helperLabelsRead = false;
     // Expression trees for each nesting depth, reused from one evaluation to the next.
     std::vector<std::unique_ptr<language::tExpTree>> expressionTrees;
 

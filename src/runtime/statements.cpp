@@ -10,6 +10,7 @@
 #include "runtime/readers.h"
 #include "runtime/run_codes.h"
 
+#include <QVarLengthArray>
 #include <cmath>
 
 namespace kortie::runtime {
@@ -230,7 +231,7 @@ bool IsPartsTarget(tElementCode code)
     return tVariableBlock::PartsOf(number) > 1 && SymbolTypeOf(world::BankOf(code)) != tSymbolType::String;
 }
 
-void AssignParts(tRunContext& ctx, const std::vector<tTarget>& targets, tElementCode op)
+void AssignParts(tRunContext& ctx, const QVarLengthArray<tTarget, 4>& targets, tElementCode op)
 {
     const int start = ctx.pos;
     const QPointF origin(0, 0);
@@ -307,7 +308,7 @@ bool Assignment(tRunContext& ctx)
         DefineArray(ctx);
         return true;
     }
-    std::vector<tTarget> targets;
+    QVarLengthArray<tTarget, 4> targets;
     while (IsVariableSymbol(ctx.Code())) {
         tTarget t = ReadTarget(ctx);
         // A range: target, interval, a later target of the same bank.
@@ -1077,6 +1078,31 @@ void PopHelper(tRunContext& ctx)
     }
 }
 
+// The definition a call finds: the first, in program order, whose label answers it. The
+// labels are read once per run.
+int FindHelperDefinition(tRunContext& ctx, const tHelperLabel& label)
+{
+    if (!ctx.helperLabelsRead) {
+        for (int marker : HelperDefinitions(ctx.program.Program())) {
+            tRunContext::tHelperEntry entry{marker, {}, true};
+            try {
+                entry.label = ReadHelperLabel(ctx.program.Program(), marker + 1);
+            } catch (const tError&) {
+                entry.readable = false;
+            }
+            ctx.helperLabels.push_back(entry);
+        }
+        ctx.helperLabelsRead = true;
+    }
+    for (const tRunContext::tHelperEntry& entry : ctx.helperLabels) {
+        if (!entry.readable)
+            ctx.RaiseAt(entry.marker + 1, tErrorKind::Syntax, TextWrongExpression);
+        if (LabelMatches(entry.label, label))
+            return entry.marker;
+    }
+    return -1;
+}
+
 void CallHelper(tRunContext& ctx, int labelPosition, bool fromExpression)
 {
     ctx.pos = labelPosition;
@@ -1088,7 +1114,7 @@ void CallHelper(tRunContext& ctx, int labelPosition, bool fromExpression)
         return;
     if (ctx.stacks.helpers.Depth() >= MaxHelperCalls)
         ctx.RaiseAt(callPosition, tErrorKind::Program, TextTooManyHelpers);
-    const int marker = FindHelper(ctx.program.Program(), label);
+    const int marker = FindHelperDefinition(ctx, label);
     if (marker < 0)
         ctx.RaiseAt(callPosition, tErrorKind::Program, TextHelperUndefined);
     tHelperFrame frame;
