@@ -1,14 +1,147 @@
-// Kortie's entry point: starts the application and opens its window.
+// Kortie's entry point. Without a program on the command line it opens the wizard's window.
+// "kortie PROGRAM /R" runs a program (.bpr or the program text form) in the run window alone
+// and ends with it: status 0, or 1 after a program error (without "/R" likewise, until the
+// main window exists). "/E RESULT" adds evaluation mode: the result file is emptied at once,
+// then receives the run's messages instead of message boxes. Status 2: unreadable program.
+#include "base/error.h"
+#include "base/paths.h"
+#include "base/safe_save.h"
+#include "formats/bank_file.h"
+#include "formats/program_file.h"
+#include "language/program_text.h"
 #include "platform/sound_player.h"
+#include "ui/run_window.h"
 #include "ui/wizard_window.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace {
+
+using namespace kortie;
+
+constexpr int ExitNormal = 0;
+constexpr int ExitProgramError = 1;
+constexpr int ExitCannotStart = 2;
+constexpr qsizetype MaxProgramText = 16 * 1024 * 1024;
+
+struct tCommandLine {
+    QString program;
+    bool run = false;
+    bool evaluate = false;
+    QString resultFile;
+    QString evaluationExtra;  // the second argument after /E: kept, not used
+};
+
+// "/R", "/e", "--run": a switch. A path such as "/home/ala/zadanie.txt" is none.
+bool IsSwitch(const QString& arg)
+{
+    if (arg.startsWith(QStringLiteral("--")))
+        return true;
+    if (arg.size() < 2 || arg[0] != QLatin1Char('/'))
+        return false;
+    for (qsizetype i = 1; i < arg.size(); ++i) {
+        if (!arg[i].isLetter())
+            return false;
+    }
+    return true;
+}
+
+// The first argument that is no switch names the program ("/C": none); "/R…" runs it;
+// "/E" takes the result file and one more stored argument; "--run" and "--eval RESULT"
+// are the long forms.
+tCommandLine ParseCommandLine(const QStringList& args)
+{
+    tCommandLine cl;
+    bool named = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        const bool shortEval = arg.compare(QStringLiteral("/E"), Qt::CaseInsensitive) == 0;
+        if (shortEval || arg == QStringLiteral("--eval")) {
+            cl.evaluate = true;
+            if (i + 1 < args.size())
+                cl.resultFile = args[++i];
+            if (shortEval && i + 1 < args.size() && !IsSwitch(args[i + 1]))
+                cl.evaluationExtra = args[++i];
+        } else if (IsSwitch(arg)) {
+            if (arg.startsWith(QStringLiteral("/R"), Qt::CaseInsensitive) || arg == QStringLiteral("--run"))
+                cl.run = true;
+            else if (arg.compare(QStringLiteral("/C"), Qt::CaseInsensitive) == 0)
+                named = true;
+        } else if (!named) {
+            cl.program = arg;
+            named = true;
+        }
+    }
+    return cl;
+}
+
+void Complain(const QString& message)
+{
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+language::tProgram LoadAnyProgram(const QString& path)
+{
+    language::tProgram program;
+    if (path.endsWith(QStringLiteral(".bpr"), Qt::CaseInsensitive))
+        formats::LoadProgram(path, program);
+    else
+        program = language::AssembleProgram(QString::fromUtf8(ReadWholeFile(path, MaxProgramText)));
+    return program;
+}
+
+int RunProgramFile(QApplication& app, const tCommandLine& cl)
+{
+    if (cl.evaluate && !cl.resultFile.isEmpty()) {
+        QString error;
+        if (!ui::tQtRunHost::StartResultFile(cl.resultFile, &error)) {
+            Complain(error);
+            return ExitCannotStart;
+        }
+    }
+    language::tProgram program;
+    try {
+        program = LoadAnyProgram(cl.program);
+    } catch (const tError& e) {
+        Complain(e.Message());
+        return ExitCannotStart;
+    }
+
+    const QFileInfo info(cl.program);
+    runtime::tRunOptions options;
+    options.soundFolder = ProgramFolder();
+    options.documentPrefix = QDir(info.absolutePath()).filePath(info.completeBaseName());
+    formats::tBankFileLoader loader(options.documentPrefix, ProgramFolder());
+    world::tBankTable banks(world::tBankTable::RunTimeLastBank, &loader);
+
+    // The run window is the only window: the application ends with its run, not when
+    // the last window closes (a message box closing after the window would end it early).
+    QApplication::setQuitOnLastWindowClosed(false);
+    ui::tRunWindow window(info.completeBaseName(), program, banks, std::move(options));
+    if (cl.evaluate)
+        window.Host().SetEvaluationMode(cl.resultFile);
+    QObject::connect(&window, &ui::tRunWindow::RunFinished, &app, [](const runtime::tRunOutcome& outcome) {
+        QCoreApplication::exit(outcome.status == runtime::tRunStatus::Error ? ExitProgramError : ExitNormal);
+    });
+    window.Start();
+    if (window.Finished())
+        return window.Engine().Outcome().status == runtime::tRunStatus::Error ? ExitProgramError : ExitNormal;
+    return app.exec();
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kortie"));
-    kortie::ui::tWizardWindow window(kortie::platform::CreateSoundPlayer());
+    const tCommandLine cl = ParseCommandLine(app.arguments().mid(1));
+    if (!cl.program.isEmpty())
+        return RunProgramFile(app, cl);
+    ui::tWizardWindow window(platform::CreateSoundPlayer());
     window.show();
     return app.exec();
 }

@@ -26,9 +26,16 @@ tRunEngine::tRunEngine(tRunHost& host, const tProgram& program, world::tBankTabl
 {
     mCtx->expressionCalls = this;
     mCtx->documentPrefix = mOptions.documentPrefix;
+    // The figures over the scene: the wizard, blinking while the program waits, and his cloud.
+    mCtx->surfaces.SetFigurePainter([this](gfx::tSurface& buffer, const QRect&) {
+        mCtx->wizard.DrawFigures(buffer, WaitingForInput());
+    });
 }
 
-tRunEngine::~tRunEngine() = default;
+tRunEngine::~tRunEngine()
+{
+    mCtx->surfaces.SetFigurePainter({});
+}
 
 void tRunEngine::Start()
 {

@@ -36,6 +36,7 @@ using namespace kortie::runtime;
 constexpr int ExitNormal = 0;
 constexpr int ExitProgramError = 1;
 constexpr int ExitBadArguments = 2;
+constexpr qint64 DefaultMaxStatements = 100'000'000;
 
 int BadArguments(const QString& message)
 {
@@ -111,6 +112,10 @@ int Run(const QStringList& args)
     qint64 maxMs = -1, maxStatements = -1;
     if (!limit(QStringLiteral("--max-ms"), &maxMs) || !limit(QStringLiteral("--max-statements"), &maxStatements))
         return BadArguments(QStringLiteral("--max-ms i --max-statements: oczekiwano liczby nieujemnej"));
+    // A loop of statements that take no time never moves the virtual clock, so without a
+    // limit of its own such a run would never end.
+    if (maxStatements < 0)
+        maxStatements = DefaultMaxStatements;
     const QString answer = OptionValue(args, QStringLiteral("--answer"));
     if (!answer.isEmpty() && answer != QStringLiteral("yes") && answer != QStringLiteral("no"))
         return BadArguments(QStringLiteral("--answer: oczekiwano yes lub no"));

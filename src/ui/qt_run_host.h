@@ -1,0 +1,79 @@
+// The host of a run inside the run window: the real monotonic clock, random numbers seeded
+// from the system, the calendar, message boxes and the system beep. While a statement waits,
+// the host keeps the application's events flowing until the moment comes, the run ends or
+// the window wakes it (a key, the pause or end button). In evaluation mode nothing is shown:
+// each message or question replaces the result file's content, and every question is
+// answered "no", so the run goes on as it would after that answer.
+#pragma once
+
+#include "base/clock.h"
+#include "base/random_source.h"
+#include "platform/sound_player.h"
+#include "runtime/run_host.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+class QEventLoop;
+
+namespace kortie::runtime {
+class tRunEngine;
+}
+
+namespace kortie::ui {
+
+class tQtRunHost final : public runtime::tRunHost {
+public:
+    // `player` plays the wizard's and the program's sounds; null makes the system's player.
+    explicit tQtRunHost(std::unique_ptr<platform::tSoundPlayer> player = nullptr);
+    ~tQtRunHost() override;
+    tQtRunHost(const tQtRunHost&) = delete;
+    tQtRunHost& operator=(const tQtRunHost&) = delete;
+
+    // The engine whose end ends a wait.
+    void SetEngine(const runtime::tRunEngine* engine) { mEngine = engine; }
+    // The window message boxes belong to; it is hidden before a message that ends the run.
+    void SetWindow(QWidget* window) { mWindow = window; }
+    // Evaluation mode: no message box is shown; each message goes into the result file
+    // (nowhere when `resultFile` is empty) and every question is answered "no".
+    void SetEvaluationMode(const QString& resultFile)
+    {
+        mEvaluating = true;
+        mResultFile = resultFile;
+    }
+    const QString& ResultFile() const { return mResultFile; }
+    bool Evaluating() const { return mEvaluating; }
+
+    // Creates the result file or empties it; false with `error` set when it cannot be written.
+    static bool StartResultFile(const QString& path, QString* error);
+
+    // Ends the wait in progress, if any, at the next turn of the event loop.
+    void Wake();
+
+    const tClock& Clock() const override { return mClock; }
+    tRandomSource& Random() override { return mRandom; }
+    QDateTime CurrentDateTime() const override;
+    void WaitUntil(int64_t dueMs) override;
+    bool AskStop(const QString& caption, const QString& text) override;
+    void ShowMessage(const QString& caption, const QString& text) override;
+    void Beep(int kind) override;
+    platform::tSoundPlayer* SoundPlayer() override { return mPlayer.get(); }
+
+private:
+    tSystemClock mClock;
+    tSystemRandom mRandom;
+    std::unique_ptr<platform::tSoundPlayer> mPlayer;
+    const runtime::tRunEngine* mEngine = nullptr;
+    QPointer<QWidget> mWindow;
+    bool mEvaluating = false;
+    QString mResultFile;
+    // The innermost wait's event loop, and a count that grows at every wake, so that
+    // every wait open when the wake came ends, nested ones included.
+    QEventLoop* mLoop = nullptr;
+    uint64_t mWakes = 0;
+
+    void WriteResult(const QString& text);
+};
+
+}  // namespace kortie::ui

@@ -1,0 +1,84 @@
+// The window a program runs in: the run-time scene at its natural size inside a margin,
+// and below it a panel with the pause and end buttons. The window drives its engine: a
+// 50 ms tick, a precise timer aimed at the moment the next statement is due, and slices
+// back to back while the schedule is already due, so that a program at top speed runs
+// about as fast as without a window. A slice is never entered twice (a message box inside
+// one pumps events). The run ends once: the window then closes and reports the outcome.
+#pragma once
+
+#include "language/program.h"
+#include "runtime/run_engine.h"
+#include "ui/qt_run_host.h"
+#include "ui/scene_view.h"
+
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+class QToolButton;
+
+namespace kortie::ui {
+
+class tRunWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // The client area's size and where the scene and the button panel lie in it.
+    static constexpr int ClientWidth = 625;
+    static constexpr int ClientHeight = 400;
+    static constexpr QRect SceneArea{20, 20, 585, 290};
+    static constexpr QRect PanelArea{0, 330, 625, 70};
+
+    // `projectName` is the caption; `player` plays sounds (null: the system's player).
+    tRunWindow(const QString& projectName, const language::tProgram& program, world::tBankTable& banks,
+               runtime::tRunOptions options, std::unique_ptr<platform::tSoundPlayer> player = nullptr,
+               QWidget* parent = nullptr);
+    ~tRunWindow() override;
+
+    tQtRunHost& Host() { return mHost; }
+    runtime::tRunEngine& Engine() { return *mEngine; }
+    tSceneView* View() { return mView; }
+    QToolButton* PauseButton() { return mPauseButton; }
+    QToolButton* EndButton() { return mEndButton; }
+    bool Finished() const { return mFinished; }
+
+    // Shows the window and starts the run.
+    void Start();
+
+Q_SIGNALS:
+    // The run is over and the window closed; any message has been shown already.
+    // Receivers must not delete the window at once (deleteLater is fine).
+    void RunFinished(const kortie::runtime::tRunOutcome& outcome);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    // Tab and Backtab are keys for the program, not moves of the focus.
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    tQtRunHost mHost;
+    std::unique_ptr<runtime::tRunEngine> mEngine;
+    tSceneView* mView;
+    QToolButton* mPauseButton;
+    QToolButton* mEndButton;
+    QTimer mTick;   // the steady 50 ms slice
+    QTimer mDue;    // aimed at the next due moment
+    QTimer mBurst;  // the next slice at once, while the schedule is due
+    bool mInSlice = false;
+    bool mFinished = false;
+
+    void BuildPanel();
+    // One slice, then the end of the run or the timer for the next one.
+    void Drive();
+    // A slice as soon as the event loop comes round (after a key, a button, the start).
+    void Kick();
+    void ScheduleNext();
+    void SyncPauseButton();
+    void PauseToggled(bool paused);
+    // Stops the timers and reports the outcome; closes the window unless it is closing.
+    void FinishRun(bool closing);
+};
+
+}  // namespace kortie::ui

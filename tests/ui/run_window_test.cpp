@@ -1,0 +1,330 @@
+#include "base/text.h"
+#include "language/program_text.h"
+#include "runtime/run_codes.h"
+#include "ui/run_window.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace kortie;
+using runtime::tRunStatus;
+
+namespace {
+
+// Lets the application run for `ms` milliseconds, or until `done` holds.
+void Pump(int ms, const std::function<bool()>& done = {})
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms && !(done && done())) {
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+QString ReadText(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<missing>");
+}
+
+void WriteText(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+void SendKey(QWidget* to, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(to, &press);
+}
+
+// A run window on a program in the text form, with a silent sound player. Every message
+// box that opens is recorded and closed, so a box that should not appear fails the test
+// instead of hanging it.
+struct tWindowRun {
+    explicit tWindowRun(const QString& text, const QString& resultFile = {})
+        : banks(world::tBankTable::RunTimeLastBank),
+          program(language::AssembleProgram(QStringLiteral("kortie-program 1\n") + text)),
+          window(QStringLiteral("próba"), program, banks, {}, std::make_unique<platform::tRecordingSoundPlayer>())
+    {
+        if (!resultFile.isEmpty())
+            window.Host().SetEvaluationMode(resultFile);
+        QObject::connect(&window, &ui::tRunWindow::RunFinished, [this](const runtime::tRunOutcome& o) {
+            ++reports;
+            outcome = o;
+        });
+        QObject::connect(&watchdog, &QTimer::timeout, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                boxes << modal->windowTitle();
+                modal->close();
+            }
+        });
+        watchdog.start(20);
+    }
+
+    bool WaitForEnd(int ms = 5000)
+    {
+        Pump(ms, [this] { return reports > 0; });
+        return reports > 0;
+    }
+    const runtime::tRunContext& Ctx() { return window.Engine().Context(); }
+
+    world::tBankTable banks;
+    language::tProgram program;
+    ui::tRunWindow window;
+    QTimer watchdog;
+    int reports = 0;
+    runtime::tRunOutcome outcome;
+    QStringList boxes;
+};
+
+}  // namespace
+
+TEST(RunWindow, LaysOutTheSceneAndTheButtonPanel)
+{
+    tWindowRun run(QStringLiteral("wait infinity"));
+    EXPECT_EQ(run.window.size(), QSize(625, 400));
+    EXPECT_EQ(run.window.View()->geometry(), QRect(20, 20, 585, 290));
+    EXPECT_EQ(run.window.View()->Scale(), 1);
+    EXPECT_EQ(run.window.PauseButton()->mapTo(&run.window, QPoint()), QPoint(574, 335));
+    EXPECT_EQ(run.window.EndButton()->mapTo(&run.window, QPoint()), QPoint(574, 366));
+    EXPECT_EQ(run.window.PauseButton()->size(), QSize(45, 33));
+    EXPECT_EQ(run.window.windowTitle(), QStringLiteral("próba"));
+}
+
+TEST(RunWindow, ShortProgramFinishesNormallyAndReportsOnce)
+{
+    tWindowRun run(QStringLiteral("speed infinity step step"));
+    run.window.Start();
+    ASSERT_TRUE(run.WaitForEnd());
+    Pump(100);
+    EXPECT_EQ(run.reports, 1);
+    EXPECT_EQ(run.outcome.status, tRunStatus::Normal);
+    EXPECT_TRUE(run.outcome.message.isEmpty());
+    EXPECT_EQ(run.Ctx().scene.wizardX, 3);
+    EXPECT_FALSE(run.window.isVisible());
+    EXPECT_TRUE(run.boxes.isEmpty()) << run.boxes.join(',').toStdString();
+}
+
+TEST(RunWindow, KeepsTheProgramsPaceAndRunsBackToBackAtTopSpeed)
+{
+    const struct {
+        const char* program;
+        int atLeastMs;
+        int atMostMs;
+        int wizardX;
+    } cases[] = {
+        // One step at speed 5 takes 480 ms: no sooner, and not a tick-rounded lot later.
+        {"speed 5 step", 450, 1500, 2},
+        // 6000 statements at top speed: 30 a slice and a 50 ms tick alone would take 10 s.
+        {"speed infinity 3000 begin right end step", 0, 3000, 2},
+    };
+    for (const auto& c : cases) {
+        tWindowRun run(QString::fromUtf8(c.program));
+        QElapsedTimer t;
+        t.start();
+        run.window.Start();
+        ASSERT_TRUE(run.WaitForEnd(12000)) << c.program;
+        const qint64 elapsed = t.elapsed();
+        EXPECT_EQ(run.outcome.status, tRunStatus::Normal) << c.program;
+        EXPECT_GE(elapsed, c.atLeastMs) << c.program;
+        EXPECT_LE(elapsed, c.atMostMs) << c.program;
+        EXPECT_EQ(run.Ctx().scene.wizardX, c.wizardX) << c.program;
+    }
+}
+
+TEST(RunWindow, EscStopsALongProgramAndEvaluationWritesTheEscMessage)
+{
+    QTemporaryDir dir;
+    const QString result = dir.filePath("wynik.txt");
+    WriteText(result, "stare");
+    tWindowRun run(QStringLiteral("speed 5 infinity begin right end"), result);
+    run.window.Start();
+    Pump(200);
+    ASSERT_EQ(run.reports, 0);
+    SendKey(run.window.View(), Qt::Key_Escape);
+    ASSERT_TRUE(run.WaitForEnd());
+    EXPECT_EQ(run.outcome.status, tRunStatus::Stopped);
+    EXPECT_EQ(run.outcome.message, Text(runtime::TextEscPressed));
+    EXPECT_EQ(ReadText(result), Text(runtime::TextEscPressed));
+    EXPECT_TRUE(run.boxes.isEmpty()) << run.boxes.join(',').toStdString();
+}
+
+TEST(RunWindow, EvaluationAnswersQuestionsNoAndKeepsOnlyTheLastMessage)
+{
+    QTemporaryDir dir;
+    const QString result = dir.filePath("wynik.txt");
+    // An item of a bank that cannot be loaded is a question; the run goes on after it,
+    // steps, and then meets a misplaced block end.
+    tWindowRun run(QStringLiteral("speed infinity item:5:1 step end"), result);
+    run.window.Start();
+    ASSERT_TRUE(run.WaitForEnd());
+    EXPECT_EQ(run.outcome.status, tRunStatus::Error);
+    EXPECT_EQ(run.Ctx().scene.wizardX, 2);
+    EXPECT_EQ(ReadText(result), QStringLiteral("Niewłaściwie umieszczony koniec bloku poleceń."));
+    EXPECT_TRUE(run.boxes.isEmpty()) << run.boxes.join(',').toStdString();
+}
+
+// A helper used as a value runs while the expression waits: the host lets time pass
+// with the window alive, and Esc ends that wait too.
+TEST(RunWindow, HelperInsideAnExpressionTakesRealTimeAndEscEndsIt)
+{
+    const QString program = QStringLiteral(
+        "speed 7 drawer.int#1 assign helpervalue 4 nl drawer.int#1 step nl helper 4 step step helpervalue assign 2");
+    {
+        // Four steps at speed 7 take 960 ms; two of them inside the helper.
+        tWindowRun run(program);
+        QElapsedTimer t;
+        t.start();
+        run.window.Start();
+        ASSERT_TRUE(run.WaitForEnd());
+        EXPECT_GE(t.elapsed(), 900);
+        EXPECT_EQ(run.outcome.status, tRunStatus::Normal);
+        EXPECT_EQ(run.Ctx().scene.wizardX, 5);
+    }
+    {
+        tWindowRun run(program);
+        run.window.Start();
+        Pump(150);
+        SendKey(run.window.View(), Qt::Key_Escape);
+        QElapsedTimer t;
+        t.start();
+        ASSERT_TRUE(run.WaitForEnd());
+        EXPECT_LT(t.elapsed(), 200);
+        EXPECT_EQ(run.outcome.status, tRunStatus::Stopped);
+        EXPECT_LT(run.Ctx().scene.wizardX, 5);
+        EXPECT_EQ(run.boxes.size(), 1);  // the Esc message, outside evaluation mode
+    }
+}
+
+TEST(RunWindow, PauseButtonStopsTimeAndAKeyContinues)
+{
+    tWindowRun run(QStringLiteral("speed 5 step step step"));
+    QToolButton* pause = run.window.PauseButton();
+    EXPECT_EQ(pause->toolTip(), QStringLiteral("Wstrzymaj"));
+    run.window.Start();
+    Pump(150);
+    pause->click();
+    EXPECT_TRUE(run.window.Engine().Paused());
+    EXPECT_EQ(pause->toolTip(), QStringLiteral("Kontynuuj"));
+    const int64_t pausedAt = run.Ctx().clock.NowMs();
+    const int x = run.Ctx().scene.wizardX;
+    Pump(400);
+    EXPECT_EQ(run.Ctx().clock.NowMs(), pausedAt);
+    EXPECT_EQ(run.Ctx().scene.wizardX, x);
+    EXPECT_EQ(run.reports, 0);
+
+    SendKey(run.window.View(), Qt::Key_A);
+    EXPECT_FALSE(run.window.Engine().Paused());
+    EXPECT_FALSE(pause->isChecked());
+    EXPECT_EQ(pause->toolTip(), QStringLiteral("Wstrzymaj"));
+    ASSERT_TRUE(run.WaitForEnd());
+    EXPECT_EQ(run.outcome.status, tRunStatus::Normal);
+    EXPECT_EQ(run.Ctx().scene.wizardX, 4);
+    // The pause added nothing to the run's own time: three steps at speed 5.
+    EXPECT_LT(run.Ctx().clock.NowMs(), 1440 + 300);
+}
+
+TEST(RunWindow, WaitForeverPressesThePauseButtonUntilItIsReleased)
+{
+    tWindowRun run(QStringLiteral("speed infinity wait infinity step"));
+    run.window.Start();
+    Pump(150);
+    EXPECT_TRUE(run.window.PauseButton()->isChecked());
+    EXPECT_EQ(run.Ctx().scene.wizardX, 1);
+    run.window.PauseButton()->click();
+    ASSERT_TRUE(run.WaitForEnd());
+    EXPECT_EQ(run.outcome.status, tRunStatus::Normal);
+    EXPECT_EQ(run.Ctx().scene.wizardX, 2);
+}
+
+TEST(RunWindow, EndButtonAndClosingEndTheRunWithoutAMessage)
+{
+    const std::function<void(ui::tRunWindow&)> enders[] = {
+        [](ui::tRunWindow& w) { w.EndButton()->click(); },
+        [](ui::tRunWindow& w) { w.close(); },
+    };
+    for (const auto& end : enders) {
+        QTemporaryDir dir;
+        const QString result = dir.filePath("wynik.txt");
+        WriteText(result, "bez zmian");
+        tWindowRun run(QStringLiteral("speed 5 infinity begin right end"), result);
+        run.window.Start();
+        Pump(150);
+        end(run.window);
+        ASSERT_TRUE(run.WaitForEnd());
+        Pump(50);
+        EXPECT_EQ(run.reports, 1);
+        EXPECT_EQ(run.outcome.status, tRunStatus::Stopped);
+        EXPECT_TRUE(run.outcome.message.isEmpty());
+        EXPECT_FALSE(run.window.isVisible());
+        EXPECT_EQ(ReadText(result), QStringLiteral("bez zmian"));
+        EXPECT_TRUE(run.boxes.isEmpty()) << run.boxes.join(',').toStdString();
+    }
+}
+
+TEST(RunWindowApp, RunsAProgramFromTheCommandLineInEvaluationMode)
+{
+    QTemporaryDir dir;
+    const QString faulty = dir.filePath("blad.txt");
+    const QString fine = dir.filePath("dobry.txt");
+    const QString result = dir.filePath("wynik.txt");
+    WriteText(faulty, "kortie-program 1\nend\n");
+    WriteText(fine, "kortie-program 1\nspeed infinity step\n");
+    const QString misplacedEnd = QStringLiteral("Niewłaściwie umieszczony koniec bloku poleceń.");
+
+    const struct {
+        QStringList args;
+        int exitCode;
+        QString resultText;
+    } cases[] = {
+        {{faulty, "/R", "/E", result, "drugi"}, 1, misplacedEnd},
+        {{faulty, "--run", "--eval", result}, 1, misplacedEnd},
+        // Evaluation mode without a result file: nothing is shown and nothing written.
+        {{faulty, "/R", "/E"}, 1, QStringLiteral("stary wynik")},
+        // A run without messages leaves the result file empty, whatever it held before.
+        {{fine, "/r", "/E", result}, 0, QString()},
+        // A program that cannot be read: a message on stderr and status 2.
+        {{dir.filePath("brak.txt"), "/R", "/E", result}, 2, QString()},
+    };
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("KORTIE_SILENT"), QStringLiteral("1"));
+    for (const auto& c : cases) {
+        const std::string what = c.args.join(' ').toStdString();
+        WriteText(result, "stary wynik");
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(KORTIE_APP), c.args);
+        ASSERT_TRUE(p.waitForFinished(30000)) << what;
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << what;
+        EXPECT_EQ(p.exitCode(), c.exitCode) << what;
+        EXPECT_EQ(ReadText(result), c.resultText) << what;
+        if (c.exitCode == 2) {
+            EXPECT_TRUE(p.readAllStandardError().contains("brak.txt")) << what;
+        }
+    }
+
+    // The headless run reports the same message.
+    QProcess cli;
+    cli.start(QStringLiteral(KORTIE_CLI), {QStringLiteral("run"), faulty});
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    const QJsonObject summary = QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
+    EXPECT_EQ(summary.value(QStringLiteral("message")).toString(), misplacedEnd);
+    EXPECT_EQ(cli.exitCode(), 1);
+}
