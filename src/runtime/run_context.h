@@ -91,6 +91,24 @@ struct tMouseState {
     std::array<QPointF, 4> released{};
 };
 
+// How text is written: a typeface (or an item code whose pictures are the glyphs), its size
+// in points (for item glyphs the cell width), style letters B, I, U, S, and its colours.
+struct tFontSpec {
+    QByteArray face = "System";
+    int size = 10;
+    QByteArray style;
+    world::tColourValue text = world::PaletteColour(15);
+    world::tColourValue background = world::PaletteColour(0);
+    world::tElementCode item = 0;  // non-zero: text is written with item pictures
+};
+
+// What the drawing commands share during a run: the output cursor and the current font.
+struct tDrawState {
+    QPointF cursor{0, 0};
+    int blinkMs = 0;         // 0: the cursor is off; −1: on without blinking
+    tFontSpec font;
+};
+
 class tRunContext {
 public:
     // `banks` is the run-time bank table; `soundFolder` is where the wizard's sound files are.
@@ -147,6 +165,7 @@ public:
     int statementStart = 0;     // the element the current statement began at
     int errorPosition = -1;     // where the error being raised points, −1 when unknown
     int drawMode = world::DefaultDrawMode;
+    tDrawState draw;
     // Checking a program without running it: measuring, but structural mistakes are errors.
     bool checking = false;
     int checkLoopDepth = 0;     // loops and blocks open around the statement being checked
