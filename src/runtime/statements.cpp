@@ -6,6 +6,9 @@
 #include "language/run_errors.h"
 #include "language/string_ops.h"
 #include "runtime/conditions.h"
+#include "runtime/drawing.h"
+#include "runtime/text_output.h"
+#include "runtime/transfer.h"
 #include "runtime/positions.h"
 #include "runtime/readers.h"
 #include "runtime/run_codes.h"
@@ -1202,7 +1205,7 @@ void Statement(tRunContext& ctx)
     }
     // Value elements that are also statements of their own.
     const bool valueStatement = code == CmdHelperValue || code == CmdHelperValue2 || code == CmdHelperValue3 ||
-                                code == CmdEscExit || code == CmdErrorNumber ||
+                                code == CmdEscExit || code == CmdErrorNumber || code == CmdPixel ||
                                 (code == CmdDirection && ctx.CodeAt(start + 1) != CmdWizardX &&
                                  ctx.CodeAt(start + 1) != CmdWizardY);
     if (!valueStatement && (InfinityLength(ctx, start) || StartsNumber(ctx))) {
@@ -1214,13 +1217,9 @@ void Statement(tRunContext& ctx)
         Conjure(ctx, code, ctx.drawSettings.transparencyOverride, start);
         return;
     }
-    if (IsLiteral(code) || StartsString(ctx)) {
-        // Text output belongs to the drawing commands.
-        ReadString(ctx);
-        if (ctx.pos == start)
-            ++ctx.pos;
-        if (ctx.evaluating)
-            ctx.RaiseAt(start, tErrorKind::Program, TextNotAvailable);
+    if ((IsLiteral(code) && !IsColourLiteral(code, ctx.program.Texts())) || StartsString(ctx) ||
+        code == CmdFormat) {
+        TextOutputStatement(ctx, start);
         return;
     }
     if (code == ElBlockCommentEnd)
@@ -1259,6 +1258,25 @@ void Statement(tRunContext& ctx)
         return;
     case CmdSpeed:
         Speed(ctx);
+        return;
+    case CmdEllipse:
+    case CmdRectangle:
+    case CmdLine:
+    case CmdPixel:
+    case CmdFill:
+    case CmdSpray:
+        ShapeCommand(ctx, code, start);
+        return;
+    case CmdFreeze:
+        GraphicsOutputCommand(ctx, start);
+        return;
+    case CmdScreen:
+    case CmdPicture:
+    case CmdBuildScene:
+        TransferCommand(ctx, code, start);
+        return;
+    case CmdCursor:
+        OutputCursorCommand(ctx, start);
         return;
     case CmdDirection: {
         // Turning to a direction given by its number, 1 east .. 4 north.

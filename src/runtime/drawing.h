@@ -1,0 +1,16 @@
+// The shape commands of a running program: ellipse, rectangle, line, point, fill and spray
+// on the scene layer, with pen width, draw mode, filling and colour, and the switch that
+// stops showing graphics. Each shape flushes its own box and waits one speed delay.
+#pragma once
+
+#include "runtime/run_context.h"
+
+namespace kortie::runtime {
+
+// The shape command `command` (its element already stepped over; `start` is its index)
+// with its arguments. While measuring it only reads them.
+void ShapeCommand(tRunContext& ctx, tElementCode command, int start);
+// "nie wyświetlaj grafiki" followed by a number: graphics output off (non-zero) or on.
+void GraphicsOutputCommand(tRunContext& ctx, int start);
+
+}  // namespace kortie::runtime

@@ -1,0 +1,16 @@
+// Text on the scene: the output cursor (its blink rate, position and font), and values
+// written at it as text in a font, wrapped and aligned in their region, or written with
+// item pictures as glyphs.
+#pragma once
+
+#include "runtime/run_context.h"
+
+namespace kortie::runtime {
+
+// The output cursor command (its element already stepped over; `start` is its index).
+void OutputCursorCommand(tRunContext& ctx, int start);
+// A statement that yields a printable value (a string, a number): the value written at the
+// output cursor. The cursor is on the value's first element.
+void TextOutputStatement(tRunContext& ctx, int start);
+
+}  // namespace kortie::runtime
