@@ -21,6 +21,7 @@ tRunContext::tRunContext(tRunHost& runHost, const tProgram& source, world::tBank
     for (auto& cache : parsedExpressions)
         cache.resize(size_t(program.Count()));
     constantTermEnd.assign(size_t(program.Count()), -1);
+    simpleAssignments.resize(size_t(program.Count()));
     constantTermValue.resize(size_t(program.Count()));
 }
 

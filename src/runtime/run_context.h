@@ -199,6 +199,15 @@ public:
     // by the element they start at: their value and the element after them.
     std::vector<int32_t> constantTermEnd;
     std::vector<tValue> constantTermValue;
+    // Assignments of a number to one plain numeric variable, by the element they start at
+    // (code 0: none seen there), so that running one again skips reading its target.
+    struct tSimpleAssignment {
+        tElementCode code = 0;
+        language::tVariableRef ref;
+        tElementCode op = 0;
+        int valuePosition = 0;
+    };
+    std::vector<tSimpleAssignment> simpleAssignments;
     // The helper definitions with their labels, read at the first call.
     struct tHelperEntry {
         int marker = 0;

@@ -362,6 +362,16 @@ bool Assignment(tRunContext& ctx)
     const tNumberRead n = ReadNumber(ctx);
     if (!ctx.evaluating)
         return true;
+    // One plain numeric variable and a number: the next time this statement runs it goes
+    // straight to its value.
+    if (targets.size() == 1 && targets[0].ref.access == tVariableAccess::Slot && !stringTargets &&
+        n.result != NumberNone && start < int(ctx.simpleAssignments.size())) {
+        tRunContext::tSimpleAssignment& simple = ctx.simpleAssignments[size_t(start)];
+        simple.code = first;
+        simple.ref = targets[0].ref;
+        simple.op = op;
+        simple.valuePosition = valueStart;
+    }
     if (n.result == NumberNone) {
         if (op == OpIncrease || op == OpDecrease) {
             // An increase or decrease without a value counts one.
@@ -1171,9 +1181,30 @@ void SkipStatement(tRunContext& ctx)
     ctx.pos = StatementEndAt(ctx, ctx.pos);
 }
 
+// An assignment seen before as one plain numeric variable and a number.
+bool SimpleAssignment(tRunContext& ctx, int start)
+{
+    const tRunContext::tSimpleAssignment& simple = ctx.simpleAssignments[size_t(start)];
+    ctx.pos = simple.valuePosition;
+    const tNumberRead n = ReadNumber(ctx);
+    if (n.result == NumberNone) {
+        ctx.pos = start;
+        return false;  // the long way raises what is wrong
+    }
+    tTarget t;
+    t.code = simple.code;
+    t.position = start;
+    t.ref = simple.ref;
+    AssignNumberTo(ctx, t, simple.op, n.value);
+    return true;
+}
+
 void Statement(tRunContext& ctx)
 {
     const int start = ctx.pos;
+    if (ctx.evaluating && start < int(ctx.simpleAssignments.size()) && ctx.simpleAssignments[size_t(start)].code != 0 &&
+        SimpleAssignment(ctx, start))
+        return;
     ctx.statementStart = start;
     const tElementCode code = ctx.Code();
     const int bank = world::BankOf(code);
