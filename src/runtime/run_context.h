@@ -26,6 +26,7 @@
 #include "world/schedule.h"
 #include "world/wizard.h"
 
+#include <QImage>
 #include <QPointF>
 #include <array>
 #include <memory>
@@ -166,6 +167,9 @@ public:
     int errorPosition = -1;     // where the error being raised points, −1 when unknown
     int drawMode = world::DefaultDrawMode;
     tDrawState draw;
+    // The run window's margin pictures, top, bottom, left and right (625 × 20, 625 × 20,
+    // 20 × 290, 20 × 290), which programs copy pictures into; null until one is written.
+    std::array<QImage, 4> marginPictures;
     // Checking a program without running it: measuring, but structural mistakes are errors.
     bool checking = false;
     int checkLoopDepth = 0;     // loops and blocks open around the statement being checked

@@ -5,6 +5,7 @@
 #include "language/helper_labels.h"
 #include "language/run_errors.h"
 #include "language/string_ops.h"
+#include "runtime/colours.h"
 #include "runtime/conditions.h"
 #include "runtime/drawing.h"
 #include "runtime/text_output.h"
@@ -528,6 +529,16 @@ int PrefixTransparency(const tRunContext& ctx, int itemPosition)
     case CmdTransparent: return override == world::TransparencyNone ? 0 : ~override;
     default: return override;
     }
+}
+
+// Whether a colour element or literal stands at `position`.
+bool StartsColourAt(tRunContext& ctx, int position)
+{
+    const int saved = ctx.pos;
+    ctx.pos = position;
+    const bool colour = StartsColour(ctx);
+    ctx.pos = saved;
+    return colour;
 }
 
 // ---- control statements ----
@@ -1421,19 +1432,34 @@ void Statement(tRunContext& ctx)
         return;
     }
     case CmdTransparent: {
+        // The override: a colour, "−" and a colour to cancel it, or a number (1 when none).
         int value = world::TransparencyOwn;
-        if (ctx.Expect(OpMinus)) {
-            ++ctx.pos;  // the colour element
+        if (ctx.Code() == OpMinus && StartsColourAt(ctx, ctx.pos + 1)) {
+            ++ctx.pos;
+            ReadColour(ctx);
             value = world::TransparencyNone;
+        } else if (StartsColour(ctx)) {
+            value = ReadColour(ctx).value;
         } else if (StartsNumber(ctx)) {
             value = ReadIntegerOr(ctx, 1) != 0 ? world::TransparencyOwn : world::TransparencyNone;
-        } else if (language::IsColourLiteral(ctx.Code(), ctx.program.Texts())) {
-            ++ctx.pos;
-            if (ctx.evaluating)
-                ctx.RaiseAt(start, tErrorKind::Program, TextNotAvailable);
         }
         if (ctx.evaluating)
             ctx.drawSettings.transparencyOverride = value;
+        return;
+    }
+    case CmdSceneItems: {
+        // The bank operand of a transfer when an assignment follows its number, else the
+        // item picker.
+        int i = ctx.pos;
+        while (IsDigitLike(ctx.CodeAt(i)) || ctx.CodeAt(i) == ElComma || ctx.CodeAt(i) == OpMinus)
+            ++i;
+        if (ctx.CodeAt(i) == OpAssign) {
+            TransferCommand(ctx, code, start);
+            return;
+        }
+        ReadIntegerOr(ctx, 0, true);
+        if (ctx.evaluating)
+            ctx.RaiseAt(start, tErrorKind::Program, TextNotAvailable);
         return;
     }
     case CmdHelperValue:
