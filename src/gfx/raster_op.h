@@ -40,4 +40,41 @@ inline QRgb ApplyRasterOp(tRasterOp op, QRgb s, QRgb d)
     return 0xFF000000u | (r & 0x00FFFFFFu);
 }
 
+// Row loops for the operations that fill most pixels. They work in blocks of eight pixels,
+// which the compiler turns into vector operations even where it vectorises nothing else.
+
+// d[0..n) = c.
+inline void FillPixels(QRgb* d, int64_t n, QRgb c)
+{
+    int64_t x = 0;
+    for (; x + 8 <= n; x += 8)
+        for (int k = 0; k < 8; ++k)
+            d[x + k] = c;
+    for (; x < n; ++x)
+        d[x] = c;
+}
+
+// d[0..n) ^= the colour bits of c; the alpha byte stays.
+inline void XorPixels(QRgb* d, int64_t n, QRgb c)
+{
+    const QRgb bits = c & 0x00FFFFFFu;
+    int64_t x = 0;
+    for (; x + 8 <= n; x += 8)
+        for (int k = 0; k < 8; ++k)
+            d[x + k] ^= bits;
+    for (; x < n; ++x)
+        d[x] ^= bits;
+}
+
+// d[i] ^= the colour bits of s[i], for two rows that do not overlap.
+inline void XorRows(QRgb* __restrict d, const QRgb* __restrict s, int64_t n)
+{
+    int64_t x = 0;
+    for (; x + 8 <= n; x += 8)
+        for (int k = 0; k < 8; ++k)
+            d[x + k] ^= s[x + k] & 0x00FFFFFFu;
+    for (; x < n; ++x)
+        d[x] ^= s[x] & 0x00FFFFFFu;
+}
+
 }  // namespace kortie::gfx

@@ -78,12 +78,10 @@ public:
             return;
         QRgb* line = mSurface.Line(int(y));
         if (mOp == tRasterOp::Copy) {
-            std::fill(line + l, line + r + 1, mColour);
+            FillPixels(line + l, r - l + 1, mColour);
         } else if (mOp == tRasterOp::Xor) {
-            // The drawing mode programs use most after copy; the alpha byte stays opaque.
-            const QRgb bits = mColour & 0x00FFFFFFu;
-            for (int64_t x = l; x <= r; ++x)
-                line[x] ^= bits;
+            // The drawing mode programs use most after copy.
+            XorPixels(line + l, r - l + 1, mColour);
         } else {
             for (int64_t x = l; x <= r; ++x)
                 line[x] = ApplyRasterOp(mOp, mColour, line[x]);
@@ -378,10 +376,20 @@ QRect XorShape(tSurface& surface, const tShape& shape, QRgb colour, int width)
     if (area.isEmpty())
         return {};
     // The scratch covers only the part of the surface the shape can reach, never the
-    // shape's whole size; the shape is drawn on it with its origin moved to the area.
-    tSurface scratch(area.width(), area.height(), 0xFF000000u);
-    const QRect drawn = PaintShape(scratch, shape, {colour, width, tRasterOp::Copy}, area.left(), area.top());
-    surface.Blit(scratch, scratch.Rect(), area.left(), area.top(), tRasterOp::Xor);
+    // shape's whole size; the shape is drawn on it with its origin moved to the area. It is
+    // kept from one shape to the next (a program drawing in xor mode would otherwise make
+    // and free a picture for every shape) and only its top-left part of the area's size is
+    // used: blackened first, and only what the shape painted there is combined.
+    thread_local tSurface scratch;
+    if (scratch.Width() < area.width() || scratch.Height() < area.height())
+        scratch = tSurface(std::max(scratch.Width(), area.width()), std::max(scratch.Height(), area.height()));
+    const QRect used(0, 0, area.width(), area.height());
+    scratch.FillRect(used, 0xFF000000u);
+    const QRect drawn =
+        PaintShape(scratch, shape, {colour, width, tRasterOp::Copy}, area.left(), area.top()).intersected(used);
+    if (drawn.isEmpty())
+        return {};
+    surface.Blit(scratch, drawn, area.left() + drawn.left(), area.top() + drawn.top(), tRasterOp::Xor);
     return drawn.translated(area.topLeft());
 }
 

@@ -22,7 +22,7 @@ void tSurface::FillRect(const QRect& r, QRgb c)
 {
     const QRect clipped = r.intersected(Rect());
     for (int y = clipped.top(); y <= clipped.bottom(); ++y)
-        std::fill_n(Line(y) + clipped.left(), clipped.width(), c | 0xFF000000u);
+        FillPixels(Line(y) + clipped.left(), clipped.width(), c | 0xFF000000u);
 }
 
 void tSurface::Blit(const tSurface& source, const QRect& sourceRect, int dx, int dy, tRasterOp op)
@@ -42,6 +42,10 @@ void tSurface::Blit(const tSurface& source, const QRect& sourceRect, int dx, int
         QRgb* d = Line(dst.top() + row) + dst.left();
         if (op == tRasterOp::Copy) {
             std::memmove(d, s, size_t(dst.width()) * sizeof(QRgb));
+        } else if (op == tRasterOp::Xor && &source != this) {
+            // The scratch pictures of xor shapes come this way; rows of two surfaces never
+            // overlap, which lets the compiler combine several pixels at once.
+            XorRows(d, s, dst.width());
         } else {
             for (int x = 0; x < dst.width(); ++x)
                 d[x] = ApplyRasterOp(op, s[x], d[x]);

@@ -402,12 +402,22 @@ int ReadTransparency(tRunContext& ctx, int transparency, QPoint& point)
         const int64_t n = ReadIntegerOr(ctx, 1, true);
         return n == 0 ? world::TransparencyNone : n == -1 ? world::TransparencyLowerLeft : world::TransparencyOwn;
     }
+    if (StartsColour(ctx))
+        return ReadColour(ctx).value;
     if (ctx.Scan().cls == tTokenClass::Coordinate) {
         const tPositionRead p = ReadPosition(ctx, QPointF(0, 28), QPointF(0, 28));
         point = QPoint(SaturatedInt32(p.point.x()), SaturatedInt32(p.point.y()));
         return world::TransparencyAtPoint;
     }
     return world::TransparencyOwn;
+}
+
+// The draw mode after the xor-mode element: its number, or xor when none is given or the
+// number is no draw mode.
+int ReadXorMode(tRunContext& ctx)
+{
+    const int64_t n = ReadIntegerOr(ctx, world::XorDrawMode, true);
+    return n >= 0 && n <= 15 ? int(n) : world::XorDrawMode;
 }
 
 void Conjure(tRunContext& ctx, tElementCode code, int transparency, int position)
@@ -427,7 +437,7 @@ void Conjure(tRunContext& ctx, tElementCode code, int transparency, int position
     c.drawMode = world::DefaultDrawMode;
     for (int i = 0; i < 2; ++i) {
         if (ctx.Expect(CmdXorMode))
-            c.drawMode = int(ReadIntegerOr(ctx, world::XorDrawMode, true)) & 15;
+            c.drawMode = ReadXorMode(ctx);
         transparency = ReadTransparency(ctx, transparency, c.point);
     }
     if (!ctx.evaluating)
@@ -1428,7 +1438,7 @@ void Statement(tRunContext& ctx)
     case CmdXorMode: {
         const int64_t n = ReadIntegerOr(ctx, world::XorDrawMode);
         if (ctx.evaluating)
-            ctx.drawMode = int(n) & 15;
+            ctx.drawMode = int(std::clamp<int64_t>(n, 0, 15));
         return;
     }
     case CmdTransparent: {

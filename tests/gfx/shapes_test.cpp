@@ -1,6 +1,7 @@
 // Shapes: exact pixels of small shapes drawn as text pictures ('#' painted, '.' black),
 // edges and pen widths, clipping against a larger reference surface, raster operations
 // combining each pixel once, and xor drawing through the scratch picture.
+#include "base/random_source.h"
 #include "gfx/flood_fill.h"
 #include "gfx/shapes.h"
 
@@ -339,6 +340,29 @@ TEST(Xor, DrawingAShapeTwiceRestoresTheSurface)
             XorShape(s, shape, 0xFF55AA33u, width);
             EXPECT_TRUE(SameImage(s, original)) << int(shape.kind) << " width " << width;
         }
+    }
+}
+
+// The scratch picture is kept from one xor shape to the next, whatever their sizes and
+// surfaces; nothing a shape left on it may reach the next one.
+TEST(Xor, KeptScratchNeverCarriesPixelsIntoTheNextShape)
+{
+    kortie::tSeededRandom random(7);
+    tSurface big = Noise(585, 290), small = Noise(50, 40);
+    tSurface bigDirect = big, smallDirect = small;
+    const tShapeKind kinds[] = {tShapeKind::Point, tShapeKind::Line, tShapeKind::Rectangle, tShapeKind::Ellipse};
+    for (int i = 0; i < 400; ++i) {
+        const bool onBig = random.Below(2) == 0;
+        tSurface& s = onBig ? big : small;
+        tSurface& direct = onBig ? bigDirect : smallDirect;
+        auto coordinate = [&](int size) { return int64_t(random.Below(uint32_t(3 * size))) - size; };
+        const tShape shape{kinds[random.Below(4)], coordinate(600), coordinate(300), coordinate(600), coordinate(300),
+                           random.Below(2) == 0};
+        const int width = int(random.Below(20));
+        const QRgb colour = 0xFF000000u | random.Next32();
+        XorShape(s, shape, colour, width);
+        DrawShape(direct, shape, {colour, width, tRasterOp::Xor});
+        ASSERT_TRUE(SameImage(s, direct)) << "shape " << i;
     }
 }
 
