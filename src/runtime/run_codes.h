@@ -126,6 +126,17 @@ enum : int {
     TextNoSuchItemEnd = 4317,
     TextNoSuchBankFile = 4318,    // "Banku przedmiotów " ... " nie znaleziono.\nZatrzymać program?"
     TextNoSuchBankFileEnd = 4319,
+    // Questions of the picture transfers.
+    TextPictureNotFound = 4320,       // "Obrazu "%1" nie znaleziono. ..."
+    TextNoPictureNamed = 4321,
+    TextUnknownPictureFormat = 4322,
+    TextCannotOpenPicture = 4323,
+    TextNoPictureDestination = 4324,
+    TextCannotSavePicture = 4325,
+    TextNotABmpFile = 4326,
+    TextCannotSaveBank = 4327,
+    TextCannotOpenScene = 4328,
+    TextCannotCreateFile = 4329,
 };
 
 }  // namespace kortie::runtime

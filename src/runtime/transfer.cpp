@@ -10,6 +10,8 @@
 // a file is written whole (through a safe save) or not at all.
 #include "runtime/transfer.h"
 
+#include "base/text.h"
+
 #include "base/cp1250.h"
 #include "base/paths.h"
 #include "formats/bank_file.h"
@@ -206,55 +208,55 @@ void ReadPrintableValue(tRunContext& ctx)
 
 [[noreturn]] void PictureNotFound(tRunContext& ctx, int position, const QString& name)
 {
-    PictureQuestion(ctx, position, QStringLiteral("Obrazu \"%1\" nie znaleziono.\nZatrzymać program?").arg(name));
+    PictureQuestion(ctx, position, Text(TextPictureNotFound).arg(name));
 }
 
 [[noreturn]] void NoPictureNamed(tRunContext& ctx, int position)
 {
-    PictureQuestion(ctx, position, QStringLiteral("Obraz nie został określony.\nZatrzymać program?"));
+    PictureQuestion(ctx, position, Text(TextNoPictureNamed));
 }
 
 [[noreturn]] void UnknownPictureFormat(tRunContext& ctx, int position)
 {
-    PictureQuestion(ctx, position, QStringLiteral("Nieznany format obrazu.\nZatrzymać program?"));
+    PictureQuestion(ctx, position, Text(TextUnknownPictureFormat));
 }
 
 [[noreturn]] void PictureCannotBeOpened(tRunContext& ctx, int position)
 {
-    PictureQuestion(ctx, position, QStringLiteral("Nie można otworzyć obrazu.\nZatrzymać program?"));
+    PictureQuestion(ctx, position, Text(TextCannotOpenPicture));
 }
 
 [[noreturn]] void NoDestinationFile(tRunContext& ctx, int position)
 {
-    PictureQuestion(ctx, position, QStringLiteral("Plik docelowy dla obrazu nie został wskazany.\nZatrzymać program?"));
+    PictureQuestion(ctx, position, Text(TextNoPictureDestination));
 }
 
 [[noreturn]] void PictureNotSaved(tRunContext& ctx, int position, const QString& name)
 {
-    PictureQuestion(ctx, position, QStringLiteral("Nie można zapisać obrazu %1.\nZatrzymać program?").arg(name));
+    PictureQuestion(ctx, position, Text(TextCannotSavePicture).arg(name));
 }
 
 [[noreturn]] void NotBmpFile(tRunContext& ctx, int position, const QString& name)
 {
     PictureQuestion(ctx, position,
-                    QStringLiteral("\"%1\" nie jest plikiem BMP.\nZatrzymać działanie programu?").arg(name));
+                    Text(TextNotABmpFile).arg(name));
 }
 
 [[noreturn]] void BankNotSaved(tRunContext& ctx, int position)
 {
-    PictureQuestion(ctx, position, QStringLiteral("Nie można zapisać banku przedmiotów.\nZatrzymać program?"));
+    PictureQuestion(ctx, position, Text(TextCannotSaveBank));
 }
 
 [[noreturn]] void SceneCannotBeOpened(tRunContext& ctx, int position, const QString& name)
 {
     ctx.RaiseQuestionAt(position, ResourceCaption(tResourceFamily::Scene),
-                        QStringLiteral("Nie można otworzyć pliku ze sceną \"%1\".\nZatrzymać program?").arg(name));
+                        Text(TextCannotOpenScene).arg(name));
 }
 
 [[noreturn]] void FileNotCreated(tRunContext& ctx, int position, const QString& name)
 {
     ctx.RaiseQuestionAt(position, ResourceCaption(tResourceFamily::File),
-                        QStringLiteral(" Nie można utworzyć pliku \"%1\".\nZatrzymać program?").arg(name));
+                        Text(TextCannotCreateFile).arg(name));
 }
 
 // ---- files of the project ----
