@@ -208,9 +208,14 @@ void tRunEngine::Slice()
     mInSlice = true;
     ++mSlices;
     try {
+        // The clock only moves forward: it is read again only when the schedule seems ahead.
+        int64_t now = ctx.clock.NowMs();
         for (int i = 0; i < StepsPerSlice && Running() && !WaitingForInput(); ++i) {
-            if (ctx.clock.NowMs() < ctx.schedule.Due())
-                break;
+            if (now < ctx.schedule.Due()) {
+                now = ctx.clock.NowMs();
+                if (now < ctx.schedule.Due())
+                    break;
+            }
             Step();
         }
     } catch (const tError& error) {

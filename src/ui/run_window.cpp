@@ -2,6 +2,8 @@
 
 #include "base/text.h"
 
+#include <QElapsedTimer>
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -18,6 +20,7 @@ namespace kortie::ui {
 namespace {
 
 constexpr int SliceMs = 50;
+constexpr int BurstMs = 10;  // the longest run of slices between two looks at the event loop
 constexpr QRect PauseButtonArea{574, 335, 45, 33};
 constexpr QRect EndButtonArea{574, 366, 45, 33};
 constexpr int IconSide = 20;
@@ -183,11 +186,21 @@ void tRunWindow::Drive()
 {
     if (mFinished || mInSlice)
         return;
-    if (mEngine->Running()) {
+    // Slices run back to back while the schedule is due, for a few milliseconds at a time,
+    // so that a program at top speed is not held up by a trip through the event loop after
+    // every slice, and the window still repaints and reads keys in between.
+    QElapsedTimer burst;
+    burst.start();
+    while (mEngine->Running()) {
         mInSlice = true;
         mEngine->Slice();
         mInSlice = false;
+        if (mFinished || mEngine->WaitingForInput() || burst.elapsed() >= BurstMs ||
+            mEngine->HostDueMs() > mHost.Clock().NowMs())
+            break;
     }
+    if (mFinished)
+        return;
     if (!mEngine->Running()) {
         FinishRun(false);
         return;
@@ -216,6 +229,8 @@ void tRunWindow::SyncPauseButton()
         mPauseButton->setChecked(paused);
     }
     const QString hint = paused ? Text(TextContinueHint) : Text(TextPauseHint);
+    if (mPauseButton->toolTip() == hint)
+        return;
     mPauseButton->setToolTip(hint);
     mPauseButton->setAccessibleName(hint);
 }
