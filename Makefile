@@ -29,7 +29,8 @@ run: build
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-# BENCH_ARGS passes options to kortie_bench, e.g. BENCH_ARGS=--benchmark_filter=Interpreter.
+# BENCH_ARGS passes options to both benchmark programs, e.g. BENCH_ARGS=--benchmark_filter=Interpreter
+# (quote a filter that holds "|": BENCH_ARGS="--benchmark_filter='A|B'").
 bench: build
 	scripts/run-bench $(BUILD) $(BENCH_ARGS)
 
