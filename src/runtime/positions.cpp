@@ -323,9 +323,9 @@ int64_t FieldRow(double y)
 
 // ---- the run's objects ----
 
-QPointF OutputCursorPosition(const tRunContext&)
+QPointF OutputCursorPosition(const tRunContext& ctx)
 {
-    return QPointF(0, 0);  // the drawing commands do not move the output cursor yet
+    return ctx.draw.cursor;
 }
 
 int CurrentAnimatedItem(const tRunContext&)

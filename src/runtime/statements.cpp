@@ -1255,6 +1255,12 @@ void Statement(tRunContext& ctx)
         }
         ctx.RaiseAt(start, tErrorKind::Syntax, TextUnexpectedCommand);
     }
+    // Times and dates standing as statements are written at the output cursor.
+    if (code == CmdTime || code == ElTimeSeparator || code == CmdDate || code == ElDateSeparator ||
+        code == ElDateTime) {
+        TextOutputStatement(ctx, start);
+        return;
+    }
     // Value elements that are also statements of their own.
     const bool valueStatement = code == CmdHelperValue || code == CmdHelperValue2 || code == CmdHelperValue3 ||
                                 code == CmdEscExit || code == CmdErrorNumber || code == CmdPixel ||
@@ -1270,7 +1276,7 @@ void Statement(tRunContext& ctx)
         return;
     }
     if ((IsLiteral(code) && !IsColourLiteral(code, ctx.program.Texts())) || StartsString(ctx) ||
-        code == CmdFormat) {
+        code == CmdFormat || code == CmdFont) {
         TextOutputStatement(ctx, start);
         return;
     }

@@ -1,6 +1,6 @@
 #include "cli.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
 
@@ -64,7 +64,10 @@ QStringList Positional(const QStringList& args, const QStringList& optionsWithVa
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Text is drawn with fonts, which need the GUI application; no window is ever shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     using kortie::cli::Commands;
     if (args.isEmpty() || args[0] == QStringLiteral("--help") || args[0] == QStringLiteral("help")) {
