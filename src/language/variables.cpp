@@ -52,6 +52,24 @@ size_t tVariableBlock::SlotIndex(int number, tRunErrors& errors)
     return size_t(number - 1);
 }
 
+void tVariableBlock::Clear()
+{
+    for (size_t i = 0; i < size_t(Numbers); ++i) {
+        if (mIntegerSet.test(i))
+            mIntegers[i] = 0;
+        if (mRealSet.test(i))
+            mReals[i] = 0;
+        if (mStringSet.test(i))
+            mStrings[i] = QByteArray();
+    }
+    mIntegerSet.reset();
+    mRealSet.reset();
+    mStringSet.reset();
+    mPositions.clear();
+    mLists.clear();
+    mArrays.clear();
+}
+
 void tVariableBlock::LoadInitialValues(const tSymbolTable& symbols)
 {
     const int banks[] = {SymbolBank(tSymbolType::Integer, tSymbolKind::Drawer),

@@ -59,6 +59,10 @@ public:
     // empty for any other number.
     static std::span<const int> GroupMembers(int number);
 
+    // Back to a new block: every variable unset, no lists, no arrays. Only what was set is
+    // touched, so clearing a block a helper call hardly used costs next to nothing.
+    void Clear();
+
     // The drawers 1..143 of banks 203, 206 and 209 whose symbol text has a value part take
     // that value and are marked set: integers read as decimal text (0 when it is none,
     // reduced to 32 bits), reals as a number (0 when it is none), strings as the text.

@@ -141,8 +141,26 @@ public:
     world::tWizard wizard;
 
     language::tVariableBlock drawers;
-    // The baskets of each active helper call, parallel to the helper stack.
+    // The baskets of each active helper call, parallel to the helper stack, and blocks of
+    // calls that have returned, kept cleared for the next call.
     std::vector<std::unique_ptr<language::tVariableBlock>> baskets;
+    std::vector<std::unique_ptr<language::tVariableBlock>> spareBaskets;
+    // A cleared block of baskets for a new helper call.
+    std::unique_ptr<language::tVariableBlock> NewBaskets()
+    {
+        if (spareBaskets.empty())
+            return std::make_unique<language::tVariableBlock>();
+        std::unique_ptr<language::tVariableBlock> block = std::move(spareBaskets.back());
+        spareBaskets.pop_back();
+        return block;
+    }
+    // The baskets of the helper call that returns go back for the next call.
+    void ReleaseBaskets()
+    {
+        baskets.back()->Clear();
+        spareBaskets.push_back(std::move(baskets.back()));
+        baskets.pop_back();
+    }
     language::tRunStacks stacks;
 
     // Run flags.

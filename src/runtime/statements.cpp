@@ -1101,7 +1101,7 @@ void PopHelper(tRunContext& ctx)
 {
     const tHelperFrame frame = ctx.stacks.helpers.Top();
     ctx.stacks.helpers.Pop();
-    ctx.baskets.pop_back();
+    ctx.ReleaseBaskets();
     ctx.pos = frame.cursor;
     ctx.routineEnd = frame.routineEnd;
     while (!ctx.stacks.switches.Empty() && ctx.stacks.switches.Top().helperDepth > ctx.stacks.helpers.Depth())
@@ -1142,7 +1142,8 @@ void CallHelper(tRunContext& ctx, int labelPosition, bool fromExpression)
     ctx.pos = labelPosition;
     const int callPosition = labelPosition - 1;
     const tHelperLabel label = ReadCallLabel(ctx);
-    auto baskets = std::make_unique<tVariableBlock>();
+    // While measuring, the assignments go nowhere; they are only read.
+    std::unique_ptr<tVariableBlock> baskets = ctx.evaluating ? ctx.NewBaskets() : std::make_unique<tVariableBlock>();
     ReadBasketAssignments(ctx, baskets.get());
     if (!ctx.evaluating)
         return;

@@ -1,8 +1,11 @@
 #include "cli.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <unistd.h>
 
 namespace kortie::cli {
 
@@ -67,6 +70,16 @@ int main(int argc, char** argv)
     // Text is drawn with fonts, which need the GUI application; no window is ever shown.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Without a session (a console, a build machine) the GUI application would warn that it
+    // has no runtime folder; it gets a private one as it would anyway, but silently.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QByteArray folder = QDir::tempPath().toLocal8Bit() + "/runtime-kortie-" + QByteArray::number(getuid());
+        if (QDir().mkpath(QString::fromLocal8Bit(folder))) {
+            QFile::setPermissions(QString::fromLocal8Bit(folder),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            qputenv("XDG_RUNTIME_DIR", folder);
+        }
+    }
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     using kortie::cli::Commands;
