@@ -100,6 +100,8 @@ TEST(Statements, ErrorsShowCaptionMessageAndElement)
          "Element jest poza zasięgiem tablicy lub tablica nie jest zdefiniowana.", 2},
         {"drawer.int#144 assign 5", syntax, "Przydzielenie błędne.", 2},
         {"break", run, "Polecenie \"przerwij\" stoi poza pętlą i blokiem poleceń.", 0},
+        {"drawer.int#121 = [ 1 , 1 , 1 , 1 , 1 , 1 , 1 , 1 , 1 , 1 , 1 ]", run, "Błędny rozmiar tablicy.", 0},
+        {"rect colour 17", run, "Błędny parametr.", 1},
     };
     for (const tErrorCase& c : cases) {
         tRunFixture r(QString::fromUtf8(c.program));
@@ -110,6 +112,18 @@ TEST(Statements, ErrorsShowCaptionMessageAndElement)
         EXPECT_EQ(outcome.element, c.element) << c.program;
         EXPECT_EQ(r.host.Messages(), QStringList{outcome.message}) << c.program;
     }
+}
+
+TEST(Statements, TooManyHelperDefinitionsStopTheRunBeforeItsFirstStatement)
+{
+    QString program = QStringLiteral("step nl ");
+    for (int i = 1; i <= 2501; ++i)
+        program += QStringLiteral("helper %1 step nl ").arg(i);
+    tRunFixture run(program);
+    const runtime::tRunOutcome& outcome = run.Run();
+    EXPECT_EQ(outcome.message, QStringLiteral("Dozwolona liczba pomocników Kortiego została przekroczona."));
+    EXPECT_EQ(outcome.caption, QStringLiteral("Błąd wykonania programu"));
+    EXPECT_EQ(run.engine->Context().scene.wizardX, 1);  // the step never ran
 }
 
 TEST(Statements, NestedBlocksStopAtTheirLimit)
