@@ -294,7 +294,7 @@ QPointF Combine(QPointF a, QPointF b, tElementCode op)
     case OpDivide: return QPointF(a.x() / b.x(), a.y() / b.y());
     default: {
         const int64_t bx = SaturatedInt64(b.x()), by = SaturatedInt64(b.y());
-        auto mod = [](int64_t a, int64_t b) { return b == -1 ? 0 : a % b; };
+        auto mod = [](int64_t dividend, int64_t divisor) { return divisor == -1 ? 0 : dividend % divisor; };
         return QPointF(double(mod(SaturatedInt64(a.x()), bx)), double(mod(SaturatedInt64(a.y()), by)));
     }
     }

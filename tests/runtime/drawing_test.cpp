@@ -162,8 +162,9 @@ TEST(Drawing, EllipseOutlineEnclosesAndFilledEllipseCoversIt)
     EXPECT_LT(CountOf(outline, White) * 10, CountOf(filled, White));
     for (int y = 0; y < outline.Height(); ++y) {
         for (int x = 0; x < outline.Width(); ++x) {
-            if (outline.Pixel(x, y) == White)
+            if (outline.Pixel(x, y) == White) {
                 ASSERT_EQ(filled.Pixel(x, y), White) << x << "," << y;
+            }
         }
     }
     // a filled ellipse in another draw mode covers exactly the same pixels

@@ -99,8 +99,9 @@ TEST_P(GoldenProgram, SummaryMatchesExpected)
         QFile out(expectedPath);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(actual);
-        if (comparePicture)
+        if (comparePicture) {
             ASSERT_TRUE(picture.save(picturePath, "PNG")) << picturePath.toStdString();
+        }
         return;
     }
     if (comparePicture) {
@@ -123,7 +124,7 @@ std::vector<std::string> GoldenNames()
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, GoldenProgram, ::testing::ValuesIn(GoldenNames()),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const ::testing::TestParamInfo<std::string>& program) { return program.param; });
 
 TEST(GoldenProgram, TwoRunsGiveTheSameSummary)
 {
