@@ -43,37 +43,47 @@ tValue Failure(tRunContext& ctx, int code)
 // ---- input, as far as the run keeps it ----
 
 // The key number (1..80) of the current key or mouse button event, 0 when there is none.
-int CurrentEventKey(const tRunContext&)
+int CurrentEventKey(const tRunContext& ctx)
 {
-    return 0;
+    const int code = ctx.events.KeyCode();
+    return code != 0 ? KeyNumberOfCode(code) : 0;
 }
 
 // The character that the current event brought, if any.
-std::optional<uint8_t> CurrentEventCharacter(const tRunContext&)
+std::optional<uint8_t> CurrentEventCharacter(const tRunContext& ctx)
 {
+    if (ctx.events.Current().kind == EventCharacter || ctx.events.CharRead())
+        return uint8_t(ctx.events.CurrentChar());
     return std::nullopt;
 }
 
 // Whether the key with this key number (mouse buttons 76..78, 79 any, 80 none) is held.
-bool KeyHeld(const tRunContext&, int keyNumber)
+bool KeyHeld(const tRunContext& ctx, int keyNumber)
 {
-    return keyNumber == KeyNoMouseButton;  // nothing is held
+    const bool anyButton = ctx.keyDown.test(1) || ctx.keyDown.test(2) || ctx.keyDown.test(4);
+    if (keyNumber == KeyAnyMouseButton)
+        return anyButton;
+    if (keyNumber == KeyNoMouseButton)
+        return !anyButton;
+    const int code = KeyCodeOfNumber(keyNumber);
+    return code > 0 && ctx.keyDown.test(size_t(code));
 }
 
-bool AnyKeyHeld(const tRunContext&)
+bool AnyKeyHeld(const tRunContext& ctx)
 {
-    return false;
+    return ctx.keysHeld > 0;
 }
 
 // The key in position n (1..256) of the key table.
-bool KeyTableEntryHeld(const tRunContext&, int64_t)
+bool KeyTableEntryHeld(const tRunContext& ctx, int64_t n)
 {
-    return false;
+    const int code = KeyCodeOfNumber(int(n));
+    return code > 0 && ctx.keyDown.test(size_t(code));
 }
 
-bool ScanCodeHeld(const tRunContext&, int)
+bool ScanCodeHeld(const tRunContext& ctx, int scanCode)
 {
-    return false;
+    return scanCode >= 0 && scanCode < 512 && ctx.scanDown.test(size_t(scanCode));
 }
 
 bool IsToggleKey(int keyNumber)

@@ -1,11 +1,14 @@
 #include "runtime/headless_host.h"
 
+#include "base/cp1250.h"
+
 #include <algorithm>
 
 namespace kortie::runtime {
 
 std::optional<std::vector<tScriptedKey>> ParseKeyScript(const QString& text, QString* error)
 {
+    using tAction = tScriptedKey::tAction;
     std::vector<tScriptedKey> keys;
     int lineNo = 0;
     for (const QString& raw : text.split(QLatin1Char('\n'))) {
@@ -17,12 +20,37 @@ std::optional<std::vector<tScriptedKey>> ParseKeyScript(const QString& text, QSt
         bool ok = false;
         const qint64 at = words.value(0).toLongLong(&ok);
         const QString what = words.value(1);
-        if (words.size() != 2 || !ok || at < 0 || (what != QLatin1String("key") && what != QLatin1String("esc"))) {
+        tScriptedKey key;
+        key.atMs = at;
+        bool good = ok && at >= 0 && (words.size() == 2 || words.size() == 3);
+        bool codeOk = false;
+        const int code = words.value(2).toInt(&codeOk);
+        if (what == QLatin1String("esc") && words.size() == 2) {
+            key.action = tAction::Esc;
+            key.esc = true;
+        } else if (what == QLatin1String("key") && words.size() == 2) {
+            key.action = tAction::AnyKey;
+        } else if ((what == QLatin1String("key") || what == QLatin1String("press") || what == QLatin1String("release")) &&
+                   words.size() == 3 && codeOk && code > 0 && code < 256) {
+            key.action = what == QLatin1String("key") ? tAction::Stroke
+                       : what == QLatin1String("press") ? tAction::Press : tAction::Release;
+            key.code = code;
+        } else if (what == QLatin1String("char") && words.size() == 3) {
+            const QString c = words[2];
+            key.action = tAction::Character;
+            const QByteArray bytes = ToCp1250(c);
+            key.code = c.size() == 1 && !c[0].isDigit() ? (bytes.isEmpty() ? 0 : int(uint8_t(bytes[0]))) : code;
+            good = good && (c.size() == 1 || (codeOk && code > 0 && code < 256)) && key.code > 0;
+        } else {
+            good = false;
+        }
+        if (!good) {
             if (error)
-                *error = QStringLiteral("wiersz %1: oczekiwano \"MS key\" lub \"MS esc\"").arg(lineNo);
+                *error = QStringLiteral("wiersz %1: oczekiwano \"MS esc\", \"MS key [KOD]\", \"MS press KOD\", "
+                                        "\"MS release KOD\" lub \"MS char ZNAK\"").arg(lineNo);
             return std::nullopt;
         }
-        keys.push_back({at, what == QLatin1String("esc")});
+        keys.push_back(key);
     }
     std::stable_sort(keys.begin(), keys.end(), [](const tScriptedKey& a, const tScriptedKey& b) { return a.atMs < b.atMs; });
     return keys;
@@ -43,8 +71,23 @@ void tHeadlessHost::SetKeys(std::vector<tScriptedKey> keys)
 
 void tHeadlessHost::DeliverKeys()
 {
-    while (mEngine && mNextKey < mKeys.size() && mKeys[mNextKey].atMs <= mClock.NowMs())
-        mEngine->KeyPressed(mKeys[mNextKey++].esc);
+    using tAction = tScriptedKey::tAction;
+    while (mEngine && mNextKey < mKeys.size() && mKeys[mNextKey].atMs <= mClock.NowMs()) {
+        const tScriptedKey& key = mKeys[mNextKey++];
+        switch (key.esc ? tAction::Esc : key.action) {
+        case tAction::Esc: mEngine->KeyPressed(true); break;
+        case tAction::AnyKey: mEngine->KeyPressed(false); break;
+        case tAction::Stroke:
+            mEngine->KeyEvent(true, key.code, 0, 0);
+            mEngine->KeyEvent(false, key.code, 0, 0);
+            break;
+        case tAction::Press: mEngine->KeyEvent(true, key.code, 0, 0); break;
+        case tAction::Release: mEngine->KeyEvent(false, key.code, 0, 0); break;
+        case tAction::Character:
+            mEngine->KeyEvent(true, 0, 0, uint8_t(key.code));
+            break;
+        }
+    }
 }
 
 void tHeadlessHost::WaitUntil(int64_t dueMs)

@@ -13,14 +13,20 @@
 
 namespace kortie::runtime {
 
-// A key press at a moment of the virtual clock.
+// A key at a moment of the virtual clock: Esc, any key (Enter), a key pressed and
+// released, pressed or released alone (by key code), or a typed character.
 struct tScriptedKey {
+    enum class tAction { Esc, AnyKey, Stroke, Press, Release, Character };
     int64_t atMs = 0;
-    bool esc = false;
+    bool esc = false;  // kept for scripts built in code: true is Esc, false any key
+    tAction action = tAction::AnyKey;
+    int code = 0;
 };
 
-// Reads a script of key presses: one per line, "MS key" or "MS esc"; empty lines and
-// lines starting with '#' are ignored. Nothing, with `error` set, for a line it cannot read.
+// Reads a script of keys, one per line: "MS esc", "MS key" (any key), "MS key CODE" (the
+// key with that key code pressed and released), "MS press CODE", "MS release CODE",
+// "MS char C" (a typed character: one character, or its code). Empty lines and lines
+// starting with '#' are ignored. Nothing, with `error` set, for a line it cannot read.
 std::optional<std::vector<tScriptedKey>> ParseKeyScript(const QString& text, QString* error);
 
 class tHeadlessHost final : public tRunHost {

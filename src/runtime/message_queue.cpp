@@ -19,7 +19,7 @@ constexpr int FirstKeyElement = 201000;
 
 }  // namespace
 
-int KeyNumberOf(int keyCode)
+int KeyNumberOfCode(int keyCode)
 {
     for (size_t i = 0; i < KeyCodes.size(); ++i) {
         if (KeyCodes[i] == keyCode)
@@ -46,7 +46,7 @@ bool tMessageQueue::PassesFilter(uint8_t kind, int32_t value) const
     int entry = value & 0xFF;
     if (kind != EventCharacter) {
         const int code = value & 0xFFFF;
-        const int n = KeyNumberOf(code);
+        const int n = KeyNumberOfCode(code);
         entry = n ? FirstKeyElement + n : code;
     }
     return std::find(mFilter.begin(), mFilter.end(), entry) != mFilter.end();
@@ -127,7 +127,9 @@ bool tMessageQueue::TakeKeyPress()
             return true;
         }
     }
-    if (mCurrent.kind == EventPressed && IsSpecialKey(mCurrent.value & 0xFFFF)) {
+    // A special key that is current but was not yet taken as a key press counts; once
+    // taken it never counts again, or every later read would find the same key.
+    if (!mCharRead && mCurrent.kind == EventPressed && IsSpecialKey(mCurrent.value & 0xFFFF)) {
         MakeCurrent(mCurrent, true);
         return true;
     }

@@ -42,7 +42,7 @@ enum : uint16_t {
 };
 
 // The key element (1..80 of the key bank) of a key code, or 0 when none stands for it.
-int KeyNumberOf(int keyCode);
+int KeyNumberOfCode(int keyCode);
 // The key code that key element n (1..80) stands for, or 0.
 int KeyCodeOfNumber(int n);
 // Keys that count as a key press when they produce no character: mouse buttons, the

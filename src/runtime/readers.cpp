@@ -568,10 +568,17 @@ tValue ToNumber(tRunContext& ctx)
         const QByteArray s = ReadString(ctx, true).value_or(QByteArray());
         return integer(s.isEmpty() ? 0 : uint8_t(s.at(0)));
     }
-    case CmdAnyKey:
-    case MouseAny:
+    case CmdAnyKey: {
+        // The current key or button event's place in the key table.
         ++ctx.pos;
-        return integer(0);  // no input event is current
+        const int key = ctx.events.KeyCode();
+        return integer(key != 0 ? KeyNumberOfCode(key) : 0);
+    }
+    case MouseAny: {
+        ++ctx.pos;
+        const int n = KeyNumberOfCode(ctx.events.KeyCode());
+        return integer(n >= 76 && n <= 78 ? n : 0);
+    }
     case MouseLeft: ++ctx.pos; return integer(76);
     case MouseMiddle: ++ctx.pos; return integer(77);
     case MouseRight: ++ctx.pos; return integer(78);
@@ -902,7 +909,7 @@ tValue ReadTerm(tRunContext& ctx)
     case CmdEscExit:
         return tValue::Integer(ctx.escEnds ? 1 : 0);
     case CmdScanCode:
-        return tValue::Integer(0);  // no input event is current
+        return tValue::Integer(ctx.events.ScanCode());
     case CmdErrorNumber:
         return tValue::Integer(ctx.errors.lastNumber);
     case CmdCharCode:
@@ -910,7 +917,7 @@ tValue ReadTerm(tRunContext& ctx)
         ctx.Expect(ElOpenParenthesis) ? void(--ctx.pos) : void();
         const std::optional<QByteArray> s = OptionalStringArgument(ctx);
         if (!s)
-            return tValue::Integer(0);  // no character has been entered
+            return tValue::Integer(ctx.events.CurrentChar());  // the character of the current event
         return tValue::Integer(s->isEmpty() ? 0 : uint8_t(s->at(0)));
     }
     case CmdToDateTime: {
@@ -1067,8 +1074,10 @@ QByteArray ReadStringTerm(tRunContext& ctx)
                 const tValue v = Argument(ctx);
                 if (ctx.evaluating)
                     s = CharacterFromCode(v.number);
+            } else if (ctx.evaluating && ctx.events.CurrentChar() != 0) {
+                s = QByteArray(1, char(ctx.events.CurrentChar()));  // the character entered
             }
-            break;  // without a number: the last character entered, none yet
+            break;
         case CmdUpper:
         case CmdLower: {
             const QByteArray inner = OptionalStringArgument(ctx).value_or(QByteArray());

@@ -25,12 +25,15 @@ enum : tElementCode {
     CmdSpray = 200044,
     CmdBeep = 200030,
     CmdWait = 200031,
+    CmdReadKey = 200032,   // waits for an event
+    CmdPeekKey = 200033,   // takes an event if there is one
     CmdIf = 200034,
     CmdElse = 200035,
     CmdWhile = 200036,
     CmdFieldX = 200040,
     CmdFieldY = 200041,
     CmdAnyItem = 200045,
+    CmdClearKeys = 200049,
     CmdDirection = 200052,
     CmdRandom = 200053,
     CmdFor = 200057,
@@ -102,6 +105,7 @@ enum : tElementCode {
     CmdHelperValue3 = 200254,
     CmdCharCode = 200269,
     CmdToDateTime = 200272,
+    CmdWaitKey = 200273,
     CmdNoKeys = 200282,
     CmdChr = 200283,
     CmdOrd = 200284,

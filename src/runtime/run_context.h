@@ -16,6 +16,7 @@
 #include "language/operators.h"
 #include "language/run_stacks.h"
 #include "language/variables.h"
+#include "runtime/message_queue.h"
 #include "runtime/run_host.h"
 #include "runtime/run_program.h"
 #include "world/bank_table.h"
@@ -29,6 +30,7 @@
 #include <QImage>
 #include <QPointF>
 #include <array>
+#include <bitset>
 #include <memory>
 #include <vector>
 
@@ -194,6 +196,13 @@ public:
     // The project's folder and name, for the names of missing bank files.
     QString documentPrefix;
     tMouseState mouse;
+    // Input: the events, which keys (by key code) and scan codes are held, and when the
+    // wait of a reading statement times out (−1: no timeout).
+    tMessageQueue events;
+    std::bitset<256> keyDown;
+    std::bitset<512> scanDown;
+    int keysHeld = 0;
+    int64_t waitTimeoutAt = -1;
     // The stopwatch: its reading while stopped, and when it was started (−1: not running).
     int64_t stopwatchMs = 0;
     int64_t stopwatchStart = -1;

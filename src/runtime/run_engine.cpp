@@ -99,7 +99,8 @@ int64_t tRunEngine::HostDueMs() const
 
 bool tRunEngine::WaitingForInput() const
 {
-    return mCtx->schedule.WaitingForKey() || mCtx->clock.Paused();
+    const tRunContext& ctx = *mCtx;
+    return ctx.schedule.WaitingForKey() || ctx.clock.Paused() || (ctx.events.Waiting() && ctx.waitTimeoutAt < 0);
 }
 
 void tRunEngine::SetPaused(bool paused)
@@ -112,18 +113,53 @@ void tRunEngine::SetPaused(bool paused)
 
 void tRunEngine::KeyPressed(bool esc)
 {
+    // Enter stands for any key.
+    KeyEvent(true, esc ? 27 : 13, 0, esc ? 27 : 13);
+    KeyEvent(false, esc ? 27 : 13, 0, 0);
+}
+
+void tRunEngine::KeyEvent(bool pressed, int keyCode, int scanCode, uint8_t character)
+{
     tRunContext& ctx = *mCtx;
     if (!Running() || !ctx.keyboardEnabled)
         return;
-    if (esc && ctx.escEnds) {
+    if (keyCode >= 96 && keyCode <= 105)
+        keyCode -= 48;  // the numeric keypad's digits
+    keyCode &= 0xFF;
+    scanCode &= 0x1FF;
+    if (pressed && keyCode == 27 && ctx.escEnds) {
         Finish(tRunStatus::Stopped, Text(TextStoppedCaption), Text(TextEscPressed), NextElement());
         return;
     }
-    if (ctx.clock.Paused()) {
-        ctx.clock.Resume();
+    if (pressed && ctx.clock.Paused()) {
+        ctx.clock.Resume();  // the key only continues the run
         return;
     }
-    ctx.schedule.KeyPressed();
+    if (pressed)
+        ctx.schedule.KeyPressed();
+    const bool waiting = ctx.events.Waiting();
+    // Key code 0: a character typed without a key of its own (an input method).
+    if (keyCode != 0) {
+        if (pressed) {
+            if (!ctx.keyDown.test(size_t(keyCode)))
+                ++ctx.keysHeld;
+            ctx.keyDown.set(size_t(keyCode));
+            ctx.scanDown.set(size_t(scanCode));
+        } else {
+            if (ctx.keyDown.test(size_t(keyCode)))
+                --ctx.keysHeld;
+            ctx.keyDown.reset(size_t(keyCode));
+            ctx.scanDown.reset(size_t(scanCode));
+        }
+        ctx.events.Post(pressed ? EventPressed : EventReleased, keyCode | (scanCode << 16));
+    }
+    if (pressed && character != 0)
+        ctx.events.Post(EventCharacter, character);
+    if (waiting && !ctx.events.Waiting()) {
+        // The event the program waited for has come: it goes on at once.
+        ctx.waitTimeoutAt = -1;
+        ctx.schedule.ScheduleNow();
+    }
 }
 
 int tRunEngine::NextElement() const
@@ -169,6 +205,15 @@ void tRunEngine::Step()
 {
     tRunContext& ctx = *mCtx;
     ctx.errorPosition = -1;
+    // A reading statement waits for its event, or for its timeout.
+    if (ctx.events.Waiting()) {
+        if (ctx.waitTimeoutAt >= 0 && ctx.clock.NowMs() >= ctx.waitTimeoutAt) {
+            ctx.waitTimeoutAt = -1;
+            ctx.events.Post(EventTimeout, -1);
+        }
+        if (ctx.events.Waiting())
+            return;
+    }
     if (ctx.wizard.IsBusy()) {
         ctx.wizard.Tick();
         return;

@@ -69,6 +69,10 @@ public:
     // A key press: continues a paused run or a wait of speed 0; Esc ends the run while the
     // program allows it.
     void KeyPressed(bool esc);
+    // A key pressed or released, by its key code (the numeric keypad's digits count as the
+    // main ones) and scan code, with the character it typed (0 for none). While the
+    // keyboard is enabled it reaches the program's events and the held keys.
+    void KeyEvent(bool pressed, int keyCode, int scanCode, uint8_t character);
     // Ends the run from outside: a headless limit, an input that never comes, the end button.
     void EndRun(tRunStatus status);
 

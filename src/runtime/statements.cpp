@@ -551,6 +551,112 @@ bool StartsColourAt(tRunContext& ctx, int position)
     return colour;
 }
 
+// ---- input ----
+
+// A reading statement: which events it takes (characters, presses, the kinds of a "DUCT"
+// string, or a key press), for the waiting form an optional timeout, then the keys and
+// characters that count (key elements, strings by their last character, ranges).
+void ReadEvents(tRunContext& ctx, bool waiting)
+{
+    uint16_t mask = 0;
+    std::vector<int> filter;
+    if (ctx.Expect(CmdInputChar)) {
+        mask = WaitCharacter;
+    } else if (ctx.Expect(CmdAnyKey)) {
+        mask = WaitPressed;
+    } else if (StartsString(ctx)) {
+        const int mark = ctx.pos;
+        const QByteArray kinds = ReadString(ctx, true).value_or(QByteArray()).toUpper();
+        const char* letters = "DUCT";
+        for (int k = 0; k < 4; ++k) {
+            if (kinds.contains(letters[k]))
+                mask |= uint16_t(1u << (k + 1));
+        }
+        if (mask == 0)
+            ctx.pos = mark;  // not kinds: a key for the filter
+    }
+    if (mask == 0)
+        mask = WaitKeyPress;
+    int64_t timeout = -1;
+    if (waiting && StartsNumber(ctx)) {
+        timeout = std::max<int64_t>(ReadIntegerOr(ctx, 1), 1);
+        mask |= WaitTimeout;
+    }
+    // The filter: a key element or a string's last character, or a range of them.
+    auto entry = [&]() -> std::optional<int> {
+        const tElementCode code = ctx.Code();
+        if (code > 0 && world::BankOf(code) == KeyBank) {
+            ++ctx.pos;
+            return int(code);
+        }
+        if (StartsString(ctx)) {
+            const QByteArray text = ReadString(ctx, true).value_or(QByteArray());
+            return text.isEmpty() ? 0 : int(uint8_t(text.back()));
+        }
+        return std::nullopt;
+    };
+    for (;;) {
+        const std::optional<int> first = entry();
+        if (!first)
+            break;
+        if (ctx.Expect(CmdInterval)) {
+            const int last = entry().value_or(*first);
+            const bool keys = *first > 255;
+            const int lo = std::min(*first, last), hi = std::max(*first, last);
+            for (int k = lo; k <= hi && k - lo < 256; ++k)
+                filter.push_back(k);
+            // A range of keys awaits presses, a range of characters characters.
+            mask = uint16_t((mask & ~(WaitKeyPress | WaitPressed)) | (keys ? WaitPressed : WaitCharacter));
+        } else {
+            filter.push_back(*first);
+        }
+        ctx.Expect(ElComma);
+    }
+    if (!ctx.evaluating)
+        return;
+    tMessageQueue& events = ctx.events;
+    events.SetFilter(filter);
+    events.SetWaitMask(mask);
+    const bool found = (mask & ~WaitTimeout) == WaitKeyPress ? events.TakeKeyPress()
+                                                            : events.TakeMatching(uint16_t(mask & ~WaitTimeout));
+    if (found || !waiting) {
+        events.EndWait();
+        return;
+    }
+    if (timeout >= 0) {
+        ctx.waitTimeoutAt = ctx.clock.NowMs() + timeout;
+        ctx.schedule.ScheduleNow();
+        ctx.schedule.AddDelayMs(timeout);
+    }
+}
+
+// Waiting for a key or for time: for ever (the run pauses), for a number of milliseconds
+// that keys end (a negative number: only the time ends it), or for any key.
+void WaitForKey(tRunContext& ctx)
+{
+    if (ctx.Expect(CmdInfinity)) {
+        if (ctx.evaluating)
+            ctx.clock.Pause();
+        return;
+    }
+    if (StartsNumber(ctx)) {
+        const int64_t n = ReadIntegerOr(ctx, 0);
+        if (!ctx.evaluating)
+            return;
+        const int64_t ms = std::max<int64_t>(n < 0 ? -n : n, 1);
+        ctx.events.SetFilter({});
+        ctx.events.SetWaitMask(n < 0 ? WaitTimeout : uint16_t(WaitTimeout | WaitAnyKeyPress));
+        ctx.waitTimeoutAt = ctx.clock.NowMs() + ms;
+        ctx.schedule.ScheduleNow();
+        ctx.schedule.AddDelayMs(ms);
+        return;
+    }
+    if (ctx.evaluating) {
+        ctx.events.SetFilter({});
+        ctx.events.SetWaitMask(WaitAnyKeyPress);
+    }
+}
+
 // ---- control statements ----
 
 void If(tRunContext& ctx);
@@ -1317,6 +1423,17 @@ void Statement(tRunContext& ctx)
         return;
     case CmdSpeed:
         Speed(ctx);
+        return;
+    case CmdReadKey:
+    case CmdPeekKey:
+        ReadEvents(ctx, code == CmdReadKey);
+        return;
+    case CmdWaitKey:
+        WaitForKey(ctx);
+        return;
+    case CmdClearKeys:
+        if (ctx.evaluating)
+            ctx.events.Clear();
         return;
     case CmdEllipse:
     case CmdRectangle:

@@ -1,6 +1,7 @@
 #include "ui/run_window.h"
 
 #include "base/text.h"
+#include "platform/key_codes.h"
 
 #include <QElapsedTimer>
 
@@ -251,7 +252,25 @@ void tRunWindow::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
-    mEngine->KeyPressed(event->key() == Qt::Key_Escape);
+    PassKey(event, true);
+}
+
+void tRunWindow::keyReleaseEvent(QKeyEvent* event)
+{
+    if (mFinished || event->isAutoRepeat()) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    PassKey(event, false);
+}
+
+void tRunWindow::PassKey(QKeyEvent* event, bool pressed)
+{
+    const bool keypad = event->modifiers() & Qt::KeypadModifier;
+    const int keyCode = platform::KeyCodeOf(event->key(), keypad);
+    const uint8_t character = pressed ? platform::TypedCharacter(event->text()) : 0;
+    // A key that is not in the key table still continues a paused run or types its character.
+    mEngine->KeyEvent(pressed, keyCode, int(event->nativeScanCode() & 0x1FF), character);
     event->accept();
     mHost.Wake();
     SyncPauseButton();

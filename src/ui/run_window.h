@@ -52,6 +52,7 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     // Tab and Backtab are keys for the program, not moves of the focus.
@@ -77,6 +78,8 @@ private:
     void ScheduleNext();
     void SyncPauseButton();
     void PauseToggled(bool paused);
+    // A key pressed or released, passed to the run.
+    void PassKey(QKeyEvent* event, bool pressed);
     // Stops the timers and reports the outcome; closes the window unless it is closing.
     void FinishRun(bool closing);
 };

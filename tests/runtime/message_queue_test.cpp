@@ -47,6 +47,16 @@ TEST(MessageQueue, AKeyPressIsACharacterOrASpecialKey)
     EXPECT_EQ(q.ScanCode(), 75);
 }
 
+TEST(MessageQueue, ASpecialKeyTakenOnceIsNotTakenAgain)
+{
+    tMessageQueue q;
+    q.Post(EventPressed, KeyLeft);
+    ASSERT_TRUE(q.TakeMatching(WaitPressed));  // current, but not taken as a key press
+    EXPECT_TRUE(q.TakeKeyPress());             // so it counts once
+    EXPECT_FALSE(q.TakeKeyPress());            // and not again
+    EXPECT_EQ(q.Current().kind, EventNone);
+}
+
 TEST(MessageQueue, AWaitedEventBecomesCurrentAndEndsTheWait)
 {
     tMessageQueue q;
@@ -80,7 +90,7 @@ TEST(MessageQueue, TheKeyFilterDecidesWhichKeysCount)
 {
     tMessageQueue q;
     q.SetWaitMask(WaitPressed);
-    q.SetFilter({201000 + KeyNumberOf(KeyLeft)});
+    q.SetFilter({201000 + KeyNumberOfCode(KeyLeft)});
     q.Post(EventPressed, KeyA);
     EXPECT_TRUE(q.Waiting());
     q.Post(EventPressed, KeyLeft);
@@ -99,7 +109,7 @@ TEST(MessageQueue, KeyTableFirstMatchWinsAndTheMouseHasItsKeys)
         int code, number;
     } cases[] = {{65, 1}, {90, 26}, {48, 30}, {53, 35}, {19, 54}, {32, 50}, {1, 76}, {4, 77}, {2, 78}, {112, 58}, {7, 0}};
     for (const auto& c : cases)
-        EXPECT_EQ(KeyNumberOf(c.code), c.number) << c.code;
+        EXPECT_EQ(KeyNumberOfCode(c.code), c.number) << c.code;
     EXPECT_EQ(KeyCodeOfNumber(70), 19);
     EXPECT_EQ(KeyCodeOfNumber(81), 0);
 }

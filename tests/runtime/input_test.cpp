@@ -1,0 +1,121 @@
+// Keys reaching a running program: reading statements that wait or do not, the current
+// event in conditions and terms, keys held down, timed waits that keys end or not.
+#include "support/run_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace kortie::test {
+namespace {
+
+using runtime::tRunStatus;
+using Key = runtime::tScriptedKey;
+
+int Drawer(tRunFixture& run, int number)
+{
+    language::tRunErrors errors;
+    language::tVariableRef ref;
+    ref.number = number;
+    return int(run.engine->Context().drawers.Read(ref, errors).number);
+}
+
+Key Stroke(int64_t at, int code)
+{
+    Key k;
+    k.atMs = at;
+    k.action = Key::tAction::Stroke;
+    k.code = code;
+    return k;
+}
+
+Key Typed(int64_t at, int character)
+{
+    Key k;
+    k.atMs = at;
+    k.action = Key::tAction::Character;
+    k.code = character;
+    return k;
+}
+
+TEST(Input, ReadingWaitsForAKeyAndTheConditionsSeeIt)
+{
+    // Right (39) twice, then Up (38): the loop counts the rights and stops at up.
+    tRunFixture run(QStringLiteral("speed infinity nl 00 begin readkey nl drawer.int#1 inc 1 nl "
+                                   "if key#43 drawer.int#2 inc 1 nl if key#40 break nl end nl "
+                                   "drawer.int#3 assign tonumber anykey"));
+    run.host.SetKeys({Stroke(100, 39), Stroke(250, 39), Stroke(400, 38)});
+    ASSERT_EQ(run.Run().status, tRunStatus::Normal);
+    EXPECT_EQ(Drawer(run, 1), 3);
+    EXPECT_EQ(Drawer(run, 2), 2);
+    EXPECT_EQ(Drawer(run, 3), 40);  // Up is key 40 of the key table
+    EXPECT_EQ(run.host.NowMs(), 400);
+}
+
+TEST(Input, PeekingNeverWaitsAndClearingForgetsTheKeys)
+{
+    tRunFixture run(QStringLiteral("peekkey nl drawer.int#1 assign tonumber anykey nl wait 500 nl "
+                                   "clearkeys nl peekkey nl drawer.int#2 assign tonumber anykey nl "
+                                   "wait 500 nl peekkey nl drawer.int#3 assign tonumber anykey"));
+    run.host.SetKeys({Stroke(100, 37), Stroke(700, 37)});
+    ASSERT_EQ(run.Run().status, tRunStatus::Normal);
+    EXPECT_EQ(Drawer(run, 1), 0);   // nothing yet
+    EXPECT_EQ(Drawer(run, 2), 0);   // the key at 100 ms was cleared
+    EXPECT_EQ(Drawer(run, 3), 42);  // Left
+}
+
+TEST(Input, CharactersAndTheirCodes)
+{
+    tRunFixture run(QStringLiteral("readkey inputchar nl drawer.int#1 assign charcode nl "
+                                   "if inputchar 97 drawer.int#2 assign 1"));
+    run.host.SetKeys({Stroke(50, 37), Typed(60, 'a')});
+    ASSERT_EQ(run.Run().status, tRunStatus::Normal);
+    EXPECT_EQ(Drawer(run, 1), 'a');
+    EXPECT_EQ(Drawer(run, 2), 1);
+}
+
+TEST(Input, TimedWaitsEndByTimeAndByKeys)
+{
+    // 500 ms that a key ends; −500 ms that only the time ends.
+    tRunFixture keys(QStringLiteral("waitkey 500 nl drawer.int#1 assign 1"));
+    keys.host.SetKeys({Stroke(60, 65), Stroke(120, 37)});  // a letter types nothing; Left is a key press
+    ASSERT_EQ(keys.Run().status, tRunStatus::Normal);
+    EXPECT_EQ(keys.host.NowMs(), 120);
+
+    tRunFixture time(QStringLiteral("waitkey neg 500 nl drawer.int#1 assign 1"));
+    time.host.SetKeys({Stroke(120, 65)});
+    ASSERT_EQ(time.Run().status, tRunStatus::Normal);
+    EXPECT_EQ(time.host.NowMs(), 500);
+
+    tRunFixture read(QStringLiteral("readkey 300 nl drawer.int#1 assign tonumber anykey"));
+    ASSERT_EQ(read.Run().status, tRunStatus::Normal);  // no key: the timeout ends the read
+    EXPECT_EQ(read.host.NowMs(), 300);
+    EXPECT_EQ(Drawer(read, 1), 0);
+}
+
+TEST(Input, KeysHeldDownAndTheNumericKeypad)
+{
+    tRunFixture run(QStringLiteral("wait 100 nl if pressed key#1 drawer.int#1 assign 1 nl "
+                                   "wait 100 nl if pressed key#1 drawer.int#2 assign 1 nl "
+                                   "clearkeys readkey anykey nl drawer.int#3 assign tonumber anykey"));
+    Key press;
+    press.atMs = 50;
+    press.action = Key::tAction::Press;
+    press.code = 65;
+    Key release = press;
+    release.atMs = 150;
+    release.action = Key::tAction::Release;
+    run.host.SetKeys({press, release, Stroke(250, 101)});  // keypad 5
+    ASSERT_EQ(run.Run().status, tRunStatus::Normal);
+    EXPECT_EQ(Drawer(run, 1), 1);
+    EXPECT_EQ(Drawer(run, 2), 0);
+    EXPECT_EQ(Drawer(run, 3), 35);  // the main keyboard's 5
+}
+
+TEST(Input, AReadThatNoKeyEndsBlocksAHeadlessRun)
+{
+    tRunFixture run(QStringLiteral("readkey nl step"));
+    EXPECT_EQ(run.Run().status, tRunStatus::Blocked);
+    EXPECT_EQ(run.engine->Context().scene.wizardX, 1);
+}
+
+}  // namespace
+}  // namespace kortie::test
