@@ -914,7 +914,6 @@ tValue ReadTerm(tRunContext& ctx)
         return tValue::Integer(ctx.errors.lastNumber);
     case CmdCharCode:
     case CmdOrd: {
-        ctx.Expect(ElOpenParenthesis) ? void(--ctx.pos) : void();
         const std::optional<QByteArray> s = OptionalStringArgument(ctx);
         if (!s)
             return tValue::Integer(ctx.events.CurrentChar());  // the character of the current event

@@ -340,7 +340,6 @@ bool Assignment(tRunContext& ctx)
         }
         targets.push_back(t);
     }
-    const int opPosition = ctx.pos;
     const tElementCode op = ReadAssignmentOperator(ctx);
     if (op == 0) {
         ctx.pos = start;
@@ -382,8 +381,6 @@ bool Assignment(tRunContext& ctx)
         }
         ctx.RaiseAt(valueStart, tErrorKind::Syntax, TextWrongAssignment);
     }
-    Q_UNUSED(opPosition);
-    Q_UNUSED(stringTargets);
     for (const tTarget& t : targets)
         AssignNumberTo(ctx, t, op, n.value);
     return true;
@@ -727,17 +724,18 @@ void Repetition(tRunContext& ctx)
         return;
     }
     tBlockFrame frame;
-    frame.kind = ctx.Code() == ElBlockBegin ? tBlockKind::RepeatedBlock : tBlockKind::RepeatedStatement;
-    frame.head = forever ? start : body;
-    frame.count = forever ? 0 : int32_t(count);
     if (forever) {
+        // A loop for ever: entered again from its head after each pass, like a while loop
+        // whose condition always holds.
         frame.kind = tBlockKind::RepeatedStatement;
-        frame.resume = start;
-        frame.head = start;
+        frame.head = frame.resume = start;
         PushFrame(ctx, frame);
         EnterBody(ctx, ctx.stacks.blocks.Top());
         return;
     }
+    frame.kind = ctx.Code() == ElBlockBegin ? tBlockKind::RepeatedBlock : tBlockKind::RepeatedStatement;
+    frame.head = body;
+    frame.count = int32_t(count);
     PushFrame(ctx, frame);
     tBlockFrame& top = ctx.stacks.blocks.Top();
     if (top.kind == tBlockKind::RepeatedBlock) {
