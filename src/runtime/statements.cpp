@@ -642,7 +642,7 @@ void WaitForKey(tRunContext& ctx)
             return;
         const int64_t ms = std::max<int64_t>(n < 0 ? -n : n, 1);
         ctx.events.SetFilter({});
-        ctx.events.SetWaitMask(n < 0 ? WaitTimeout : uint16_t(WaitTimeout | WaitAnyKeyPress));
+        ctx.events.SetWaitMask(uint16_t(n < 0 ? WaitTimeout : WaitTimeout | WaitAnyKeyPress));
         ctx.waitTimeoutAt = ctx.clock.NowMs() + ms;
         ctx.schedule.ScheduleNow();
         ctx.schedule.AddDelayMs(ms);
