@@ -7,6 +7,19 @@
 
 namespace kortie::language {
 
+bool IsExpressionOperator(tElementCode code)
+{
+    switch (code) {
+    case OpTimes: case OpAnd: case OpOr: case OpNot: case OpPlus: case OpMinus: case OpEqual: case OpDivide:
+    case OpModulo: case OpToReal: case OpUnaryMinus: case OpUnaryPlus: case OpBitAnd: case OpBitOr: case OpBitNot:
+    case OpShiftLeft: case OpShiftRight: case OpShiftRightLogical: case OpBitXor: case OpXor: case OpLess:
+    case OpGreater:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool tProgExpTree::IsPrefix(tElementCode code) const
 {
     switch (code) {

@@ -94,6 +94,10 @@ private:
     int Priority(const tNode& node) const;
 };
 
+// The bank-200 codes that stand for an operator inside an expression ("<=", ">=" and "<>"
+// are made of two of them).
+bool IsExpressionOperator(tElementCode code);
+
 // What the expressions of programs share: the operator codes, the parentheses and the
 // priorities of the language.
 class tProgExpTree : public tExpTree {

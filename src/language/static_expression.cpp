@@ -8,19 +8,6 @@ namespace kortie::language {
 
 namespace {
 
-bool IsOperatorCode(tElementCode code)
-{
-    switch (code) {
-    case OpTimes: case OpAnd: case OpOr: case OpNot: case OpPlus: case OpMinus: case OpEqual: case OpDivide:
-    case OpModulo: case OpToReal: case OpUnaryMinus: case OpUnaryPlus: case OpBitAnd: case OpBitOr: case OpBitNot:
-    case OpShiftLeft: case OpShiftRight: case OpShiftRightLogical: case OpBitXor: case OpXor: case OpLess:
-    case OpGreater:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool IsFunctionCode(tElementCode code)
 {
     return code == FnSine || code == FnCosine || code == FnTangent || code == FnAbsolute || code == FnIntegerPart ||
@@ -161,7 +148,7 @@ private:
             }
             return Operator(code);
         }
-        if (IsOperatorCode(code)) {
+        if (IsExpressionOperator(code)) {
             ++mPos;
             return Operator(code);
         }

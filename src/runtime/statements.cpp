@@ -82,6 +82,19 @@ void PushFrame(tRunContext& ctx, const tBlockFrame& frame)
     ctx.stacks.blocks.Push(frame, ctx.errors);
 }
 
+// After a true condition or a matching case: a block that follows is entered once.
+void EnterConditionalBlock(tRunContext& ctx)
+{
+    if (ctx.Code() != ElBlockBegin)
+        return;
+    tBlockFrame frame;
+    frame.kind = tBlockKind::ConditionalBlock;
+    frame.count = 1;
+    frame.head = frame.resume = ctx.pos;
+    PushFrame(ctx, frame);
+    ++ctx.pos;
+}
+
 // Enters a body: a block (count 0, or 1 after a condition) or a single statement.
 void EnterBody(tRunContext& ctx, tBlockFrame& frame)
 {
@@ -1055,14 +1068,7 @@ void Switch(tRunContext& ctx)
         ctx.SkipBlanks();
         if (match) {
             ctx.stacks.switches.Push({ctx.stacks.blocks.Depth(), ctx.stacks.helpers.Depth()}, ctx.errors);
-            if (ctx.Code() == ElBlockBegin) {
-                tBlockFrame frame;
-                frame.kind = tBlockKind::ConditionalBlock;
-                frame.count = 1;
-                frame.head = frame.resume = ctx.pos;
-                PushFrame(ctx, frame);
-                ++ctx.pos;
-            }
+            EnterConditionalBlock(ctx);
             return;
         }
         SkipStatement(ctx);
@@ -1088,14 +1094,7 @@ void If(tRunContext& ctx)
         return;
     }
     if (holds) {
-        if (ctx.Code() == ElBlockBegin) {
-            tBlockFrame frame;
-            frame.kind = tBlockKind::ConditionalBlock;
-            frame.count = 1;
-            frame.head = frame.resume = ctx.pos;
-            PushFrame(ctx, frame);
-            ++ctx.pos;
-        }
+        EnterConditionalBlock(ctx);
         return;
     }
     SkipStatement(ctx);
@@ -1106,14 +1105,7 @@ void If(tRunContext& ctx)
         return;
     }
     ctx.SkipBlanks();
-    if (ctx.Code() == ElBlockBegin) {
-        tBlockFrame frame;
-        frame.kind = tBlockKind::ConditionalBlock;
-        frame.count = 1;
-        frame.head = frame.resume = ctx.pos;
-        PushFrame(ctx, frame);
-        ++ctx.pos;
-    }
+    EnterConditionalBlock(ctx);
 }
 
 // ---- helpers ----

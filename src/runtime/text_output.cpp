@@ -62,7 +62,7 @@ std::optional<QByteArray> FixedStringAt(const tRunContext& ctx, int at)
     return std::nullopt;
 }
 
-// A font specification after the font element: a face name (a string) or instead an item,
+// A font described after the font element: a face name (a string) or instead an item,
 // a size, style letters (strings of B, I, U, S, such as the style constants) and up to two
 // colours, in any order, each part at most once (style letters may repeat). Parts not given
 // take their defaults.
@@ -167,8 +167,8 @@ struct tOutputParts {
     std::optional<tFontSpec> font;
 };
 
-// The parameters element with its format string and the font element with its
-// specification, in any order; a later one replaces an earlier one.
+// The parameters element with its format string and the font element with what
+// describes the font, in any order; a later one replaces an earlier one.
 void ReadOutputParts(tRunContext& ctx, tOutputParts& parts)
 {
     for (;;) {
