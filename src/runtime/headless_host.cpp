@@ -22,7 +22,7 @@ std::optional<std::vector<tScriptedKey>> ParseKeyScript(const QString& text, QSt
         const QString what = words.value(1);
         tScriptedKey key;
         key.atMs = at;
-        bool good = ok && at >= 0 && (words.size() == 2 || words.size() == 3);
+        bool good = ok && at >= 0 && words.size() >= 2 && words.size() <= 4;
         bool codeOk = false;
         const int code = words.value(2).toInt(&codeOk);
         if (what == QLatin1String("esc") && words.size() == 2) {
@@ -35,6 +35,11 @@ std::optional<std::vector<tScriptedKey>> ParseKeyScript(const QString& text, QSt
             key.action = what == QLatin1String("key") ? tAction::Stroke
                        : what == QLatin1String("press") ? tAction::Press : tAction::Release;
             key.code = code;
+        } else if (what == QLatin1String("click") && words.size() == 4) {
+            bool xOk = false, yOk = false;
+            key.action = tAction::Click;
+            key.point = QPointF(words[2].toInt(&xOk), words[3].toInt(&yOk));
+            good = good && xOk && yOk;
         } else if (what == QLatin1String("char") && words.size() == 3) {
             const QString c = words[2];
             key.action = tAction::Character;
@@ -47,7 +52,7 @@ std::optional<std::vector<tScriptedKey>> ParseKeyScript(const QString& text, QSt
         if (!good) {
             if (error)
                 *error = QStringLiteral("wiersz %1: oczekiwano \"MS esc\", \"MS key [KOD]\", \"MS press KOD\", "
-                                        "\"MS release KOD\" lub \"MS char ZNAK\"").arg(lineNo);
+                                        "\"MS release KOD\", \"MS char ZNAK\" lub \"MS click X Y\"").arg(lineNo);
             return std::nullopt;
         }
         keys.push_back(key);
@@ -85,6 +90,10 @@ void tHeadlessHost::DeliverKeys()
         case tAction::Release: mEngine->KeyEvent(false, key.code, 0, 0); break;
         case tAction::Character:
             mEngine->KeyEvent(true, 0, 0, uint8_t(key.code));
+            break;
+        case tAction::Click:
+            mEngine->MouseButton(true, 0, key.point);
+            mEngine->MouseButton(false, 0, key.point);
             break;
         }
     }

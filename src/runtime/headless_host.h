@@ -8,6 +8,7 @@
 #include "runtime/run_engine.h"
 #include "runtime/run_host.h"
 
+#include <QPointF>
 #include <QStringList>
 #include <vector>
 
@@ -16,16 +17,18 @@ namespace kortie::runtime {
 // A key at a moment of the virtual clock: Esc, any key (Enter), a key pressed and
 // released, pressed or released alone (by key code), or a typed character.
 struct tScriptedKey {
-    enum class tAction { Esc, AnyKey, Stroke, Press, Release, Character };
+    enum class tAction { Esc, AnyKey, Stroke, Press, Release, Character, Click };
     int64_t atMs = 0;
     bool esc = false;  // kept for scripts built in code: true is Esc, false any key
     tAction action = tAction::AnyKey;
     int code = 0;
+    QPointF point;  // for a click: where on the scene, in pixels
 };
 
 // Reads a script of keys, one per line: "MS esc", "MS key" (any key), "MS key CODE" (the
 // key with that key code pressed and released), "MS press CODE", "MS release CODE",
-// "MS char C" (a typed character: one character, or its code). Empty lines and lines
+// "MS char C" (a typed character: one character, or its code), "MS click X Y" (the left
+// mouse button pressed and released at a scene pixel). Empty lines and lines
 // starting with '#' are ignored. Nothing, with `error` set, for a line it cannot read.
 std::optional<std::vector<tScriptedKey>> ParseKeyScript(const QString& text, QString* error);
 

@@ -162,6 +162,26 @@ void tRunEngine::KeyEvent(bool pressed, int keyCode, int scanCode, uint8_t chara
     }
 }
 
+void tRunEngine::MouseButton(bool pressed, int button, QPointF scenePoint)
+{
+    tRunContext& ctx = *mCtx;
+    if (!Running() || button < 0 || button > 2)
+        return;
+    ctx.mouse.pointer = scenePoint;
+    auto& points = pressed ? ctx.mouse.pressed : ctx.mouse.released;
+    points[size_t(button)] = scenePoint;
+    points[3] = scenePoint;  // any button
+    // The buttons are keys 1 (left), 4 (middle) and 2 (right), with scan codes of their own.
+    static constexpr int KeyCodes[] = {1, 4, 2};
+    static constexpr int ScanCodes[] = {256, 512, 768};
+    KeyEvent(pressed, KeyCodes[button], ScanCodes[button], 0);
+}
+
+void tRunEngine::MouseMoved(QPointF scenePoint)
+{
+    mCtx->mouse.pointer = scenePoint;
+}
+
 int tRunEngine::NextElement() const
 {
     const tRunContext& ctx = *mCtx;

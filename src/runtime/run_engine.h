@@ -73,6 +73,10 @@ public:
     // main ones) and scan code, with the character it typed (0 for none). While the
     // keyboard is enabled it reaches the program's events and the held keys.
     void KeyEvent(bool pressed, int keyCode, int scanCode, uint8_t character);
+    // A mouse button (0 left, 1 middle, 2 right) pressed or released at a point of the
+    // scene (it may lie outside, over the margins), and the pointer moved.
+    void MouseButton(bool pressed, int button, QPointF scenePoint);
+    void MouseMoved(QPointF scenePoint);
     // Ends the run from outside: a headless limit, an input that never comes, the end button.
     void EndRun(tRunStatus status);
 

@@ -599,6 +599,10 @@ void ReadEvents(tRunContext& ctx, bool waiting)
             ++ctx.pos;
             return int(code);
         }
+        if (code >= MouseLeft && code <= MouseRight) {
+            ++ctx.pos;
+            return 201076 + int(code - MouseLeft);  // the mouse buttons' key elements
+        }
         if (StartsString(ctx)) {
             const QByteArray text = ReadString(ctx, true).value_or(QByteArray());
             return text.isEmpty() ? 0 : int(uint8_t(text.back()));

@@ -108,12 +108,15 @@ tRunWindow::tRunWindow(const QString& projectName, const language::tProgram& pro
         auto* margin = new QWidget(this);
         margin->setObjectName(QLatin1String(marginNames[i]));
         margin->setGeometry(margins[i]);
+        margin->setMouseTracking(true);  // the pointer's moves reach the run
     }
+    setMouseTracking(true);
 
     runtime::tRunContext& ctx = mEngine->Context();
     mView = new tSceneView(this);
     mView->setObjectName(QStringLiteral("scene"));
     mView->setGeometry(SceneArea);
+    mView->setMouseTracking(true);
     mView->SetSurfaces(&ctx.surfaces);
 
     BuildPanel();
@@ -272,6 +275,44 @@ void tRunWindow::PassKey(QKeyEvent* event, bool pressed)
     // A key that is not in the key table still continues a paused run or types its character.
     mEngine->KeyEvent(pressed, keyCode, int(event->nativeScanCode() & 0x1FF), character);
     event->accept();
+    mHost.Wake();
+    SyncPauseButton();
+    if (!mEngine->Running() && !mInSlice)
+        FinishRun(false);
+    else
+        Kick();
+}
+
+void tRunWindow::mousePressEvent(QMouseEvent* event)
+{
+    PassMouseButton(event, true);
+}
+
+void tRunWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    PassMouseButton(event, false);
+}
+
+void tRunWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!mFinished)
+        mEngine->MouseMoved(event->position() - QPointF(SceneArea.topLeft()));
+    event->accept();
+}
+
+void tRunWindow::PassMouseButton(QMouseEvent* event, bool pressed)
+{
+    int button = -1;
+    switch (event->button()) {
+    case Qt::LeftButton: button = 0; break;
+    case Qt::MiddleButton: button = 1; break;
+    case Qt::RightButton: button = 2; break;
+    default: break;
+    }
+    event->accept();
+    if (mFinished || button < 0)
+        return;
+    mEngine->MouseButton(pressed, button, event->position() - QPointF(SceneArea.topLeft()));
     mHost.Wake();
     SyncPauseButton();
     if (!mEngine->Running() && !mInSlice)

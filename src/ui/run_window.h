@@ -53,6 +53,9 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     // Tab and Backtab are keys for the program, not moves of the focus.
@@ -80,6 +83,8 @@ private:
     void PauseToggled(bool paused);
     // A key pressed or released, passed to the run.
     void PassKey(QKeyEvent* event, bool pressed);
+    // A mouse button pressed or released over the scene or its margins, passed to the run.
+    void PassMouseButton(QMouseEvent* event, bool pressed);
     // Stops the timers and reports the outcome; closes the window unless it is closing.
     void FinishRun(bool closing);
 };

@@ -110,6 +110,20 @@ TEST(Input, KeysHeldDownAndTheNumericKeypad)
     EXPECT_EQ(Drawer(run, 3), 35);  // the main keyboard's 5
 }
 
+TEST(Input, AClickIsAButtonKeyWithItsPoint)
+{
+    tRunFixture run(QStringLiteral("speed infinity nl readkey mouseleft nl drawer.int#1 assign tonumber mouseany nl "
+                                   "item:0:12 fieldx mousex mouseleft fieldy mousey mouseleft"));
+    Key click;
+    click.atMs = 300;
+    click.action = Key::tAction::Click;
+    click.point = QPointF(200, 100);
+    run.host.SetKeys({click});
+    ASSERT_EQ(run.Run().status, tRunStatus::Normal);
+    EXPECT_EQ(Drawer(run, 1), 76);
+    EXPECT_EQ(run.engine->Context().scene.Field(5, 3), 12);  // the field under the click
+}
+
 TEST(Input, AReadThatNoKeyEndsBlocksAHeadlessRun)
 {
     tRunFixture run(QStringLiteral("readkey nl step"));
