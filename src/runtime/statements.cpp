@@ -644,6 +644,40 @@ void ReadEvents(tRunContext& ctx, bool waiting)
     }
 }
 
+// The stopwatch: reset (stopped, or running), set to a value, or started and stopped in turn.
+void Stopwatch(tRunContext& ctx, bool reset, bool run)
+{
+    const int64_t now = ctx.clock.NowMs();
+    if (reset) {
+        if (ctx.evaluating) {
+            ctx.stopwatchMs = 0;
+            ctx.stopwatchStart = run ? now : -1;
+        }
+        return;
+    }
+    if (ctx.Expect(OpAssign)) {
+        const tNumberRead n = ReadNumber(ctx);
+        if (!ctx.evaluating)
+            return;
+        // A time or a span counts in milliseconds, any other value in days.
+        const int kind = n.value.kind;
+        const bool milliseconds = IsTimeKind(kind) || kind == ValueSpan;
+        const double ms = milliseconds ? n.value.number : n.value.number * 86400000.0;
+        ctx.stopwatchMs = SaturatedInt64(std::round(ms));
+        if (ctx.stopwatchStart >= 0)
+            ctx.stopwatchStart = now;
+        return;
+    }
+    if (!ctx.evaluating)
+        return;
+    if (ctx.stopwatchStart >= 0) {
+        ctx.stopwatchMs += now - ctx.stopwatchStart;
+        ctx.stopwatchStart = -1;
+    } else {
+        ctx.stopwatchStart = now;
+    }
+}
+
 // Waiting for a key or for time: for ever (the run pauses), for a number of milliseconds
 // that keys end (a negative number: only the time ends it), or for any key.
 void WaitForKey(tRunContext& ctx)
@@ -1363,7 +1397,7 @@ void Statement(tRunContext& ctx)
         return;
     }
     // Value elements that are also statements of their own.
-    const bool valueStatement = code == CmdHelperValue || code == CmdHelperValue2 || code == CmdHelperValue3 ||
+    const bool valueStatement = code == CmdStopwatch || code == CmdHelperValue || code == CmdHelperValue2 || code == CmdHelperValue3 ||
                                 code == CmdEscExit || code == CmdErrorNumber || code == CmdPixel ||
                                 (code == CmdDirection && ctx.CodeAt(start + 1) != CmdWizardX &&
                                  ctx.CodeAt(start + 1) != CmdWizardY);
@@ -1418,6 +1452,20 @@ void Statement(tRunContext& ctx)
     case CmdSpeed:
         Speed(ctx);
         return;
+    case CmdStopwatch:
+        Stopwatch(ctx, false, false);
+        return;
+    case CmdPressed: {
+        // "pressed stopwatch" resets it stopped, "pressed pressed stopwatch" resets it running.
+        const bool twice = ctx.Expect(CmdPressed);
+        if (!ctx.Expect(CmdStopwatch)) {
+            if (ctx.evaluating || ctx.checking)
+                ctx.RaiseAt(start, tErrorKind::Syntax, TextUnexpectedCommand);
+            return;
+        }
+        Stopwatch(ctx, true, twice);
+        return;
+    }
     case CmdReadKey:
     case CmdPeekKey:
         ReadEvents(ctx, code == CmdReadKey);

@@ -124,6 +124,21 @@ TEST(Input, AClickIsAButtonKeyWithItsPoint)
     EXPECT_EQ(run.engine->Context().scene.Field(5, 3), 12);  // the field under the click
 }
 
+TEST(Input, TheStopwatchRunsStopsAndIsSet)
+{
+    tRunFixture run(QStringLiteral("pressed pressed stopwatch nl wait 1500 nl drawer.int#1 assign stopwatch 0 nl "
+                                   "stopwatch nl wait 1000 nl drawer.int#2 assign stopwatch 0 nl "
+                                   "if pressed stopwatch drawer.int#3 assign 1 nl "
+                                   "stopwatch assign 2 timesep 0 nl drawer.int#4 assign stopwatch 1 nl "
+                                   "stopwatch nl wait 250 nl drawer.int#5 assign stopwatch 4"));
+    ASSERT_EQ(run.Run().status, tRunStatus::Normal);
+    EXPECT_EQ(Drawer(run, 1), 1500);  // running
+    EXPECT_EQ(Drawer(run, 2), 1500);  // stopped, so the second wait adds nothing
+    EXPECT_EQ(Drawer(run, 3), 0);
+    EXPECT_EQ(Drawer(run, 4), 2);     // set to two hours
+    EXPECT_EQ(Drawer(run, 5), 250);   // started again: its milliseconds
+}
+
 TEST(Input, AReadThatNoKeyEndsBlocksAHeadlessRun)
 {
     tRunFixture run(QStringLiteral("readkey nl step"));
