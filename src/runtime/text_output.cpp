@@ -296,27 +296,27 @@ qsizetype FittingLength(const gfx::tTextFont& font, const QString& line, int roo
     return fits;
 }
 
-void WriteWithTypeface(tRunContext& ctx, const QByteArray& bytes, tAlignment alignment)
+// Writes lines of text into `layer` from `origin` to its right and bottom edge; returns
+// where the output ended and adds what it painted to `touched`.
+QPoint WriteLines(const tRunContext& ctx, gfx::tSurface& layer, QPoint origin, const QByteArray& bytes,
+                  tAlignment alignment, QRect& touched)
 {
     const gfx::tTextFont font = TypefaceOf(ctx.draw.font);
     if (!font.Valid())
-        return;
+        return origin;
     const QString text = PreparedText(bytes);
     if (text.isEmpty())
-        return;
-    gfx::tSurface& layer = ctx.surfaces.Layer();
-    const int right = world::SceneWidth;
-    const int bottom = world::SceneHeight;
+        return origin;
+    const int right = layer.Width();
+    const int bottom = layer.Height();
     const int height = font.LineHeight();
     const bool opaque = ctx.drawSettings.transparencyOverride == world::TransparencyNone;
     const QRgb ink = ShownColour(ctx.draw.font.text, White);
     const QRgb paper = ShownColour(ctx.draw.font.background, Black);
 
-    const QPoint origin = CursorPixel(ctx);
     int lineX = origin.x();
     int y = origin.y();
     QPoint cursor = origin;
-    QRect touched;
     qsizetype pos = 0;
     for (;;) {
         qsizetype end = pos;
@@ -368,8 +368,15 @@ void WriteWithTypeface(tRunContext& ctx, const QByteArray& bytes, tAlignment ali
         pos = next;
         cursor = QPoint(lineX, y);
     }
-    SetCursor(ctx, cursor);
-    ctx.surfaces.MarkDirtyRect(touched.intersected(QRect(0, 0, right, bottom)));
+    return cursor;
+}
+
+void WriteWithTypeface(tRunContext& ctx, const QByteArray& bytes, tAlignment alignment)
+{
+    QRect touched;
+    const QPoint end = WriteLines(ctx, ctx.surfaces.Layer(), CursorPixel(ctx), bytes, alignment, touched);
+    SetCursor(ctx, end);
+    ctx.surfaces.MarkDirtyRect(touched.intersected(QRect(0, 0, world::SceneWidth, world::SceneHeight)));
     ctx.surfaces.Flush();
 }
 
@@ -474,7 +481,16 @@ void OutputCursorCommand(tRunContext& ctx, int start)
     }
 }
 
-void TextOutputStatement(tRunContext& ctx, int start)
+namespace {
+
+// A value to write, read with its parameters and font; nothing while only measuring.
+struct tOutput {
+    QByteArray text;
+    tAlignment alignment = tAlignment::Left;
+    bool dateTime = false;
+};
+
+std::optional<tOutput> ReadOutput(tRunContext& ctx, int start)
 {
     tOutputParts parts;
     ReadOutputParts(ctx, parts);
@@ -492,20 +508,42 @@ void TextOutputStatement(tRunContext& ctx, int start)
     if (ctx.pos == start)
         ++ctx.pos;  // an element that yields nothing to write
     if (!ctx.evaluating)
-        return;
+        return std::nullopt;
     if (!value.given)
         ctx.RaiseRunErrorAt(start, RunErrorMissingParameter);
-
     if (parts.font)
         ctx.draw.font = *parts.font;
-    const QByteArray text = PrintedText(value, parts.format);
-    const tAlignment alignment = parts.format ? FormatAlignment(*parts.format) : tAlignment::Left;
+    tOutput output;
+    output.text = PrintedText(value, parts.format);
+    output.alignment = parts.format ? FormatAlignment(*parts.format) : tAlignment::Left;
+    output.dateTime = IsDateTimeText(value, parts.format);
+    return output;
+}
+
+}  // namespace
+
+void TextOutputStatement(tRunContext& ctx, int start)
+{
+    const std::optional<tOutput> output = ReadOutput(ctx, start);
+    if (!output)
+        return;
     if (ctx.draw.font.item != 0)
-        WriteWithItems(ctx, start, text, alignment, IsDateTimeText(value, parts.format));
+        WriteWithItems(ctx, start, output->text, output->alignment, output->dateTime);
     else
-        WriteWithTypeface(ctx, text, alignment);
+        WriteWithTypeface(ctx, output->text, output->alignment);
     ctx.schedule.ScheduleNow();
     ctx.wizard.AddDelay();
+}
+
+void WriteValueInto(tRunContext& ctx, int start, QImage& picture)
+{
+    const std::optional<tOutput> output = ReadOutput(ctx, start);
+    if (!output || picture.isNull())
+        return;
+    gfx::tSurface surface(picture);
+    QRect touched;
+    WriteLines(ctx, surface, QPoint(0, 0), output->text, output->alignment, touched);
+    picture = surface.Image();
 }
 
 }  // namespace kortie::runtime

@@ -5,6 +5,8 @@
 
 #include "runtime/run_context.h"
 
+#include <QImage>
+
 namespace kortie::runtime {
 
 // The output cursor command (its element already stepped over; `start` is its index).
@@ -12,5 +14,9 @@ void OutputCursorCommand(tRunContext& ctx, int start);
 // A statement that yields a printable value (a string, a number): the value written at the
 // output cursor. The cursor is on the value's first element.
 void TextOutputStatement(tRunContext& ctx, int start);
+// The printable value at the cursor (with its parameters and font) written as text into a
+// picture from its top-left corner, as a picture file or a margin receives it; the output
+// cursor stays where it is. While measuring it only reads the value.
+void WriteValueInto(tRunContext& ctx, int start, QImage& picture);
 
 }  // namespace kortie::runtime

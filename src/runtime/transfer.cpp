@@ -9,6 +9,7 @@
 // writes or replaces anything; every missing or broken file is a question to the user, and
 // a file is written whole (through a safe save) or not at all.
 #include "runtime/transfer.h"
+#include "runtime/text_output.h"
 
 #include "base/text.h"
 
@@ -924,6 +925,47 @@ void Show(tRunContext& ctx, const tOperand& op)
     }
 }
 
+// destination = a value to print: the value written as text on the screen (at the output
+// cursor), into a margin, or into a new picture file of the scene's size.
+void PrintInto(tRunContext& ctx, const tOperand& destination, int start, int valuePosition)
+{
+    switch (destination.kind) {
+    case tOperandKind::Screen:
+        TextOutputStatement(ctx, valuePosition);
+        return;
+    case tOperandKind::Margin: {
+        QImage& margin = ctx.marginPictures[size_t(destination.margin)];
+        if (ctx.evaluating && margin.isNull())
+            margin = BlackPicture(MarginSizes[size_t(destination.margin)]).image;
+        WriteValueInto(ctx, valuePosition, margin);
+        return;
+    }
+    case tOperandKind::Picture: {
+        if (!ctx.evaluating) {
+            ReadPrintableValue(ctx);
+            return;
+        }
+        const tPictureName target = PictureNameOf(ctx, destination);
+        if (target.name.isEmpty())
+            NoDestinationFile(ctx, destination.position);
+        if (!HasExtension(target.name, u"bmp"))
+            NotBmpFile(ctx, destination.position, target.name);
+        QImage image = BlackPicture(SceneSize).image;
+        WriteValueInto(ctx, valuePosition, image);
+        const QByteArray bytes = EncodeBmp(image);
+        if (bytes.isEmpty() || !SaveFileAtomically(ResolvePicturePath(ctx, target.name), bytes).ok)
+            PictureNotSaved(ctx, destination.position, target.name);
+        return;
+    }
+    case tOperandKind::Scene:
+    case tOperandKind::Bank:
+        ReadPrintableValue(ctx);
+        if (ctx.evaluating)
+            ctx.RaiseRunErrorAt(start, RunErrorPictureFiles);  // text is no field
+        return;
+    }
+}
+
 }  // namespace
 
 void TransferCommand(tRunContext& ctx, tElementCode command, int start)
@@ -943,11 +985,7 @@ void TransferCommand(tRunContext& ctx, tElementCode command, int start)
     const int sourcePosition = ctx.pos;
     const tElementCode next = ctx.Code();
     if (!IsOperandElement(next)) {
-        // destination = a value to print: text written into a picture or the scene, which
-        // the text output of the run does not offer yet.
-        ReadPrintableValue(ctx);
-        if (ctx.evaluating)
-            ctx.RaiseAt(start, tErrorKind::Program, TextNotAvailable);
+        PrintInto(ctx, first, start, sourcePosition);
         return;
     }
     ++ctx.pos;

@@ -512,14 +512,27 @@ TEST(Transfer, ProgramErrorsStopTheRun)
     }
 }
 
-TEST(Transfer, TextIntoAPictureIsNotAvailableYet)
+TEST(Transfer, AValuePrintedIntoAPictureFileOrAMargin)
 {
     tProject project;
-    tRunFixture run(QStringLiteral("picture \"napis.bmp\" assign \"Ala\" nl step"), project.Options());
+    tRunFixture run(QStringLiteral("picture \"napis.bmp\" assign \"Ala ma kota\" nl screen 6666 assign 42 nl "
+                                   "buildscene 3 assign \"x\""),
+                    project.Options());
     const runtime::tRunOutcome& outcome = run.Run();
-    EXPECT_EQ(outcome.status, tRunStatus::Error);
-    EXPECT_EQ(outcome.element, 0);
-    EXPECT_FALSE(QFileInfo::exists(project.File(QStringLiteral("napis.bmp"))));
+    // Text is no field of a scene: that last one is the picture-files error.
+    EXPECT_EQ(outcome.message, QStringLiteral("Nie można przydzielać plików obrazowych."));
+    const QImage written(project.File(QStringLiteral("napis.bmp")));
+    ASSERT_FALSE(written.isNull());
+    EXPECT_EQ(written.size(), QSize(585, 290));
+    int white = 0;
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 120; ++x)
+            white += written.pixel(x, y) == qRgb(255, 255, 255);
+    }
+    EXPECT_GT(white, 20);  // the letters, white on black, at the top left
+    const QImage& margin = run.engine->Context().marginPictures[0];
+    ASSERT_FALSE(margin.isNull());
+    EXPECT_EQ(margin.size(), QSize(625, 20));
 }
 
 // Measuring steps over a transfer exactly as executing would read it, and touches nothing.
