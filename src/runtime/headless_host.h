@@ -47,6 +47,7 @@ public:
     bool AskStop(const QString& caption, const QString& text) override;
     void ShowMessage(const QString& caption, const QString& text) override;
     void Beep(int) override {}
+    void MovePointer(QPointF) override {}  // no pointer to move; the run keeps its position
     platform::tSoundPlayer* SoundPlayer() override { return &mSound; }
 
     int64_t NowMs() const { return mClock.NowMs(); }

@@ -9,6 +9,7 @@
 #include "base/random_source.h"
 
 #include <QDateTime>
+#include <QPointF>
 #include <QString>
 #include <cstdint>
 
@@ -41,6 +42,8 @@ public:
 
     // A system beep of a kind (0 the default sound).
     virtual void Beep(int kind) = 0;
+    // Places the mouse pointer over a pixel of the scene (it may lie over the margins).
+    virtual void MovePointer(QPointF scenePoint) = 0;
     // The player of the wizard's sounds and the program's WAVE files; may be null.
     virtual platform::tSoundPlayer* SoundPlayer() = 0;
 };

@@ -1496,6 +1496,15 @@ void Statement(tRunContext& ctx)
     case CmdCursor:
         OutputCursorCommand(ctx, start);
         return;
+    case CmdPointer: {
+        // The mouse pointer moved to a position, which the program's mouse reads at once.
+        const tPositionRead p = ReadPosition(ctx, ctx.InFrontPixel(), ctx.WizardPixel());
+        if (ctx.evaluating && p.result > 0) {
+            ctx.mouse.pointer = p.point;
+            ctx.host.MovePointer(p.point);
+        }
+        return;
+    }
     case CmdDirection: {
         // Turning to a direction given by its number, 1 east .. 4 north.
         const int64_t direction = ReadIntegerOr(ctx, 0);

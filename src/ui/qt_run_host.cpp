@@ -1,5 +1,7 @@
 #include "ui/qt_run_host.h"
 
+#include <QCursor>
+
 #include "base/text.h"
 #include "runtime/run_codes.h"
 #include "runtime/run_engine.h"
@@ -124,6 +126,14 @@ void tQtRunHost::WriteResult(const QString& text)
     QString error;
     if (!SaveResult(mResultFile, text, &error))
         std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+}
+
+void tQtRunHost::MovePointer(QPointF scenePoint)
+{
+    // The scene lies 20 pixels inside the run window; in evaluation mode nothing moves.
+    if (!mWindow || mEvaluating)
+        return;
+    QCursor::setPos(mWindow->mapToGlobal((scenePoint + QPointF(20, 20)).toPoint()));
 }
 
 }  // namespace kortie::ui

@@ -51,6 +51,7 @@ public:
     // Ends the wait in progress, if any, at the next turn of the event loop.
     void Wake();
 
+    void MovePointer(QPointF scenePoint) override;
     const tClock& Clock() const override { return mClock; }
     tRandomSource& Random() override { return mRandom; }
     QDateTime CurrentDateTime() const override;

@@ -139,6 +139,16 @@ TEST(Input, TheStopwatchRunsStopsAndIsSet)
     EXPECT_EQ(Drawer(run, 5), 250);   // started again: its milliseconds
 }
 
+TEST(Input, TheProgramMovesThePointer)
+{
+    tRunFixture run(QStringLiteral("pointer pixelxy 100 , 50 nl drawer.int#1 assign mousex nl "
+                                   "drawer.int#2 assign mousey nl pointer fieldxy 3 , 2 nl drawer.int#3 assign mousex"));
+    ASSERT_EQ(run.Run().status, tRunStatus::Normal);
+    EXPECT_EQ(Drawer(run, 1), 100);
+    EXPECT_EQ(Drawer(run, 2), 50);
+    EXPECT_EQ(Drawer(run, 3), 3 * 39);
+}
+
 TEST(Input, AReadThatNoKeyEndsBlocksAHeadlessRun)
 {
     tRunFixture run(QStringLiteral("readkey nl step"));

@@ -186,6 +186,7 @@ public:
     bool AskStop(const QString&, const QString&) override { return true; }
     void ShowMessage(const QString&, const QString&) override {}
     void Beep(int) override {}
+    void MovePointer(QPointF) override {}
     platform::tSoundPlayer* SoundPlayer() override { return nullptr; }
 
 private:
