@@ -798,6 +798,28 @@ void Repetition(tRunContext& ctx)
     }
 }
 
+// A loop's frame starts at the loop element, which the end of each pass goes back to.
+void PushLoopFrame(tRunContext& ctx, tBlockKind kind, int head)
+{
+    tBlockFrame frame;
+    frame.kind = kind;
+    frame.head = frame.resume = head;
+    PushFrame(ctx, frame);
+}
+
+// A loop whose frame is pushed: a true condition enters the body, a false one leaves the
+// loop, stepping over its body.
+void ContinueLoop(tRunContext& ctx, bool holds)
+{
+    if (holds) {
+        EnterBody(ctx, ctx.stacks.blocks.Top());
+        return;
+    }
+    ctx.stacks.blocks.Pop();
+    ctx.SkipBlanks();
+    SkipStatement(ctx);
+}
+
 void While(tRunContext& ctx)
 {
     const int head = ctx.pos - 1;
@@ -806,18 +828,8 @@ void While(tRunContext& ctx)
         MeasureBody(ctx, true);
         return;
     }
-    tBlockFrame frame;
-    frame.kind = tBlockKind::RepeatedStatement;
-    frame.head = frame.resume = head;
-    PushFrame(ctx, frame);
-    const bool holds = ConditionValue(ctx);
-    if (holds) {
-        EnterBody(ctx, ctx.stacks.blocks.Top());
-        return;
-    }
-    ctx.stacks.blocks.Pop();
-    ctx.SkipBlanks();
-    SkipStatement(ctx);
+    PushLoopFrame(ctx, tBlockKind::RepeatedStatement, head);
+    ContinueLoop(ctx, ConditionValue(ctx));
 }
 
 void For(tRunContext& ctx)
@@ -871,17 +883,8 @@ void For(tRunContext& ctx)
     }
     const double current = block.Read(target.ref, ctx.errors).number;
     const bool holds = inRange && step.number * last.value.number >= step.number * current;
-    tBlockFrame frame;
-    frame.kind = tBlockKind::ForLoop;
-    frame.head = frame.resume = head;
-    PushFrame(ctx, frame);
-    if (holds) {
-        EnterBody(ctx, ctx.stacks.blocks.Top());
-        return;
-    }
-    ctx.stacks.blocks.Pop();
-    ctx.SkipBlanks();
-    SkipStatement(ctx);
+    PushLoopFrame(ctx, tBlockKind::ForLoop, head);
+    ContinueLoop(ctx, holds);
 }
 
 void BlockBegin(tRunContext& ctx)
