@@ -103,11 +103,15 @@ void tHeadlessHost::WaitUntil(int64_t dueMs)
 {
     DeliverKeys();
     if (mEngine && mEngine->Running() && mEngine->WaitingForInput()) {
-        if (mNextKey >= mKeys.size()) {
+        const int64_t timer = mEngine->HostTimerMs();
+        if (mNextKey >= mKeys.size() && timer < 0) {
             mEngine->EndRun(tRunStatus::Blocked);
             return;
         }
-        mClock.Set(std::max(mClock.NowMs(), mKeys[mNextKey].atMs));
+        int64_t next = mNextKey < mKeys.size() ? mKeys[mNextKey].atMs : timer;
+        if (timer >= 0)
+            next = std::min(next, timer);
+        mClock.Set(std::max(mClock.NowMs(), next));
         DeliverKeys();
         return;
     }
@@ -143,12 +147,16 @@ void tHeadlessHost::Run(tRunEngine& engine, int64_t maxMs)
             break;
         }
         int64_t next;
+        const int64_t timer = engine.HostTimerMs();
         if (engine.WaitingForInput()) {
-            if (mNextKey >= mKeys.size()) {
+            // Only a key or a timer can end the wait.
+            if (mNextKey >= mKeys.size() && timer < 0) {
                 engine.EndRun(tRunStatus::Blocked);
                 break;
             }
-            next = mKeys[mNextKey].atMs;
+            next = mNextKey < mKeys.size() ? mKeys[mNextKey].atMs : timer;
+            if (timer >= 0)
+                next = std::min(next, timer);
         } else {
             next = engine.HostDueMs();
             if (mNextKey < mKeys.size())

@@ -1000,7 +1000,7 @@ bool StartsString(const tRunContext& ctx)
     if (code > 0 && IsSymbolBank(bank) && SymbolTypeOf(bank) == tSymbolType::String)
         return true;
     switch (code) {
-    case ElToString: case CmdInputChar: case CmdChr: case CmdUpper: case CmdLower:
+    case ElToString: case CmdInputChar: case CmdChr: case CmdUpper: case CmdLower: case CmdEvent:
         return true;
     default:
         return false;
@@ -1062,6 +1062,19 @@ QByteArray ReadStringTerm(tRunContext& ctx)
                     s = CharacterFromCode(v.number);
             } else if (ctx.evaluating && ctx.events.CurrentChar() != 0) {
                 s = QByteArray(1, char(ctx.events.CurrentChar()));  // the character entered
+            }
+            break;
+        case CmdEvent:
+            // The event taken last: a timer's name, or the letter of its kind ("D" a key
+            // pressed, "U" released, "C" a character); empty when there is none.
+            if (ctx.evaluating) {
+                switch (ctx.events.Current().kind) {
+                case EventPressed: s = "D"; break;
+                case EventReleased: s = "U"; break;
+                case EventCharacter: s = "C"; break;
+                case EventTimer: s = ctx.CurrentTimerName(); break;
+                default: break;
+                }
             }
             break;
         case CmdUpper:

@@ -87,6 +87,7 @@ enum : tElementCode {
     CmdSceneItems = 200209,
     CmdBuildScene = 200229,
     CmdScanCode = 200214,
+    CmdEvent = 200215,
     CmdEscExit = 200216,
     CmdTrueColour = 200224,
     CmdRgbColour = 200225,

@@ -32,6 +32,42 @@ void tRunContext::PrepareScanner()
         mTokens[size_t(i)] = language::TokenAt(program.Elements(), i, scanEnd, program.Texts());
 }
 
+bool tRunContext::FireDueTimers()
+{
+    const int64_t now = clock.NowMs();
+    bool fired = false;
+    // Oldest first, so timers due at the same moment post their events in creation order.
+    for (auto it = timers.rbegin(); it != timers.rend(); ++it) {
+        if (it->dueMs >= 0 && it->dueMs <= now) {
+            it->dueMs = -1;
+            events.Post(EventTimer, it->id);
+            fired = true;
+        }
+    }
+    return fired;
+}
+
+int64_t tRunContext::NextTimerMs() const
+{
+    int64_t next = -1;
+    for (const tTimer& t : timers) {
+        if (t.dueMs >= 0 && (next < 0 || t.dueMs < next))
+            next = t.dueMs;
+    }
+    return next;
+}
+
+QByteArray tRunContext::CurrentTimerName() const
+{
+    if (events.Current().kind != EventTimer)
+        return {};
+    for (const tTimer& t : timers) {
+        if (t.id == events.Current().value)
+            return t.name;
+    }
+    return {};
+}
+
 bool tRunContext::IsBlank(tElementCode code) const
 {
     if (code == ElEmpty || code == ElLiteralPlaceholder)

@@ -203,6 +203,20 @@ public:
     std::bitset<512> scanDown;
     int keysHeld = 0;
     int64_t waitTimeoutAt = -1;
+    // The program's named timers, newest first; each posts its event once when it is due.
+    struct tTimer {
+        int32_t id = 0;
+        QByteArray name;
+        int64_t dueMs = 0;  // on the run's clock, so a pause delays it
+    };
+    std::vector<tTimer> timers;
+    int32_t nextTimerId = 0;
+    // Posts the events of the timers that are due; true when one was posted.
+    bool FireDueTimers();
+    // When the next timer is due on the run's clock, or −1.
+    int64_t NextTimerMs() const;
+    // The name of the timer whose event is current (empty when none).
+    QByteArray CurrentTimerName() const;
     // The stopwatch: its reading while stopped, and when it was started (−1: not running).
     int64_t stopwatchMs = 0;
     int64_t stopwatchStart = -1;

@@ -97,6 +97,12 @@ int64_t tRunEngine::HostDueMs() const
     return mCtx->schedule.Due() + (mHost.Clock().NowMs() - mCtx->clock.NowMs());
 }
 
+int64_t tRunEngine::HostTimerMs() const
+{
+    const int64_t next = mCtx->NextTimerMs();
+    return next < 0 ? -1 : next + (mHost.Clock().NowMs() - mCtx->clock.NowMs());
+}
+
 bool tRunEngine::WaitingForInput() const
 {
     const tRunContext& ctx = *mCtx;
@@ -225,6 +231,7 @@ void tRunEngine::Step()
 {
     tRunContext& ctx = *mCtx;
     ctx.errorPosition = -1;
+    ctx.FireDueTimers();
     // A reading statement waits for its event, or for its timeout.
     if (ctx.events.Waiting()) {
         if (ctx.waitTimeoutAt >= 0 && ctx.clock.NowMs() >= ctx.waitTimeoutAt) {
@@ -273,6 +280,9 @@ void tRunEngine::Slice()
     mInSlice = true;
     ++mSlices;
     try {
+        // A timer's event may end the wait of a reading statement.
+        if (ctx.events.Waiting() && ctx.FireDueTimers() && !ctx.events.Waiting())
+            ctx.schedule.ScheduleNow();
         // The clock only moves forward: it is read again only when the schedule seems ahead.
         int64_t now = ctx.clock.NowMs();
         for (int i = 0; i < StepsPerSlice && Running() && !WaitingForInput(); ++i) {

@@ -1578,11 +1578,17 @@ void Statement(tRunContext& ctx)
             return;
         }
         if (StartsString(ctx)) {
-            ReadString(ctx);
+            // A named timer: its event comes after the interval (55 ms when none is given).
+            const QByteArray name = ReadString(ctx).value_or(QByteArray());
             ctx.Expect(ElComma);
-            ReadNumber(ctx);
-            if (ctx.evaluating)
-                ctx.RaiseAt(start, tErrorKind::Program, TextNotAvailable);
+            const int64_t interval = ReadIntegerOr(ctx, 55);
+            if (ctx.evaluating) {
+                tRunContext::tTimer timer;
+                timer.id = name.isEmpty() ? -1 : ctx.nextTimerId++;
+                timer.name = name;
+                timer.dueMs = ctx.clock.NowMs() + std::max<int64_t>(interval, 1);
+                ctx.timers.insert(ctx.timers.begin(), timer);
+            }
             return;
         }
         const int64_t ms = ReadIntegerOr(ctx, 0);

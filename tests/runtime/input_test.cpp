@@ -149,6 +149,26 @@ TEST(Input, TheProgramMovesThePointer)
     EXPECT_EQ(Drawer(run, 3), 3 * 39);
 }
 
+TEST(Input, NamedTimersPostTheirEventsInTime)
+{
+    tRunFixture run(QStringLiteral("wait \"tik\" , 300 nl wait \"tak\" , 100 nl "
+                                   "readkey \"T\" nl drawer.str#1 assign event nl "
+                                   "readkey \"T\" nl drawer.str#2 assign event nl "
+                                   "readkey \"T\" 1000 nl drawer.str#3 assign event"));
+    ASSERT_EQ(run.Run().status, tRunStatus::Normal);
+    language::tRunErrors errors;
+    language::tVariableRef ref;
+    ref.type = language::tSymbolType::String;
+    const auto text = [&](int number) {
+        ref.number = number;
+        return run.engine->Context().drawers.ReadString(ref, errors);
+    };
+    EXPECT_EQ(text(1), QByteArray("tak"));  // the shorter timer first
+    EXPECT_EQ(text(2), QByteArray("tik"));
+    EXPECT_EQ(text(3), QByteArray());       // no timer left: the read timed out
+    EXPECT_EQ(run.host.NowMs(), 1300);
+}
+
 TEST(Input, AReadThatNoKeyEndsBlocksAHeadlessRun)
 {
     tRunFixture run(QStringLiteral("readkey nl step"));
