@@ -220,6 +220,17 @@ public:
     // The stopwatch: its reading while stopped, and when it was started (−1: not running).
     int64_t stopwatchMs = 0;
     int64_t stopwatchStart = -1;
+    // The wait reference: when the program marked the start of a paced wait (−1: none).
+    // The next timed wait is shortened by the time since then, and uses the mark up.
+    int64_t waitReference = -1;
+    int64_t PacedWait(int64_t ms)
+    {
+        if (waitReference < 0)
+            return ms;
+        const int64_t elapsed = clock.NowMs() - waitReference;
+        waitReference = -1;
+        return std::max<int64_t>(ms - elapsed, 0);
+    }
     int64_t StopwatchReading() const
     {
         return stopwatchMs + (stopwatchStart >= 0 ? clock.NowMs() - stopwatchStart : 0);

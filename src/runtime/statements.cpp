@@ -687,11 +687,16 @@ void WaitForKey(tRunContext& ctx)
             ctx.clock.Pause();
         return;
     }
+    if (ctx.Expect(CmdStopwatch)) {
+        if (ctx.evaluating)
+            ctx.waitReference = ctx.clock.NowMs();  // the start of a paced wait
+        return;
+    }
     if (StartsNumber(ctx)) {
         const int64_t n = ReadIntegerOr(ctx, 0);
         if (!ctx.evaluating)
             return;
-        const int64_t ms = std::max<int64_t>(n < 0 ? -n : n, 1);
+        const int64_t ms = std::max<int64_t>(ctx.PacedWait(n < 0 ? -n : n), 1);
         ctx.events.SetFilter({});
         ctx.events.SetWaitMask(uint16_t(n < 0 ? WaitTimeout : WaitTimeout | WaitAnyKeyPress));
         ctx.waitTimeoutAt = ctx.clock.NowMs() + ms;
@@ -734,7 +739,7 @@ void Repetition(tRunContext& ctx)
                 if (count < 0)
                     ctx.RaiseAt(start, tErrorKind::Syntax, TextNegativeWait);
                 ctx.schedule.ScheduleNow();
-                ctx.schedule.AddDelayMs(count);
+                ctx.schedule.AddDelayMs(ctx.PacedWait(count));
             }
             return;
         }
@@ -1595,12 +1600,17 @@ void Statement(tRunContext& ctx)
             }
             return;
         }
+        if (ctx.Expect(CmdStopwatch)) {
+            if (ctx.evaluating)
+                ctx.waitReference = ctx.clock.NowMs();  // the start of a paced wait
+            return;
+        }
         const int64_t ms = ReadIntegerOr(ctx, 0);
         if (ctx.evaluating) {
             if (ms < 0)
                 ctx.RaiseAt(start, tErrorKind::Syntax, TextNegativeWait);
             ctx.schedule.ScheduleNow();
-            ctx.schedule.AddDelayMs(ms);
+            ctx.schedule.AddDelayMs(ctx.PacedWait(ms));
         }
         return;
     }

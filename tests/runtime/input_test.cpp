@@ -169,6 +169,20 @@ TEST(Input, NamedTimersPostTheirEventsInTime)
     EXPECT_EQ(run.host.NowMs(), 1300);
 }
 
+TEST(Input, APacedWaitKeepsASteadyBeat)
+{
+    // Each pass marks the start, takes 480 ms for its step, then waits out the rest of
+    // 1000 ms: three passes take exactly three seconds.
+    tRunFixture run(QStringLiteral("3 begin wait stopwatch nl step nl wait 1000 end"));
+    ASSERT_EQ(run.Run().status, tRunStatus::Normal);
+    EXPECT_EQ(run.host.NowMs(), 3000);
+    EXPECT_EQ(run.engine->Context().scene.wizardX - 1, 3);
+
+    tRunFixture unpaced(QStringLiteral("3 begin step nl wait 1000 end"));
+    ASSERT_EQ(unpaced.Run().status, tRunStatus::Normal);
+    EXPECT_EQ(unpaced.host.NowMs(), 3 * 1480);
+}
+
 TEST(Input, AReadThatNoKeyEndsBlocksAHeadlessRun)
 {
     tRunFixture run(QStringLiteral("readkey nl step"));
