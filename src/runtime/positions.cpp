@@ -348,9 +348,15 @@ const tArea* RunArea(const tRunContext&, int64_t)
     return nullptr;  // the run does not keep the program's areas yet
 }
 
-QPointF JoystickPosition(const tRunContext&)
+QPointF JoystickPosition(tRunContext& ctx, int joystick)
 {
-    return QPointF(-1, -1);  // no joystick can be read
+    if (!ctx.evaluating || joystick < 1 || joystick > 2)
+        return QPointF(-1, -1);
+    std::unique_ptr<platform::tJoystick>& device = ctx.joysticks[size_t(joystick - 1)];
+    if (!device)
+        device = std::make_unique<platform::tJoystick>(platform::tJoystick::DevicePath(joystick));
+    const std::optional<QPoint> p = device->Position();
+    return p ? QPointF(*p) : QPointF(-1, -1);
 }
 
 QPointF MousePoint(const tRunContext& ctx, tElementCode element, bool release)
@@ -423,9 +429,19 @@ QPointF ObjectPosition(tRunContext& ctx)
         PlainArgument(ctx, 1);
         return QPointF(0, 0);
     }
-    case CmdJoystick:
-        ++ctx.pos;
-        return JoystickPosition(ctx);
+    case CmdJoystick: {
+        // An optional number chooses joystick 1 or 2.
+        const int at = ctx.pos++;
+        int64_t n = 1;
+        if (StartsNumber(ctx))
+            n = ReadIntegerOr(ctx, 1, true);
+        if (n != 1 && n != 2) {
+            if (ctx.evaluating)
+                ctx.RaiseRunErrorAt(at, RunErrorWrongParameter);
+            n = 1;
+        }
+        return JoystickPosition(ctx, int(n));
+    }
     default:
         return ctx.WizardPixel();
     }

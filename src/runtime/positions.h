@@ -57,8 +57,8 @@ QPointF AnimatedItemPosition(const tRunContext& ctx, int number);
 tElementCode AnimatedItemPicture(const tRunContext& ctx, int number);
 // Area `number` of the run, or null when that area is not defined (or outside 1..200).
 const language::tArea* RunArea(const tRunContext& ctx, int64_t number);
-// The joystick's raw position, (−1, −1) when it cannot be read.
-QPointF JoystickPosition(const tRunContext& ctx);
+// Joystick 1 or 2 of the system: its raw x and y, or (−1, −1) when it cannot be read.
+QPointF JoystickPosition(tRunContext& ctx, int joystick);
 // The point of a mouse element 200102..200107: the last press or release of a button,
 // the pointer's current position for 200106 and 200107.
 QPointF MousePoint(const tRunContext& ctx, tElementCode element, bool release);

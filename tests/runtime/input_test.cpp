@@ -183,6 +183,18 @@ TEST(Input, APacedWaitKeepsASteadyBeat)
     EXPECT_EQ(unpaced.host.NowMs(), 3 * 1480);
 }
 
+TEST(Input, JoysticksOneAndTwo)
+{
+    // No joystick on a test machine: (−1, −1). Any number but 1 and 2 is a wrong parameter.
+    tRunFixture none(QStringLiteral("drawer.int#1 assign objpixelx joystick 2"));
+    ASSERT_EQ(none.Run().status, tRunStatus::Normal);
+    EXPECT_EQ(Drawer(none, 1), -1);
+
+    tRunFixture wrong(QStringLiteral("step nl drawer.int#1 assign objpixelx joystick 3"));
+    EXPECT_EQ(wrong.Run().message, QStringLiteral("Błędny parametr."));
+    EXPECT_EQ(wrong.engine->Outcome().element, 5);  // the joystick element
+}
+
 TEST(Input, AReadThatNoKeyEndsBlocksAHeadlessRun)
 {
     tRunFixture run(QStringLiteral("readkey nl step"));
