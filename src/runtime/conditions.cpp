@@ -40,6 +40,19 @@ tValue Failure(tRunContext& ctx, int code)
     return tValue::Error();
 }
 
+// Reads the collision target at the cursor and decides `test` on it: false while only
+// measuring, run error code 7 for an animated item number out of range.
+template <typename tTest>
+tValue DecideTarget(tRunContext& ctx, tTest test)
+{
+    const tCollisionTarget target = ReadCollisionTarget(ctx);
+    if (!ctx.evaluating)
+        return Truth(false);
+    if (target.failed)
+        return Failure(ctx, RunErrorAnimatedItem);
+    return Truth(test(target));
+}
+
 // ---- input, as far as the run keeps it ----
 
 // The key number (1..80) of the current key or mouse button event, 0 when there is none.
@@ -398,12 +411,9 @@ tValue MouseEvent(tRunContext& ctx)
     const bool release = ReadMouseSelector(ctx);
     bool holds = EventIsKey(ctx, KeyNumberOf(code));
     if (StartsCollisionTarget(ctx)) {
-        const tCollisionTarget target = ReadCollisionTarget(ctx);
-        if (!ctx.evaluating)
-            return Truth(false);
-        if (target.failed)
-            return Failure(ctx, RunErrorAnimatedItem);
-        holds = holds && BoxHits(ctx, tSceneBox::OfPoint(MousePoint(ctx, code, release)), target);
+        return DecideTarget(ctx, [&](const tCollisionTarget& target) {
+            return holds && BoxHits(ctx, tSceneBox::OfPoint(MousePoint(ctx, code, release)), target);
+        });
     }
     return Truth(ctx.evaluating && holds);
 }
@@ -419,12 +429,8 @@ tValue PositionCondition(tRunContext& ctx)
     const tPositionRead p = PositionAhead(ctx);
     const bool pixels = ctx.positionInPixels;
     if (StartsCollisionTarget(ctx)) {
-        const tCollisionTarget target = ReadCollisionTarget(ctx);
-        if (!ctx.evaluating)
-            return Truth(false);
-        if (target.failed)
-            return Failure(ctx, RunErrorAnimatedItem);
-        return Truth(BoxHits(ctx, PositionBox(p, pixels), target));
+        return DecideTarget(
+            ctx, [&](const tCollisionTarget& target) { return BoxHits(ctx, PositionBox(p, pixels), target); });
     }
     if (IsEquality(ctx) || ctx.Scan().cls == tTokenClass::Coordinate) {
         const bool different = ctx.Code() == OpLess;
@@ -518,12 +524,7 @@ tCollisionTarget ReadCollisionTarget(tRunContext& ctx)
 tValue FieldHolds(tRunContext& ctx, tElementCode code)
 {
     if (StartsCollisionTarget(ctx)) {
-        const tCollisionTarget target = ReadCollisionTarget(ctx);
-        if (!ctx.evaluating)
-            return Truth(false);
-        if (target.failed)
-            return Failure(ctx, RunErrorAnimatedItem);
-        return Truth(AnyFieldIn(ctx, target.box, code));
+        return DecideTarget(ctx, [&](const tCollisionTarget& target) { return AnyFieldIn(ctx, target.box, code); });
     }
     const tPositionRead p = PositionAhead(ctx);
     if (!ctx.evaluating)
