@@ -328,19 +328,21 @@ QPointF OutputCursorPosition(const tRunContext& ctx)
     return ctx.draw.cursor;
 }
 
-int CurrentAnimatedItem(const tRunContext&)
+int CurrentAnimatedItem(const tRunContext& ctx)
 {
-    return 1;
+    return ctx.animatedItem + 1;
 }
 
-QPointF AnimatedItemPosition(const tRunContext&, int)
+QPointF AnimatedItemPosition(const tRunContext& ctx, int number)
 {
-    return QPointF(0, 0);  // animated items are not placed by the run yet
+    const int i = std::clamp(number, 1, AnimatedItems) - 1;
+    return QPointF(ctx.animated[size_t(i)].current.position);
 }
 
-tElementCode AnimatedItemPicture(const tRunContext&, int)
+tElementCode AnimatedItemPicture(const tRunContext& ctx, int number)
 {
-    return world::EmptyCode;
+    const world::tAnimatedItem& item = ctx.animated[size_t(std::clamp(number, 1, AnimatedItems) - 1)];
+    return item.initialised ? item.PictureOf(item.current.phase) : world::EmptyCode;
 }
 
 const tArea* RunArea(const tRunContext&, int64_t)

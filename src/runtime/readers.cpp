@@ -3,6 +3,7 @@
 #include "language/exp_tree.h"
 #include "language/run_errors.h"
 #include "language/string_ops.h"
+#include "runtime/animation.h"
 #include "runtime/conditions.h"
 #include "runtime/positions.h"
 #include "runtime/run_codes.h"
@@ -545,6 +546,9 @@ tValue ToNumber(tRunContext& ctx)
         return integer(FieldCodeAt(ctx, p.point));
     }
     case CmdAnimated:
+        if (IsAnimationSetting(ctx.CodeAt(ctx.pos + 1)))
+            return AnimationSettingValue(ctx);
+        return WhichItemOrArea(ctx);
     case CmdArea:
         return WhichItemOrArea(ctx);
     case CmdSpeed:
@@ -573,6 +577,8 @@ tValue ToNumber(tRunContext& ctx)
     default:
         break;
     }
+    if (IsAnimationSetting(code))
+        return AnimationSettingValue(ctx);
     if (bank == KeyBank && code > 0) {
         ++ctx.pos;
         return integer(code % 1000);
@@ -974,7 +980,10 @@ tValue ReadTerm(tRunContext& ctx)
     case FnPower:
         return PowerTerm(ctx, false);
     case CmdAnimX:
-    case CmdAnimY:
+    case CmdAnimY: {
+        const QPointF p = AnimatedItemPosition(ctx, QueriedAnimatedItem(ctx));
+        return tValue::Integer(std::floor(std::trunc(code == CmdAnimX ? p.x() : p.y()) / ctx.coordinate.divisor));
+    }
     case ElKeyboardInput:
     case ElFile:
     case CmdFileSize:

@@ -20,6 +20,7 @@
 #include "runtime/message_queue.h"
 #include "runtime/run_host.h"
 #include "runtime/run_program.h"
+#include "world/animated_item.h"
 #include "world/bank_table.h"
 #include "world/draw_item.h"
 #include "world/kor_sounds.h"
@@ -142,6 +143,20 @@ public:
     world::tSchedule schedule;
     world::tKorSounds sounds;
     world::tWizard wizard;
+
+    // The animated items 1..100 (index 0..99) and the index of the one selected last.
+    std::array<world::tAnimatedItem, world::AnimatedItemCount> animated;
+    int animatedItem = 0;
+    // An animation being played: the driver steps it instead of fetching statements, and
+    // afterwards goes on with the settings that followed the play element.
+    struct tAnimationPlay {
+        int item = -1;  // −1: nothing plays
+        int direction = 1;
+        int64_t remaining = -1;  // −1: until the animation's end
+        int statementStart = 0;
+        bool inBlock = false;
+        int selector = 0;
+    } play;
 
     language::tVariableBlock drawers;
     // The baskets of each active helper call, parallel to the helper stack, and blocks of

@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "language/helper_labels.h"
 #include "language/run_errors.h"
+#include "runtime/animation.h"
 #include "runtime/run_codes.h"
 #include "runtime/statements.h"
 
@@ -26,8 +27,10 @@ tRunEngine::tRunEngine(tRunHost& host, const tProgram& program, world::tBankTabl
 {
     mCtx->expressionCalls = this;
     mCtx->documentPrefix = mOptions.documentPrefix;
-    // The figures over the scene: the wizard, blinking while the program waits, and his cloud.
-    mCtx->surfaces.SetFigurePainter([this](gfx::tSurface& buffer, const QRect&) {
+    // The figures over the scene: the animated items, the wizard, blinking while the program
+    // waits, and his cloud.
+    mCtx->surfaces.SetFigurePainter([this](gfx::tSurface& buffer, const QRect& dirty) {
+        DrawAnimatedItems(*mCtx, buffer, dirty);
         mCtx->wizard.DrawFigures(buffer, WaitingForInput());
     });
 }
@@ -47,6 +50,7 @@ void tRunEngine::Start()
         ctx.surfaces.DrawScene();
     }
     ctx.wizard.Reset();
+    ResetAnimatedItems(ctx);
     ctx.sounds.SetEnabled(false);
     ctx.drawers.LoadInitialValues(ctx.program.Symbols());
     ctx.realFunctions.Reset();
@@ -246,8 +250,12 @@ void tRunEngine::Step()
         return;
     }
     try {
-        ctx.statementStart = ctx.pos;
-        FetchAndExecute(ctx);
+        if (AnimationPlaying(ctx)) {
+            StepAnimation(ctx);
+        } else {
+            ctx.statementStart = ctx.pos;
+            FetchAndExecute(ctx);
+        }
         if (ctx.finished && Running() && mNestedLoops == 0)
             Finish(tRunStatus::Normal, {}, {}, -1);
         if (mOptions.maxStatements >= 0 && ctx.statements >= mOptions.maxStatements && Running())

@@ -90,6 +90,22 @@ QJsonObject RunSummary(const tRunEngine& engine, const tHeadlessHost& host, cons
         }
     }
     out[QStringLiteral("fields")] = fields;
+    // The animated items in use, by number: where they are and what they show.
+    QJsonObject animated;
+    for (size_t i = 0; i < ctx.animated.size(); ++i) {
+        const world::tAnimatedItem& item = ctx.animated[i];
+        if (!item.initialised)
+            continue;
+        QJsonObject a;
+        a[QStringLiteral("x")] = item.current.position.x();
+        a[QStringLiteral("y")] = item.current.position.y();
+        a[QStringLiteral("visibility")] = item.current.visibility;
+        a[QStringLiteral("trail")] = item.current.trail;
+        a[QStringLiteral("picture")] = item.PictureOf(item.current.phase);
+        animated[QString::number(i + 1)] = a;
+    }
+    if (!animated.isEmpty())
+        out[QStringLiteral("animated")] = animated;
     out[QStringLiteral("messages")] = QJsonArray::fromStringList(host.Messages());
     return out;
 }

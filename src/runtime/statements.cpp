@@ -5,6 +5,7 @@
 #include "language/helper_labels.h"
 #include "language/run_errors.h"
 #include "language/string_ops.h"
+#include "runtime/animation.h"
 #include "runtime/colours.h"
 #include "runtime/conditions.h"
 #include "runtime/drawing.h"
@@ -401,7 +402,8 @@ bool Assignment(tRunContext& ctx)
 
 // ---- the wizard ----
 
-// What may follow a conjured item: a position, a draw mode, a transparency.
+}  // namespace
+
 int ReadTransparency(tRunContext& ctx, int transparency, QPoint& point)
 {
     if (!ctx.Expect(CmdTransparent))
@@ -421,6 +423,8 @@ int ReadTransparency(tRunContext& ctx, int transparency, QPoint& point)
     }
     return world::TransparencyOwn;
 }
+
+namespace {
 
 // The draw mode after the xor-mode element: its number, or xor when none is given or the
 // number is no draw mode.
@@ -1522,6 +1526,9 @@ void Statement(tRunContext& ctx)
     }
     case CmdWizard:
         WizardState(ctx);
+        return;
+    case CmdAnimated:
+        AnimatedItemStatement(ctx, start);
         return;
     case CmdAnyItem: {
         int64_t item = 0;

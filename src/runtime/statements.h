@@ -34,6 +34,11 @@ void PopHelper(tRunContext& ctx);
 // the cursor on the element at fault.
 void CheckProgram(tRunContext& ctx);
 
+// The transparency element and its parameter, when they stand at the cursor: a number,
+// a colour, a position of the transparent point, or a second transparency element; the
+// given `transparency` otherwise. A point read goes into `point`.
+int ReadTransparency(tRunContext& ctx, int transparency, QPoint& point);
+
 // Where the routine that starts at `position` ends: the next helper definition or the end.
 int RoutineEnd(const tRunContext& ctx, int position);
 

@@ -131,6 +131,10 @@ public:
     bool AtBeginning() const { return CurrentStep() <= 0; }
     // Puts the animation at step 0: the current values become the start values.
     void BeginAnimation();
+    // A changed animation starts again from step 0; nothing moves until it is played.
+    void Restart() { mStep = 0; }
+    // Takes the values of the step reached: a play shows where it starts from.
+    void ShowCurrentStep() { ApplyStep(CurrentStep()); }
     // Advances one step forward (direction > 0) or backward (direction < 0); false when the
     // animation is already at that end.
     bool Step(int direction);

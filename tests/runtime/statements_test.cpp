@@ -102,6 +102,12 @@ TEST(Statements, ErrorsShowCaptionMessageAndElement)
         {"break", run, "Polecenie \"przerwij\" stoi poza pętlą i blokiem poleceń.", 0},
         {"drawer.int#121 = [ 1 , 1 , 1 , 1 , 1 , 1 , 1 , 1 , 1 , 1 , 1 ]", run, "Błędny rozmiar tablicy.", 0},
         {"rect colour 17", run, "Błędny parametr.", 1},
+        {"anim 0", run, "Błędny numer przedmiotu animowanego.", 0},
+        {"anim 101", run, "Błędny numer przedmiotu animowanego.", 0},
+        {"anim - 101", run, "Błędny numer przedmiotu animowanego.", 0},
+        {"step nl anim 2 nl begin animvisible 3 nl animtime 100", syntax,
+         "Brak końca bloku poleceń przedmiotu animowanego.", 2},
+        {"anim 1 begin animvisible 3 step end", syntax, "Błędne polecenie animacji.", 5},
     };
     for (const tErrorCase& c : cases) {
         tRunFixture r(QString::fromUtf8(c.program));
