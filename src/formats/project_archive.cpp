@@ -8,6 +8,7 @@
 #include "base/error.h"
 #include "base/paths.h"
 #include "base/text.h"
+#include "formats/program_file.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -457,6 +458,20 @@ void PackProject(const QString& archivePath, const QString& folder, const QStrin
     zip.zip = nullptr;
     if (closed != ZIP_OK || !out.commit())
         Fail(TextCannotWriteArchive, target);
+}
+
+QString SavePackedProject(language::tProgram& program, const QString& archivePath)
+{
+    const QFileInfo chosen(archivePath);
+    const QString archive = chosen.suffix().isEmpty() ? archivePath + QStringLiteral(".bzip") : archivePath;
+    const QFileInfo info(archive);
+    const QString folder = info.absolutePath();
+    const QString projectName = info.completeBaseName();
+    const tSaveResult saved = SaveProgram(program, QDir(folder).filePath(projectName + QStringLiteral(".bpr")));
+    if (!saved.ok)
+        throw tError::WithMessage(tErrorKind::File, saved.error);
+    PackProject(archive, folder, ProjectFiles(folder, projectName));
+    return SpellingForSave(archive);
 }
 
 tUnpacked UnpackProject(const QString& archivePath, const QString& targetFolder, const tUnpackLimits& limits)

@@ -8,6 +8,10 @@
 #include <QStringList>
 #include <functional>
 
+namespace kortie::language {
+class tProgram;
+}
+
 namespace kortie::formats {
 
 // Texts of the project archive messages (resources/strings/projects.txt).
@@ -36,6 +40,12 @@ QStringList ProjectFiles(const QString& folder, const QString& projectName);
 // its bare name), deflate level 9, UTF-8 names. The archive itself is never packed. On any
 // failure a tError of kind File is raised and an existing archive is left as it was.
 void PackProject(const QString& archivePath, const QString& folder, const QStringList& files);
+
+// The packed save: the program is saved first as the ".bpr" of the archive's folder and base
+// name, then the project's files are packed. A name without extension gets ".bzip". When the
+// program cannot be saved nothing is packed and an existing archive is left as it was; any
+// failure raises a tError of kind File. Returns the archive written.
+QString SavePackedProject(language::tProgram& program, const QString& archivePath);
 
 // Upper bounds an archive must stay within to be unpacked.
 struct tUnpackLimits {

@@ -22,9 +22,17 @@ std::optional<std::vector<tScriptedKey>> ParseKeyScript(const QString& text, QSt
         const QString what = words.value(1);
         tScriptedKey key;
         key.atMs = at;
-        bool good = ok && at >= 0 && words.size() >= 2 && words.size() <= 4;
+        bool good = ok && at >= 0 && words.size() >= 2;
         bool codeOk = false;
         const int code = words.value(2).toInt(&codeOk);
+        // Whole numbers at words[from..]: all of them readable.
+        auto numbers = [&](int from, int count, int* out) {
+            bool all = words.size() == from + count;
+            for (int i = 0; i < count && all; ++i)
+                out[i] = words.value(from + i).toInt(&all);
+            return all;
+        };
+        int n[3] = {0, 0, 0};
         if (what == QLatin1String("esc") && words.size() == 2) {
             key.action = tAction::Esc;
             key.esc = true;
@@ -35,11 +43,24 @@ std::optional<std::vector<tScriptedKey>> ParseKeyScript(const QString& text, QSt
             key.action = what == QLatin1String("key") ? tAction::Stroke
                        : what == QLatin1String("press") ? tAction::Press : tAction::Release;
             key.code = code;
-        } else if (what == QLatin1String("click") && words.size() == 4) {
-            bool xOk = false, yOk = false;
-            key.action = tAction::Click;
-            key.point = QPointF(words[2].toInt(&xOk), words[3].toInt(&yOk));
-            good = good && xOk && yOk;
+        } else if (what == QLatin1String("click") || what == QLatin1String("move")) {
+            key.action = what == QLatin1String("click") ? tAction::Click : tAction::Move;
+            good = good && numbers(2, 2, n);
+            key.point = QPointF(n[0], n[1]);
+        } else if (what == QLatin1String("joystick")) {
+            key.action = tAction::Joystick;
+            good = good && numbers(2, 3, n) && (n[0] == 1 || n[0] == 2);
+            key.code = n[0];
+            key.point = QPointF(n[1], n[2]);
+        } else if ((what == QLatin1String("pause") || what == QLatin1String("continue")) && words.size() == 2) {
+            key.action = what == QLatin1String("pause") ? tAction::Pause : tAction::Continue;
+        } else if (what == QLatin1String("line")) {
+            // The rest of the line as typed, spaces inside it kept.
+            key.action = tAction::Line;
+            const qsizetype after = line.indexOf(QLatin1String("line")) + 4;
+            key.text = line.mid(after + 1);
+        } else if (what == QLatin1String("line-esc") && words.size() == 2) {
+            key.action = tAction::LineCancelled;
         } else if (what == QLatin1String("char") && words.size() == 3) {
             const QString c = words[2];
             key.action = tAction::Character;
@@ -52,7 +73,9 @@ std::optional<std::vector<tScriptedKey>> ParseKeyScript(const QString& text, QSt
         if (!good) {
             if (error)
                 *error = QStringLiteral("wiersz %1: oczekiwano \"MS esc\", \"MS key [KOD]\", \"MS press KOD\", "
-                                        "\"MS release KOD\", \"MS char ZNAK\" lub \"MS click X Y\"").arg(lineNo);
+                                        "\"MS release KOD\", \"MS char ZNAK\", \"MS click X Y\", \"MS move X Y\", "
+                                        "\"MS joystick N X Y\", \"MS pause\", \"MS continue\", \"MS line TEKST\" "
+                                        "lub \"MS line-esc\"").arg(lineNo);
             return std::nullopt;
         }
         keys.push_back(key);
@@ -70,8 +93,14 @@ tHeadlessHost::tHeadlessHost(uint64_t seed, const QDateTime& start)
 
 void tHeadlessHost::SetKeys(std::vector<tScriptedKey> keys)
 {
-    mKeys = std::move(keys);
+    using tAction = tScriptedKey::tAction;
+    // Lines typed into the input window wait for the window; everything else comes in time.
+    mKeys.clear();
+    mLines.clear();
+    for (tScriptedKey& key : keys)
+        (key.action == tAction::Line || key.action == tAction::LineCancelled ? mLines : mKeys).push_back(std::move(key));
     mNextKey = 0;
+    mNextLine = 0;
 }
 
 void tHeadlessHost::DeliverKeys()
@@ -95,6 +124,12 @@ void tHeadlessHost::DeliverKeys()
             mEngine->MouseButton(true, 0, key.point);
             mEngine->MouseButton(false, 0, key.point);
             break;
+        case tAction::Move: mEngine->MouseMoved(key.point); break;
+        case tAction::Joystick: mJoysticks[size_t(key.code - 1)] = key.point.toPoint(); break;
+        case tAction::Pause: mEngine->SetPaused(true); break;
+        case tAction::Continue: mEngine->SetPaused(false); break;
+        case tAction::Line:
+        case tAction::LineCancelled: break;
         }
     }
 }
@@ -103,7 +138,7 @@ void tHeadlessHost::WaitUntil(int64_t dueMs)
 {
     DeliverKeys();
     if (mEngine && mEngine->Running() && mEngine->WaitingForInput()) {
-        const int64_t timer = mEngine->HostTimerMs();
+        const int64_t timer = mEngine->Paused() ? -1 : mEngine->HostTimerMs();
         if (mNextKey >= mKeys.size() && timer < 0) {
             mEngine->EndRun(tRunStatus::Blocked);
             return;
@@ -120,6 +155,44 @@ void tHeadlessHost::WaitUntil(int64_t dueMs)
         target = std::min(target, std::max(mClock.NowMs(), mKeys[mNextKey].atMs));
     mClock.Set(target);
     DeliverKeys();
+}
+
+tInputResult tHeadlessHost::ReadInput(const tInputRequest& request)
+{
+    using tAction = tScriptedKey::tAction;
+    if (mNextLine >= mLines.size()) {
+        // Nothing will ever be typed: the run waits for good.
+        if (mEngine)
+            mEngine->EndRun(tRunStatus::Blocked);
+        return {QString(), true};
+    }
+    const tScriptedKey& line = mLines[mNextLine++];
+    mClock.Set(std::max(mClock.NowMs(), line.atMs));
+    // Keys struck while the window was open went into it, not to the program.
+    while (mNextKey < mKeys.size() && mKeys[mNextKey].atMs <= mClock.NowMs()) {
+        const tAction a = mKeys[mNextKey].action;
+        if (a == tAction::Move || a == tAction::Joystick || a == tAction::Pause || a == tAction::Continue)
+            break;
+        ++mNextKey;
+    }
+    // Esc empties a number; a text keeps what the window opened with.
+    if (line.action == tAction::LineCancelled)
+        return {request.numeric ? QString() : request.text, true};
+    QString typed;
+    for (const QChar c : line.text) {
+        if (typed.size() >= request.maxLength)
+            break;
+        if (!request.numeric || c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('-'))
+            typed += c;
+    }
+    return {typed, false};
+}
+
+std::optional<QPoint> tHeadlessHost::JoystickPosition(int joystick)
+{
+    if (joystick < 1 || joystick > 2)
+        return std::nullopt;
+    return mJoysticks[size_t(joystick - 1)];
 }
 
 bool tHeadlessHost::AskStop(const QString&, const QString& text)
@@ -147,7 +220,8 @@ void tHeadlessHost::Run(tRunEngine& engine, int64_t maxMs)
             break;
         }
         int64_t next;
-        const int64_t timer = engine.HostTimerMs();
+        // A paused run's timers stand still with it: only a scripted event can go on.
+        const int64_t timer = engine.Paused() ? -1 : engine.HostTimerMs();
         if (engine.WaitingForInput()) {
             // Only a key or a timer can end the wait.
             if (mNextKey >= mKeys.size() && timer < 0) {

@@ -14,22 +14,31 @@
 
 namespace kortie::runtime {
 
-// A key at a moment of the virtual clock: Esc, any key (Enter), a key pressed and
-// released, pressed or released alone (by key code), or a typed character.
+// Input at a moment of the virtual clock: Esc, any key (Enter), a key pressed and
+// released, pressed or released alone (by key code), a typed character, a click, the
+// pointer moved, a joystick's position, the pause button down or up, or a line typed into
+// the keyboard input window (closed with Enter, or with Esc).
 struct tScriptedKey {
-    enum class tAction { Esc, AnyKey, Stroke, Press, Release, Character, Click };
+    enum class tAction {
+        Esc, AnyKey, Stroke, Press, Release, Character, Click, Move, Joystick, Pause, Continue, Line, LineCancelled
+    };
     int64_t atMs = 0;
     bool esc = false;  // kept for scripts built in code: true is Esc, false any key
     tAction action = tAction::AnyKey;
-    int code = 0;
-    QPointF point;  // for a click: where on the scene, in pixels
+    int code = 0;      // a key code, a character, or a joystick's number
+    QPointF point;     // a scene pixel, or a joystick's raw position
+    QString text;      // a line typed into the input window
 };
 
-// Reads a script of keys, one per line: "MS esc", "MS key" (any key), "MS key CODE" (the
-// key with that key code pressed and released), "MS press CODE", "MS release CODE",
+// Reads a script of input, one event per line: "MS esc", "MS key" (any key), "MS key CODE"
+// (the key with that key code pressed and released), "MS press CODE", "MS release CODE",
 // "MS char C" (a typed character: one character, or its code), "MS click X Y" (the left
-// mouse button pressed and released at a scene pixel). Empty lines and lines
-// starting with '#' are ignored. Nothing, with `error` set, for a line it cannot read.
+// mouse button pressed and released at a scene pixel), "MS move X Y" (the pointer moved),
+// "MS joystick N X Y" (joystick 1 or 2 at a raw position), "MS pause" and "MS continue"
+// (the pause button), "MS line TEXT" (typed into the keyboard input window, then Enter)
+// and "MS line-esc" (the window closed with Esc). A line waits for the window to open;
+// keys struck before it went into the window. Empty lines and lines starting with '#'
+// are ignored. Nothing, with `error` set, for a line it cannot read.
 std::optional<std::vector<tScriptedKey>> ParseKeyScript(const QString& text, QString* error);
 
 class tHeadlessHost final : public tRunHost {
@@ -49,6 +58,10 @@ public:
     void Beep(int) override {}
     void MovePointer(QPointF) override {}  // no pointer to move; the run keeps its position
     platform::tSoundPlayer* SoundPlayer() override { return &mSound; }
+    // The next scripted line; a run that opens the window with none left is blocked.
+    tInputResult ReadInput(const tInputRequest& request) override;
+    // The scripted position of the joystick, nothing before the script gives one.
+    std::optional<QPoint> JoystickPosition(int joystick) override;
 
     int64_t NowMs() const { return mClock.NowMs(); }
     // Every message and question shown, in order.
@@ -63,6 +76,9 @@ private:
     QDateTime mStart;
     std::vector<tScriptedKey> mKeys;
     size_t mNextKey = 0;
+    std::vector<tScriptedKey> mLines;
+    size_t mNextLine = 0;
+    std::array<std::optional<QPoint>, 2> mJoysticks;
     bool mAnswerStop = false;
     tRunEngine* mEngine = nullptr;
     platform::tRecordingSoundPlayer mSound;

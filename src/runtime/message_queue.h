@@ -64,6 +64,9 @@ public:
     bool TakeKeyPress();
     // Empties the queue; the current event becomes kind 0.
     void Clear();
+    // An event that did not pass through the queue becomes current (the key that closed
+    // the keyboard input window).
+    void SetCurrent(uint8_t kind, int32_t value) { MakeCurrent({kind, value}, false); }
 
     bool IsEmpty() const { return mQueue.empty(); }
     int Count() const { return int(mQueue.size()); }

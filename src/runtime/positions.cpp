@@ -11,6 +11,7 @@
 #include "runtime/file_entry.h"
 #include "runtime/readers.h"
 #include "runtime/run_codes.h"
+#include "runtime/variables_store.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -138,27 +139,10 @@ tPositionRead SymbolPoint(tRunContext& ctx, bool packing)
     return {p, 2};
 }
 
-// The store element names a variables store and a variable in it; the run does not read
-// stores yet. Gives the number of parts of the variable named.
-int StoredValue(tRunContext& ctx)
+// The pair or quadruple saved in a variables store, in scene pixels.
+language::tNumberParts StoredValue(tRunContext& ctx)
 {
-    const int start = ctx.pos;
-    while (ctx.Expect(ElStore)) {
-    }
-    if (StartsNumber(ctx))
-        PlainArgument(ctx, 0);
-    int parts = 1;
-    const tElementCode code = ctx.Code();
-    if (code > 0 && IsSymbolBank(world::BankOf(code))) {
-        const int number = world::IndexOf(code) + 1;
-        parts = tVariableBlock::PartsOf(number);
-        ++ctx.pos;
-        if (tVariableBlock::IsKeyedList(number))
-            PlainArgument(ctx, 0);
-    }
-    if (ctx.evaluating)
-        ctx.RaiseAt(start, tErrorKind::Program, TextNotAvailable);
-    return parts;
+    return ReadStoredParts(ctx);
 }
 
 // The scene bounds stand in for the coordinates an area leaves unset.
@@ -354,10 +338,7 @@ QPointF JoystickPosition(tRunContext& ctx, int joystick)
 {
     if (!ctx.evaluating || joystick < 1 || joystick > 2)
         return QPointF(-1, -1);
-    std::unique_ptr<platform::tJoystick>& device = ctx.joysticks[size_t(joystick - 1)];
-    if (!device)
-        device = std::make_unique<platform::tJoystick>(platform::tJoystick::DevicePath(joystick));
-    const std::optional<QPoint> p = device->Position();
+    const std::optional<QPoint> p = ctx.host.JoystickPosition(joystick);
     return p ? QPointF(*p) : QPointF(-1, -1);
 }
 
@@ -464,9 +445,9 @@ tPositionRead ReadPositionTerm(tRunContext& ctx, QPointF start, QPointF fallback
     if (IsCoordinateElement(code))
         return Coordinates(ctx, start, fallback, packing);
     if (code == ElStore && ctx.Scan().cls == tTokenClass::Coordinate) {
-        StoredValue(ctx);
+        const language::tNumberParts v = StoredValue(ctx);
         ctx.positionInPixels = true;
-        return {start, 2};
+        return {ctx.evaluating ? QPointF(v.values[0], v.values[1]) : start, 2};
     }
     ctx.positionInPixels = false;
     return {start, 0};
@@ -560,9 +541,11 @@ tRectangleRead ReadTwoPoints(tRunContext& ctx, QPointF firstStart, QPointF first
         return {QPointF(v[0], v[1]), QPointF(v[2], v[3]), 4};
     }
     if (code == ElStore) {
-        StoredValue(ctx);
+        const language::tNumberParts v = StoredValue(ctx);
         ctx.positionInPixels = true;
-        return {firstStart, secondStart, 4};
+        if (!ctx.evaluating)
+            return {firstStart, secondStart, 4};
+        return {QPointF(v.values[0], v.values[1]), QPointF(v.values[2], v.values[3]), 4};
     }
     const tPositionRead first = packing ? ReadPositionTerm(ctx, firstStart, firstFallback, true)
                                         : ReadPosition(ctx, firstStart, firstFallback);

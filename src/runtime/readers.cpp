@@ -5,9 +5,11 @@
 #include "language/string_ops.h"
 #include "runtime/animation.h"
 #include "runtime/conditions.h"
+#include "runtime/keyboard_input.h"
 #include "runtime/positions.h"
 #include "runtime/run_codes.h"
 #include "runtime/statements.h"
+#include "runtime/variables_store.h"
 
 #include <cmath>
 #include <new>
@@ -985,14 +987,16 @@ tValue ReadTerm(tRunContext& ctx)
         return tValue::Integer(std::floor(std::trunc(code == CmdAnimX ? p.x() : p.y()) / ctx.coordinate.divisor));
     }
     case ElKeyboardInput:
+        return KeyboardInputNumber(ctx);
     case ElFile:
     case CmdFileSize:
     case CmdFileRecords:
     case CmdFolder:
-    case ElStore:
         if (ctx.evaluating)
             NotAvailable(ctx, start);
         return {};
+    case ElStore:
+        return ReadStoredNumber(ctx, start);
     default:
         break;
     }
@@ -1006,6 +1010,10 @@ bool StartsString(const tRunContext& ctx)
     const int bank = world::BankOf(code);
     if (IsLiteral(code))
         return IsStringLiteral(code, ctx.program.Texts());
+    if (code == ElStore)
+        return StartsStoredString(ctx);
+    if (code == ElKeyboardInput)
+        return KeyboardInputIsText(ctx);
     if (code > 0 && IsSymbolBank(bank) && SymbolTypeOf(bank) == tSymbolType::String)
         return true;
     switch (code) {
@@ -1048,9 +1056,14 @@ QByteArray ReadStringTerm(tRunContext& ctx)
         s = ctx.LiteralText(code).mid(1);
     } else if (world::BankOf(code) >= 202 && world::BankOf(code) <= 210) {
         s = ReadStringSymbol(ctx);
+    } else if (code == ElStore) {
+        s = ReadStoredString(ctx);
     } else {
         ++ctx.pos;
         switch (code) {
+        case ElKeyboardInput:
+            s = KeyboardInputText(ctx);
+            break;
         case ElToString: {
             const bool parenthesis = ctx.Expect(ElOpenParenthesis);
             const tValue v = parenthesis ? EvaluateNumber(ctx, false) : Argument(ctx);

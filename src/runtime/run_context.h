@@ -16,7 +16,6 @@
 #include "language/operators.h"
 #include "language/run_stacks.h"
 #include "language/variables.h"
-#include "platform/joystick.h"
 #include "runtime/message_queue.h"
 #include "runtime/run_host.h"
 #include "runtime/run_program.h"
@@ -219,8 +218,6 @@ public:
     std::bitset<512> scanDown;
     int keysHeld = 0;
     int64_t waitTimeoutAt = -1;
-    // The system's joysticks 1 and 2, opened when a program first reads one.
-    std::array<std::unique_ptr<platform::tJoystick>, 2> joysticks;
     // The program's named timers, newest first; each posts its event once when it is due.
     struct tTimer {
         int32_t id = 0;

@@ -8,20 +8,45 @@
 #include "base/clock.h"
 #include "base/random_source.h"
 
+#include <QColor>
 #include <QDateTime>
+#include <QPoint>
 #include <QPointF>
+#include <QRect>
 #include <QString>
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 
 namespace kortie::platform {
+class tJoystick;
 class tSoundPlayer;
 }
 
 namespace kortie::runtime {
 
+// What the keyboard input window shows and accepts.
+struct tInputRequest {
+    QString text;         // the text it opens with
+    QRect box;            // in the run window's pixels, the scene's margin included
+    int maxLength = 15;   // how many characters may be typed
+    int caret = -1;       // where the caret stands; −1: the whole text selected
+    bool numeric = false; // only digits, ",", "-" and Backspace are taken
+    QColor foreground = Qt::black;
+    QColor background = Qt::white;
+};
+
+// What the input window gave back: the text, and whether Esc closed it.
+struct tInputResult {
+    QString text;
+    bool cancelled = false;
+};
+
 class tRunHost {
 public:
-    virtual ~tRunHost() = default;
+    tRunHost();
+    virtual ~tRunHost();
 
     // Milliseconds on a monotonic clock; the engine subtracts the time spent paused.
     virtual const tClock& Clock() const = 0;
@@ -46,6 +71,17 @@ public:
     virtual void MovePointer(QPointF scenePoint) = 0;
     // The player of the wizard's sounds and the program's WAVE files; may be null.
     virtual platform::tSoundPlayer* SoundPlayer() = 0;
+
+    // Shows the keyboard input window and returns once Enter or Esc closes it; the
+    // application's events go on meanwhile.
+    virtual tInputResult ReadInput(const tInputRequest& request) = 0;
+
+    // The raw position of joystick 1 or 2, nothing when none answers. The system's
+    // joysticks, opened when first read.
+    virtual std::optional<QPoint> JoystickPosition(int joystick);
+
+private:
+    std::array<std::unique_ptr<platform::tJoystick>, 2> mJoysticks;
 };
 
 }  // namespace kortie::runtime

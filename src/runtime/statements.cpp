@@ -14,6 +14,7 @@
 #include "runtime/positions.h"
 #include "runtime/readers.h"
 #include "runtime/run_codes.h"
+#include "runtime/variables_store.h"
 
 #include <QVarLengthArray>
 #include <cmath>
@@ -1408,6 +1409,8 @@ void Statement(tRunContext& ctx)
         TextOutputStatement(ctx, start);
         return;
     }
+    if (code == ElStore && StoreStatement(ctx))
+        return;
     // Value elements that are also statements of their own.
     const bool valueStatement = code == CmdStopwatch || code == CmdHelperValue || code == CmdHelperValue2 || code == CmdHelperValue3 ||
                                 code == CmdEscExit || code == CmdErrorNumber || code == CmdPixel ||

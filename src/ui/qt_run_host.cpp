@@ -3,13 +3,17 @@
 #include <QCursor>
 
 #include "base/text.h"
+#include "gfx/text_font.h"
 #include "runtime/run_codes.h"
 #include "runtime/run_engine.h"
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QSaveFile>
 #include <QTimer>
 #include <algorithm>
@@ -53,6 +57,79 @@ tQtRunHost::~tQtRunHost() = default;
 bool tQtRunHost::StartResultFile(const QString& path, QString* error)
 {
     return SaveResult(path, QString(), error);
+}
+
+namespace {
+
+// Ends the input window's loop at Enter or Esc, before the run window could take either
+// key for the program.
+class tInputKeys final : public QObject {
+public:
+    tInputKeys(QEventLoop& loop, bool& cancelled) : mLoop(loop), mCancelled(cancelled) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+                mCancelled = key == Qt::Key_Escape;
+                mLoop.quit();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEventLoop& mLoop;
+    bool& mCancelled;
+};
+
+}  // namespace
+
+runtime::tInputResult tQtRunHost::ReadInput(const runtime::tInputRequest& request)
+{
+    // Nobody can type in evaluation mode: the window counts as closed with Esc at once.
+    if (mEvaluating || !mWindow)
+        return {QString(), true};
+    QLineEdit edit(mWindow);
+    edit.setFrame(false);
+    edit.setFont(gfx::tTextFont(u"FixedSys", 10).Font());
+    QPalette palette = edit.palette();
+    palette.setColor(QPalette::Base, request.background);
+    palette.setColor(QPalette::Text, request.foreground);
+    edit.setPalette(palette);
+    edit.setMaxLength(request.maxLength);
+    if (request.numeric)
+        edit.setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,\\-]*")), &edit));
+    edit.setText(request.text.left(request.maxLength));
+    if (request.caret < 0)
+        edit.selectAll();
+    else
+        edit.setCursorPosition(request.caret);
+    edit.setGeometry(request.box);
+
+    QEventLoop loop;
+    bool cancelled = false;
+    tInputKeys keys(loop, cancelled);
+    edit.installEventFilter(&keys);
+    // The run may end meanwhile (the end button, the window closed).
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
+        if (!mWindow || (mEngine && !mEngine->Running())) {
+            cancelled = true;
+            loop.quit();
+        }
+    });
+    watch.start(50);
+    edit.show();
+    edit.setFocus(Qt::OtherFocusReason);
+    loop.exec();
+    const QString text = cancelled && request.numeric ? QString() : edit.text();
+    if (mWindow)
+        mWindow->setFocus(Qt::OtherFocusReason);
+    return {text, cancelled};
 }
 
 void tQtRunHost::Wake()

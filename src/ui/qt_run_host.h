@@ -60,6 +60,9 @@ public:
     void ShowMessage(const QString& caption, const QString& text) override;
     void Beep(int kind) override;
     platform::tSoundPlayer* SoundPlayer() override { return mPlayer.get(); }
+    // The input window: a line edit over the run window, in the fixed-pitch face, until
+    // Enter or Esc (or the end of the run, which counts as Esc).
+    runtime::tInputResult ReadInput(const runtime::tInputRequest& request) override;
 
 private:
     tSystemClock mClock;

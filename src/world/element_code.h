@@ -36,14 +36,15 @@ inline constexpr tElementCode ItemCode(int bank, int index)
 {
     return bank * 1000 + index + 1;
 }
-// Both divide truncating toward zero, so code 0 is bank 0, index −1.
+// Both divide truncating toward zero, so code 0 is bank 0, index −1; any code, the
+// smallest included, is taken apart without overflow.
 inline constexpr int BankOf(tElementCode code)
 {
-    return (code - 1) / 1000;
+    return int((int64_t(code) - 1) / 1000);
 }
 inline constexpr int IndexOf(tElementCode code)
 {
-    return (code - 1) % 1000;
+    return int((int64_t(code) - 1) % 1000);
 }
 
 // The top-left pixel of item `index` inside its bank picture.

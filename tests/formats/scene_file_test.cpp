@@ -1,6 +1,7 @@
 #include "base/error.h"
 #include "formats/scene_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -110,4 +111,73 @@ TEST(SceneFile, TableLoadsEveryNumberedSceneOfAName)
     EXPECT_EQ(ExistingSceneFile(dir.path(), QString(), QStringLiteral("park"), 99), dir.filePath(QStringLiteral("PARK.S99")));
     ASSERT_TRUE(SaveSceneFile(tScene(), dir.filePath(QStringLiteral("KORTIE.S01"))).ok);
     EXPECT_EQ(ExistingSceneFile(dir.path(), QString(), QStringLiteral("zoo"), 1), dir.filePath(QStringLiteral("KORTIE.S01")));
+}
+
+TEST(SceneFile, SavedAndLoadedGivesTheSame619BytesReservedFieldsIncluded)
+{
+    QTemporaryDir dir;
+    tScene s;
+    s.SetField(14, 0, 7042);
+    s.SetField(3, 9, 120150);
+    s.direction = West;
+    s.wizardX = 15;
+    s.wizardY = 1;
+    QByteArray bytes = s.ToBytes();
+    ASSERT_EQ(bytes.size(), 619);
+    // Reserved bytes and the size fields are carried through unchanged, whatever they hold.
+    bytes[1] = char(0x5A);
+    bytes[8] = char(0x7E);
+    bytes[14] = char(0x99);
+    bytes[15] = char(33);
+    const QString first = dir.filePath(QStringLiteral("A.S00"));
+    QFile f(first);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+
+    tScene loaded;
+    LoadSceneFile(first, loaded);
+    const QString second = dir.filePath(QStringLiteral("B.S00"));
+    ASSERT_TRUE(SaveSceneFile(loaded, second).ok);
+    QFile g(second);
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    EXPECT_EQ(g.readAll(), bytes);
+    EXPECT_EQ(bytes.mid(19 + 4 * 140, 4), QByteArray("\x82\x1B\x00\x00", 4)) << "column 14, row 0 is entry 140";
+}
+
+TEST(SceneFile, DamagedFilesAreRefusedWithTheSceneUnchanged)
+{
+    QTemporaryDir dir;
+    tScene s;
+    s.SetField(5, 5, 2002);
+    s.direction = North;
+    const tScene before = s;
+    for (int size : {0, 1, 18, 19, 618}) {
+        const QString path = dir.filePath(QStringLiteral("cut%1.S00").arg(size));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(size, '\x01'));
+        f.close();
+        EXPECT_THROW(LoadSceneFile(path, s), tError) << size;
+        EXPECT_EQ(s, before) << size;
+    }
+    // A folder where the file should be cannot be read either.
+    QDir(dir.path()).mkdir(QStringLiteral("folder.S00"));
+    EXPECT_THROW(LoadSceneFile(dir.filePath(QStringLiteral("folder.S00")), s), tError);
+    EXPECT_EQ(s, before);
+}
+
+TEST(SceneFile, SavingUnderAnotherCaseReusesTheExistingName)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(SaveSceneFile(tScene(), dir.filePath(QStringLiteral("Park.s03"))).ok);
+    tScene s;
+    s.SetField(1, 1, 1001);
+    const tSaveResult r = SaveSceneFile(s, dir.filePath(QStringLiteral("PARK.S03")));
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.path, dir.filePath(QStringLiteral("Park.s03")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Park.s03")});
+    tScene back;
+    LoadSceneFile(dir.filePath(QStringLiteral("park.S03")), back);
+    EXPECT_EQ(back, s);
 }

@@ -74,6 +74,7 @@ TEST(FileEntry, ApplicationsRunWithTheirArgumentsAndMissingOnesAreReported)
         Launch({dir.filePath(QStringLiteral("brak.exe")), {}});
         ADD_FAILURE() << "a missing application started";
     } catch (const tError& e) {
+        EXPECT_EQ(e.TextNo(), TextCannotStartApplication);
         EXPECT_EQ(e.Message(), QStringLiteral("Nie można uruchomić aplikacji."));
     }
 }

@@ -1,6 +1,8 @@
 #include "formats/bank_file.h"
 #include "formats/scene_file.h"
+#include "formats/variables_file.h"
 
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -58,5 +60,44 @@ TEST(CliDump, ScenesBanksAndProgramsAsJson)
     Dump({QStringLiteral("obraz"), dir.filePath(QStringLiteral("LAS.S00"))}, &exitCode);
     EXPECT_EQ(exitCode, 1);
     Dump({QStringLiteral("program"), dir.filePath(QStringLiteral("LAS.S00"))}, &exitCode);
+    EXPECT_EQ(exitCode, 1);
+}
+
+TEST(CliDump, VariablesFileRecordsAsJson)
+{
+    QTemporaryDir dir;
+    formats::tVariableRecord number;
+    number.code = 203005;
+    number.numbers[0] = -7;
+    formats::tVariableRecord pair;  // a key of the real list of pairs
+    pair.code = 206148;
+    pair.index = 3;
+    pair.kind = formats::VarKindReal | formats::VarKindTwoPart;
+    pair.parts = 2;
+    pair.numbers = {1.5, -2, 0, 0};
+    formats::tVariableRecord text;
+    text.code = 209002;
+    text.kind = formats::VarKindString;
+    text.texts[0] = "Za\xbf\xf3\xb3\xe6";  // Windows-1250
+    const std::vector<formats::tVariableRecord> records = {number, pair, text};
+    ASSERT_TRUE(formats::WriteVariables(dir.filePath(QStringLiteral("LAS.V03")), records).ok);
+
+    int exitCode = -1;
+    const QJsonObject v = Dump({QStringLiteral("vars"), dir.filePath(QStringLiteral("las.v03"))}, &exitCode);
+    EXPECT_EQ(exitCode, 0);
+    const QJsonArray r = v[QStringLiteral("records")].toArray();
+    ASSERT_EQ(r.size(), 3);
+    EXPECT_EQ(r[0].toObject(), (QJsonObject{{QStringLiteral("code"), 203005}, {QStringLiteral("index"), 0},
+                                            {QStringLiteral("kind"), 0}, {QStringLiteral("value"), -7}}));
+    EXPECT_EQ(r[1].toObject()[QStringLiteral("index")].toInt(), 3);
+    EXPECT_EQ(r[1].toObject()[QStringLiteral("kind")].toInt(), 12);
+    EXPECT_EQ(r[1].toObject()[QStringLiteral("value")].toArray(), (QJsonArray{1.5, -2}));
+    EXPECT_EQ(r[2].toObject()[QStringLiteral("value")].toString(), QStringLiteral("Zażółć"));
+
+    QFile other(dir.filePath(QStringLiteral("INNY.V01")));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("not a variables file");
+    other.close();
+    Dump({QStringLiteral("vars"), other.fileName()}, &exitCode);
     EXPECT_EQ(exitCode, 1);
 }

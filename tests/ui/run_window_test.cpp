@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -276,6 +277,46 @@ TEST(RunWindow, EndButtonAndClosingEndTheRunWithoutAMessage)
         EXPECT_EQ(ReadText(result), QStringLiteral("bez zmian"));
         EXPECT_TRUE(run.boxes.isEmpty()) << run.boxes.join(',').toStdString();
     }
+}
+
+TEST(RunWindow, TheInputWindowTakesDigitsBesideTheCursorUntilEnter)
+{
+    tWindowRun run(QStringLiteral("drawer.int#1 assign input 5 nl speed infinity step"));
+    // The window waits in an event loop of its own, so the typing comes from a timer.
+    QRect box;
+    int maxLength = 0;
+    QString typed;
+    QTimer typist;
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+        QLineEdit* edit = run.window.findChild<QLineEdit*>();
+        if (!edit || !edit->isVisible())
+            return;
+        typist.stop();
+        box = edit->geometry();
+        maxLength = edit->maxLength();
+        const auto type = [&](int key, const QString& text) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+            QCoreApplication::sendEvent(edit, &press);
+        };
+        type(Qt::Key_4, QStringLiteral("4"));
+        type(Qt::Key_X, QStringLiteral("x"));  // not a digit: refused
+        type(Qt::Key_2, QStringLiteral("2"));
+        typed = edit->text();
+        type(Qt::Key_Return, QStringLiteral("\r"));
+    });
+    typist.start(10);
+    run.window.Start();
+    ASSERT_TRUE(run.WaitForEnd());
+    EXPECT_EQ(box.topLeft(), QPoint(20, 20));  // the output cursor inside the margin
+    EXPECT_EQ(maxLength, 5);
+    EXPECT_EQ(typed, QStringLiteral("42"));
+    EXPECT_EQ(run.outcome.status, tRunStatus::Normal);
+    language::tRunErrors errors;
+    language::tVariableRef ref;
+    ref.number = 1;
+    EXPECT_EQ(run.Ctx().drawers.Read(ref, errors).number, 42);
+    EXPECT_EQ(run.Ctx().scene.wizardX, 2);  // Enter went to the window, not to the program
+    EXPECT_EQ(run.window.findChild<QLineEdit*>(), nullptr);
 }
 
 TEST(RunWindowApp, RunsAProgramFromTheCommandLineInEvaluationMode)

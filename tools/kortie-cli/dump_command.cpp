@@ -1,5 +1,5 @@
-// dump: what a bank, scene or program file holds, as JSON, so files can be checked from
-// outside without a window.
+// dump: what a bank, scene, program or variables file holds, as JSON, so files can be
+// checked from outside without a window.
 #include "cli.h"
 
 #include "base/cp1250.h"
@@ -8,6 +8,7 @@
 #include "formats/bank_file.h"
 #include "formats/program_file.h"
 #include "formats/scene_file.h"
+#include "formats/variables_file.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -82,12 +83,36 @@ QJsonObject DumpProgram(const QString& path)
             {QStringLiteral("symbols"), symbols}, {QStringLiteral("files"), groups}};
 }
 
+// Each record of a variables file: its code, index, kind and value (a number or a text, or
+// a list of them for two-part and four-part values).
+QJsonObject DumpVariables(const QString& path)
+{
+    const std::optional<std::vector<formats::tVariableRecord>> records = formats::ReadVariables(path);
+    if (!records)
+        throw tError::WithMessage(tErrorKind::File, QStringLiteral("\"%1\" nie jest plikiem zmiennych").arg(path));
+    QJsonArray out;
+    for (const formats::tVariableRecord& r : *records) {
+        QJsonArray parts;
+        for (int p = 0; p < r.parts; ++p) {
+            if (r.IsString())
+                parts.append(FromCp1250(r.texts[size_t(p)]));
+            else
+                parts.append(r.numbers[size_t(p)]);
+        }
+        out.append(QJsonObject{{QStringLiteral("code"), r.code},
+                               {QStringLiteral("index"), r.index},
+                               {QStringLiteral("kind"), r.kind},
+                               {QStringLiteral("value"), r.parts == 1 ? parts[0] : QJsonValue(parts)}});
+    }
+    return {{QStringLiteral("records"), out}};
+}
+
 int Dump(const QStringList& args)
 {
     const QString png = OptionValue(args, QStringLiteral("--png"));
     const QStringList pos = Positional(args, {QStringLiteral("--png")});
     if (pos.size() != 2)
-        return Fail(QStringLiteral("użycie: kortie-cli dump (bank|scene|program) PLIK [--png OBRAZ.png]"));
+        return Fail(QStringLiteral("użycie: kortie-cli dump (bank|scene|program|vars) PLIK [--png OBRAZ.png]"));
     QJsonObject out;
     try {
         if (pos[0] == QStringLiteral("bank"))
@@ -96,8 +121,10 @@ int Dump(const QStringList& args)
             out = DumpScene(pos[1]);
         else if (pos[0] == QStringLiteral("program"))
             out = DumpProgram(pos[1]);
+        else if (pos[0] == QStringLiteral("vars"))
+            out = DumpVariables(pos[1]);
         else
-            return Fail(QStringLiteral("nieznany rodzaj pliku \"%1\" (bank, scene albo program)").arg(pos[0]));
+            return Fail(QStringLiteral("nieznany rodzaj pliku \"%1\" (bank, scene, program albo vars)").arg(pos[0]));
     } catch (const tError& e) {
         return Fail(e.Message());
     }
@@ -105,8 +132,8 @@ int Dump(const QStringList& args)
     return 0;
 }
 
-const tRegistration dump({"dump", "(bank|scene|program) PLIK [--png OBRAZ.png]",
-                          "Wypisuje zawartość pliku banku, sceny albo programu jako JSON.", Dump});
+const tRegistration dump({"dump", "(bank|scene|program|vars) PLIK [--png OBRAZ.png]",
+                          "Wypisuje zawartość pliku banku, sceny, programu albo zmiennych jako JSON.", Dump});
 
 }  // namespace
 

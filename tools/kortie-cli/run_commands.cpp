@@ -188,6 +188,8 @@ public:
     void Beep(int) override {}
     void MovePointer(QPointF) override {}
     platform::tSoundPlayer* SoundPlayer() override { return nullptr; }
+    tInputResult ReadInput(const tInputRequest&) override { return {QString(), true}; }
+    std::optional<QPoint> JoystickPosition(int) override { return std::nullopt; }
 
 private:
     tManualClock mClock;

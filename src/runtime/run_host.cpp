@@ -1,0 +1,21 @@
+// The parts of a run's host that every host shares: the system's joysticks.
+#include "runtime/run_host.h"
+
+#include "platform/joystick.h"
+
+namespace kortie::runtime {
+
+tRunHost::tRunHost() = default;
+tRunHost::~tRunHost() = default;
+
+std::optional<QPoint> tRunHost::JoystickPosition(int joystick)
+{
+    if (joystick < 1 || joystick > 2)
+        return std::nullopt;
+    std::unique_ptr<platform::tJoystick>& device = mJoysticks[size_t(joystick - 1)];
+    if (!device)
+        device = std::make_unique<platform::tJoystick>(platform::tJoystick::DevicePath(joystick));
+    return device->Position();
+}
+
+}  // namespace kortie::runtime

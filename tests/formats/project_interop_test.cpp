@@ -1,0 +1,198 @@
+// Packed projects and other ZIP programs: a ".bzip" passes "unzip -t" and Python's zipfile
+// with every file's bytes intact, an archive made by the zip tool unpacks here, and the
+// packed save writes the program first and packs nothing when that fails. A test whose
+// tool is not installed is skipped.
+#include "base/error.h"
+#include "formats/program_file.h"
+#include "formats/project_archive.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace kortie;
+using namespace kortie::formats;
+
+namespace {
+
+void Write(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(bytes);
+}
+
+QByteArray Read(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+struct tRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+tRun RunTool(const QString& program, const QStringList& args, const QString& workingFolder = {})
+{
+    QProcess p;
+    if (!workingFolder.isEmpty())
+        p.setWorkingDirectory(workingFolder);
+    p.start(program, args);
+    tRun r;
+    if (!p.waitForFinished(60000))
+        return r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+QString Tool(const char* name)
+{
+    return QStandardPaths::findExecutable(QString::fromLatin1(name));
+}
+
+// Every file below `root` with its bytes, by path relative to it.
+std::map<QString, QByteArray> Files(const QString& root)
+{
+    std::map<QString, QByteArray> out;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        out[QDir(root).relativeFilePath(f)] = Read(f);
+    }
+    return out;
+}
+
+// A project "PARK" whose files have awkward contents: empty, incompressible, Polish names.
+void MakeProject(const QString& folder)
+{
+    QByteArray noise(70000, '\0');
+    uint32_t x = 12345;
+    for (char& c : noise) {
+        x = x * 1103515245u + 12345u;
+        c = char(x >> 24);
+    }
+    Write(folder + "/PARK.BPR", QByteArray("BPR\x03\x00\x00", 6));
+    Write(folder + "/PARK.S00", QByteArray(619, '\xFF'));
+    Write(folder + "/PARK.B00", noise);
+    Write(folder + "/PARK.V01", "");
+    Write(folder + QString::fromUtf8("/PARK żółw.wav"), QByteArray(40000, 'w'));
+    Write(folder + QString::fromUtf8("/PARKmedia/Łąka/ptak.mid"), "MThd");
+}
+
+const char* kPythonCheck = R"PY(
+import sys, zipfile, hashlib
+z = zipfile.ZipFile(sys.argv[1])
+bad = z.testzip()
+assert bad is None, bad
+for i in sorted(z.infolist(), key=lambda i: i.filename):
+    assert i.flag_bits & 0x800, i.filename
+    assert i.compress_type == zipfile.ZIP_DEFLATED, i.filename
+    sys.stdout.buffer.write(('%s %s\n' % (i.filename, hashlib.sha256(z.read(i)).hexdigest())).encode())
+)PY";
+
+}  // namespace
+
+TEST(ProjectInterop, PackedProjectPassesUnzipAndPythonAndUnpacksBackByteForByte)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("proj"));
+    MakeProject(folder);
+    const QString archive = folder + QStringLiteral("/PARK.bzip");
+    PackProject(archive, folder, ProjectFiles(folder, QStringLiteral("PARK")));
+    const std::map<QString, QByteArray> originals = Files(folder);
+
+    if (const QString unzip = Tool("unzip"); !unzip.isEmpty()) {
+        const tRun t = RunTool(unzip, {QStringLiteral("-t"), archive});
+        EXPECT_EQ(t.exitCode, 0) << t.out.toStdString() << t.err.toStdString();
+        EXPECT_TRUE(t.out.contains("No errors detected")) << t.out.toStdString();
+    }
+    if (const QString python = Tool("python3"); !python.isEmpty()) {
+        const tRun t = RunTool(python, {QStringLiteral("-c"), QString::fromLatin1(kPythonCheck), archive});
+        ASSERT_EQ(t.exitCode, 0) << t.err.toStdString();
+        QStringList expected;
+        for (const auto& [name, bytes] : originals) {
+            if (!name.endsWith(QStringLiteral(".bzip")))
+                expected << name + u' ' +
+                                QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+        }
+        expected.sort();
+        QStringList seen = QString::fromUtf8(t.out).split(u'\n', Qt::SkipEmptyParts);
+        seen.sort();
+        EXPECT_EQ(seen, expected);
+    }
+    if (Tool("unzip").isEmpty() && Tool("python3").isEmpty())
+        GTEST_SKIP() << "neither unzip nor python3 is installed";
+
+    const QString target = dir.filePath(QStringLiteral("back"));
+    UnpackProject(archive, target);
+    std::map<QString, QByteArray> expected = originals;
+    expected.erase(QStringLiteral("PARK.bzip"));
+    EXPECT_EQ(Files(target), expected);
+}
+
+TEST(ProjectInterop, ArchiveMadeByTheZipToolUnpacks)
+{
+    const QString zip = Tool("zip");
+    if (zip.isEmpty())
+        GTEST_SKIP() << "the zip tool is not installed";
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("proj"));
+    MakeProject(folder);
+    const std::map<QString, QByteArray> originals = Files(folder);
+    const QString archive = dir.filePath(QStringLiteral("PARK.zip"));
+    const tRun made = RunTool(zip, {QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("-9"), archive,
+                                QStringLiteral(".")},
+                          folder);
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+
+    const QString target = dir.filePath(QStringLiteral("back"));
+    const tUnpacked out = UnpackProject(archive, target);
+    EXPECT_EQ(Files(target), originals);
+    EXPECT_EQ(out.programFile, target + QStringLiteral("/PARK.BPR"));
+    // Opening the archive as the user would finds the same program.
+    EXPECT_TRUE(OpenProjectFile(archive, false).endsWith(QStringLiteral("/PARK.BPR")));
+}
+
+TEST(ProjectInterop, PackedSaveWritesTheProgramFirstAndStopsWhenItFails)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("proj"));
+    Write(folder + "/LAS.S01", QByteArray(619, '\xFF'));
+    language::tProgram program;
+    const std::vector<language::tElementCode> codes{200001, 200002};
+    ASSERT_TRUE(program.SetElements(codes));
+
+    // A name without extension gets ".bzip"; the program is saved beside it first.
+    const QString written = SavePackedProject(program, folder + QStringLiteral("/LAS"));
+    EXPECT_EQ(written, folder + QStringLiteral("/LAS.bzip"));
+    const QByteArray programBytes = Read(folder + "/LAS.bpr");
+    ASSERT_TRUE(programBytes.startsWith("BPR\x03"));
+    const QString back = dir.filePath(QStringLiteral("back"));
+    UnpackProject(written, back);
+    EXPECT_EQ(Read(back + "/LAS.bpr"), programBytes);
+    EXPECT_EQ(Read(back + "/LAS.S01"), QByteArray(619, '\xFF'));
+
+    // When the program cannot be written (its name is taken by a folder), nothing is packed.
+    const QByteArray archiveBefore = Read(written);
+    QDir(folder).mkdir(QStringLiteral("ZOO.bpr"));
+    Write(folder + "/ZOO.bzip", "old archive");
+    Write(folder + "/ZOO.S01", "scene");
+    EXPECT_THROW(SavePackedProject(program, folder + QStringLiteral("/ZOO.bzip")), tError);
+    EXPECT_EQ(Read(folder + "/ZOO.bzip"), QByteArray("old archive"));
+    EXPECT_THROW(SavePackedProject(program, folder + QStringLiteral("/ZOO")), tError);
+    EXPECT_EQ(Read(folder + "/ZOO.bzip"), QByteArray("old archive"));
+    EXPECT_EQ(Read(written), archiveBefore);
+}

@@ -1,0 +1,245 @@
+// The table window and the area editor: the program's table changes only when the window
+// is accepted, areas drawn with the mouse come back as their texts, and the editor's
+// clicks, drags and copies act on the areas a child would expect.
+#include "runtime/file_table.h"
+#include "ui/area_editor.h"
+#include "ui/table_window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace kortie;
+using namespace kortie::runtime;
+using language::tFileTableText;
+using ui::tAreaEditor;
+using ui::tTableWindow;
+
+namespace {
+
+tFileTableText SampleTable()
+{
+    tFileTableText t;
+    SetEntryText(t, tTableCategory::Areas, 1, QStringLiteral("10,10,100,100"));
+    SetEntryText(t, tTableCategory::Areas, 2, QStringLiteral("0,,585,"));
+    SetEntryText(t, tTableCategory::Wave, 3, QString::fromUtf8("ptak.wav, 1000, 2000"));
+    SetEntryText(t, tTableCategory::Files, 200, QString::fromUtf8("czytaj mnie.txt"));
+    return t;
+}
+
+// The widget of the editor that shows the scene: the only child of the scene's size.
+QWidget* Canvas(tAreaEditor& editor)
+{
+    for (QWidget* w : editor.findChildren<QWidget*>()) {
+        if (w->size() == QSize(585, 290))
+            return w;
+    }
+    return nullptr;
+}
+
+void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+// A whole drag with real mouse events: press, two moves, release.
+void Drag(QWidget* w, Qt::MouseButton button, QPoint from, QPoint to)
+{
+    Mouse(w, QEvent::MouseButtonPress, from, button, button);
+    Mouse(w, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, button);
+    Mouse(w, QEvent::MouseMove, to, Qt::NoButton, button);
+    Mouse(w, QEvent::MouseButtonRelease, to, button, Qt::NoButton);
+}
+
+}  // namespace
+
+TEST(TableWindow, ShowsTheTableAndChangesItOnlyWhenAccepted)
+{
+    tFileTableText table = SampleTable();
+    const tFileTableText before = table;
+    {
+        tTableWindow w(table, QStringLiteral("/projekt"));
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Tablica"));
+        EXPECT_EQ(w.CellText(tTableCategory::Wave, 3), QStringLiteral("ptak.wav, 1000, 2000"));
+        EXPECT_EQ(w.CellText(tTableCategory::Files, 200), QStringLiteral("czytaj mnie.txt"));
+        w.SetCellText(tTableCategory::Midi, 5, QStringLiteral("piąta.mid"));
+        w.SelectEntry(tTableCategory::Areas, 1);
+        w.DeleteSelection();
+        EXPECT_TRUE(w.CellText(tTableCategory::Areas, 1).isEmpty());
+        w.reject();
+    }
+    EXPECT_EQ(table, before) << "cancelling changes nothing";
+
+    tTableWindow w(table, QStringLiteral("/projekt"));
+    w.SetCellText(tTableCategory::Midi, 5, QString::fromUtf8("piąta.mid, 0, 500"));
+    w.SetCellText(tTableCategory::Files, 200, QString());
+    // The window is accepted through its own OK button.
+    for (QPushButton* b : w.findChildren<QPushButton*>()) {
+        if (b->text() == QStringLiteral("&OK"))
+            b->click();
+    }
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(EntryText(table, tTableCategory::Midi, 5), QString::fromUtf8("piąta.mid, 0, 500"));
+    EXPECT_TRUE(table.groups[1].empty()) << "the emptied last file entry leaves no trailing entries";
+    EXPECT_EQ(EntryText(table, tTableCategory::Areas, 2), QStringLiteral("0,,585,")) << "untouched texts stay as typed";
+}
+
+TEST(TableWindow, ColumnsShowTheirFormatHintsAndGrabIconsGiveTheirElements)
+{
+    tFileTableText table = SampleTable();
+    tTableWindow w(table, QString());
+    w.SelectEntry(tTableCategory::Wave, 3);
+    EXPECT_EQ(w.SelectedCategory(), tTableCategory::Wave);
+    EXPECT_EQ(w.SelectedEntry(), 3);
+    EXPECT_TRUE(w.StatusText().contains(QStringLiteral("\"shriek.wav, 1000, 2000\""))) << w.StatusText().toStdString();
+    w.SelectEntry(tTableCategory::Areas, 7);
+    EXPECT_EQ(w.StatusText(), QStringLiteral("x1,y1,x2,y2 (np. 0,0,100,200 lub 0,,585,)"));
+
+    std::vector<std::pair<int, int>> grabbed;
+    QObject::connect(&w, &tTableWindow::ElementGrabbed, [&](int code, int n) { grabbed.emplace_back(code, n); });
+    for (QAction* a : w.findChildren<QAction*>()) {
+        if (a->text() == QString::fromUtf8("&Chwyć"))
+            a->trigger();
+    }
+    EXPECT_EQ(grabbed, (std::vector<std::pair<int, int>>{{200097, 7}}));
+}
+
+TEST(TableWindow, ChosenFilesOfTheProjectAreStoredBareAndKeepTheirNumbers)
+{
+    QTemporaryDir dir;
+    tFileTableText table = SampleTable();
+    tTableWindow w(table, dir.path());
+    w.SelectEntry(tTableCategory::Wave, 3);
+    w.UseChosenFile(dir.filePath(QStringLiteral("sowa.wav")));
+    EXPECT_EQ(w.CellText(tTableCategory::Wave, 3), QStringLiteral("sowa.wav, 1000, 2000"));
+    w.SelectEntry(tTableCategory::Pictures, 1);
+    w.UseChosenFile(QStringLiteral("/inne miejsce/las.bmp"));
+    EXPECT_EQ(w.CellText(tTableCategory::Pictures, 1), QStringLiteral("\"/inne miejsce/las.bmp\""));
+    w.SelectEntry(tTableCategory::Areas, 1);
+    w.UseChosenFile(dir.filePath(QStringLiteral("sowa.wav")));
+    EXPECT_EQ(w.CellText(tTableCategory::Areas, 1), QStringLiteral("10,10,100,100")) << "areas hold no files";
+}
+
+TEST(AreaEditor, MouseDragMovesAndResizesAndTheTableSeesTheNewText)
+{
+    tFileTableText table = SampleTable();
+    tTableWindow w(table, QString());
+    w.SelectEntry(tTableCategory::Areas, 1);
+    std::unique_ptr<tAreaEditor> editor = w.MakeAreaEditor();
+    EXPECT_EQ(editor->windowTitle(), QString::fromUtf8("Edytor Obszarów"));
+    EXPECT_EQ(editor->CurrentArea(), 1);
+    EXPECT_EQ(editor->FieldText(), QStringLiteral("10,10,100,100"));
+    QWidget* canvas = Canvas(*editor);
+    ASSERT_NE(canvas, nullptr);
+
+    Drag(canvas, Qt::LeftButton, QPoint(50, 50), QPoint(70, 55));  // inside: moves
+    EXPECT_EQ(editor->FieldText(), QStringLiteral("30,15,120,105"));
+    Drag(canvas, Qt::LeftButton, QPoint(120, 105), QPoint(200, 205));  // the bottom-right corner
+    EXPECT_EQ(editor->FieldText(), QStringLiteral("30,15,200,205"));
+    // Not more than 4 pixels is a click: it selects the next area there (2, the whole scene).
+    Drag(canvas, Qt::LeftButton, QPoint(100, 100), QPoint(103, 102));
+    EXPECT_EQ(editor->Areas()[0], language::ParseAreaText("30,15,200,205"));
+    EXPECT_EQ(editor->CurrentArea(), 2);
+
+    EXPECT_EQ(w.CellText(tTableCategory::Areas, 1), QStringLiteral("10,10,100,100")) << "nothing before the answer";
+    w.ApplyAreaEditor(*editor);
+    EXPECT_EQ(w.CellText(tTableCategory::Areas, 1), QStringLiteral("30,15,200,205"));
+    EXPECT_EQ(w.CellText(tTableCategory::Areas, 2), QStringLiteral("0,,585,")) << "an unchanged area keeps its text";
+    EXPECT_EQ(EntryText(table, tTableCategory::Areas, 1), QStringLiteral("10,10,100,100")) << "nor before OK";
+}
+
+TEST(AreaEditor, ClicksSelectRightDragsCopyAndTypedCoordinatesApply)
+{
+    tAreaRecords areas;
+    areas[0] = language::ParseAreaText("10,10,100,100");
+    areas[1] = language::ParseAreaText("0,,585,");
+    tAreaEditor editor(areas, 1);
+    QWidget* canvas = Canvas(editor);
+    ASSERT_NE(canvas, nullptr);
+
+    // A click where areas 1 and 2 lie goes to the next one, and round again.
+    Drag(canvas, Qt::LeftButton, QPoint(50, 50), QPoint(51, 51));
+    EXPECT_EQ(editor.CurrentArea(), 2);
+    EXPECT_EQ(editor.FieldText(), QStringLiteral("0, ,585, "));
+    Drag(canvas, Qt::LeftButton, QPoint(50, 50), QPoint(50, 50));
+    EXPECT_EQ(editor.CurrentArea(), 1);
+
+    // A right-button drag copies the area into the next free number.
+    Drag(canvas, Qt::RightButton, QPoint(50, 50), QPoint(250, 150));
+    EXPECT_EQ(editor.CurrentArea(), 3);
+    EXPECT_EQ(editor.FieldText(), QStringLiteral("210,110,300,200"));
+    EXPECT_EQ(editor.Areas()[0], language::ParseAreaText("10,10,100,100")) << "the original stays";
+
+    editor.EnterFieldText(QStringLiteral("-5, 7"));
+    EXPECT_EQ(editor.Areas()[2], language::ParseAreaText("-5,7,,"));
+    EXPECT_EQ(editor.FieldText(), QStringLiteral("-5,7, , "));
+
+    std::vector<std::pair<int, int>> grabbed;
+    QObject::connect(&editor, &tAreaEditor::AreaGrabbed, [&](int code, int n) { grabbed.emplace_back(code, n); });
+    for (QPushButton* b : editor.findChildren<QPushButton*>()) {
+        if (b->text() == QString::fromUtf8("Chwyć ikonę \"Obszar\""))
+            b->click();
+    }
+    EXPECT_EQ(grabbed, (std::vector<std::pair<int, int>>{{200097, 3}}));
+}
+
+TEST(AreaEditor, OpenedFromTheWindowCancelKeepsAndOkTakesTheAreas)
+{
+    tFileTableText table = SampleTable();
+    tTableWindow w(table, QString());
+    w.SelectEntry(tTableCategory::Areas, 1);
+    QAction* open = nullptr;
+    for (QAction* a : w.findChildren<QAction*>()) {
+        if (a->text() == QString::fromUtf8("Edytor Obszarów"))
+            open = a;
+    }
+    ASSERT_NE(open, nullptr);
+
+    const auto answerWith = [](bool ok) {
+        QTimer::singleShot(0, [ok] {
+            auto* editor = qobject_cast<tAreaEditor*>(QApplication::activeModalWidget());
+            ASSERT_NE(editor, nullptr);
+            editor->EnterFieldText(QStringLiteral("1,2,3,4"));
+            ok ? editor->accept() : editor->reject();
+        });
+    };
+    answerWith(false);
+    open->trigger();
+    EXPECT_EQ(w.CellText(tTableCategory::Areas, 1), QStringLiteral("10,10,100,100"));
+    answerWith(true);
+    open->trigger();
+    EXPECT_EQ(w.CellText(tTableCategory::Areas, 1), QStringLiteral("1,2,3,4"));
+}
+
+// With KORTIE_SCREENSHOTS set to a folder, the two windows are saved there as pictures.
+TEST(TableWindow, DrawsBothWindows)
+{
+    tFileTableText table = SampleTable();
+    SetEntryText(table, tTableCategory::Areas, 3, QStringLiteral("200,40,400,180"));
+    SetEntryText(table, tTableCategory::Pictures, 1, QStringLiteral("las.bmp, 10, 35, 155, 160"));
+    tTableWindow w(table, QString());
+    w.SelectEntry(tTableCategory::Wave, 3);
+    const QImage window = w.grab().toImage();
+    ASSERT_FALSE(window.isNull());
+    w.SelectEntry(tTableCategory::Areas, 3);
+    std::unique_ptr<tAreaEditor> editor = w.MakeAreaEditor();
+    editor->adjustSize();
+    const QImage areas = editor->grab().toImage();
+    ASSERT_FALSE(areas.isNull());
+    // The current area is shaded: its inside differs from the scene outside every area.
+    QWidget* canvas = Canvas(*editor);
+    ASSERT_NE(canvas, nullptr);
+    const QImage scene = canvas->grab().toImage();
+    EXPECT_NE(scene.pixel(300, 100), scene.pixel(500, 250));
+
+    const QString folder = qEnvironmentVariable("KORTIE_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        EXPECT_TRUE(window.save(QDir(folder).filePath(QStringLiteral("table_window.png"))));
+        EXPECT_TRUE(areas.save(QDir(folder).filePath(QStringLiteral("area_editor.png"))));
+    }
+}
