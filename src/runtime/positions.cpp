@@ -11,8 +11,10 @@
 #include "runtime/file_entry.h"
 #include "runtime/readers.h"
 #include "runtime/run_codes.h"
+#include "runtime/transfer.h"
 #include "runtime/variables_store.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <cmath>
@@ -177,6 +179,12 @@ QPointF PictureSize(const tRunContext& ctx, const QByteArray& name)
         return QPointF(0, 0);
     const QString folder = ctx.documentPrefix.isEmpty() ? QString() : QFileInfo(ctx.documentPrefix).absolutePath();
     const QString file = ResolveEntryFile(QStringLiteral("\"%1\"").arg(FromCp1250(name.trimmed())), folder).file;
+    if (file.endsWith(QLatin1String(".wmf"), Qt::CaseInsensitive)) {
+        QFile metafile(file);
+        const std::optional<QSize> size =
+            metafile.open(QIODevice::ReadOnly) ? MetafileSize(metafile.read(22)) : std::nullopt;
+        return size ? QPointF(size->width(), size->height()) : QPointF(0, 0);
+    }
     QImageReader reader(file);
     QSize size = reader.size();
     if (!size.isValid()) {
@@ -329,9 +337,12 @@ tElementCode AnimatedItemPicture(const tRunContext& ctx, int number)
     return item.initialised ? item.PictureOf(item.current.phase) : world::EmptyCode;
 }
 
-const tArea* RunArea(const tRunContext&, int64_t)
+const tArea* RunArea(const tRunContext& ctx, int64_t number)
 {
-    return nullptr;  // the run does not keep the program's areas yet
+    if (number < 1 || number > int64_t(ctx.areas.size()))
+        return nullptr;
+    const tArea& area = ctx.areas[size_t(number - 1)];
+    return area.defined ? &area : nullptr;
 }
 
 QPointF JoystickPosition(tRunContext& ctx, int joystick)

@@ -130,6 +130,7 @@ enum : tElementCode {
 // The run time's own texts.
 enum : int {
     TextNotAvailable = 9702,      // a command this version cannot carry out yet
+    TextMetafileNotDrawn = 9711,  // "%1" the file, "%2" × "%3" its size from the header
     TextBreakOutsideLoop = 9703,  // a break with no loop or block to leave
     TextStrayElse = 9704,         // an else that follows no if
     TextInternalFailure = 9705,   // the run failed inside the system itself

@@ -16,6 +16,7 @@
 #include "language/operators.h"
 #include "language/run_stacks.h"
 #include "language/variables.h"
+#include "runtime/file_table.h"
 #include "runtime/message_queue.h"
 #include "runtime/run_host.h"
 #include "runtime/run_program.h"
@@ -111,6 +112,9 @@ struct tDrawState {
     QPointF cursor{0, 0};
     int blinkMs = 0;         // 0: the cursor is off; −1: on without blinking
     tFontSpec font;
+    // The user character set: the items that characters 0..127 and 128..255 of text in the
+    // face "User" start from (0: that half is not set).
+    std::array<world::tElementCode, 2> userSet{0, 0};
 };
 
 class tRunContext {
@@ -142,6 +146,9 @@ public:
     world::tSchedule schedule;
     world::tKorSounds sounds;
     world::tWizard wizard;
+
+    // The program's areas 1..200 (index 0..199), read from its table when the run starts.
+    tAreaRecords areas;
 
     // The animated items 1..100 (index 0..99) and the index of the one selected last.
     std::array<world::tAnimatedItem, world::AnimatedItemCount> animated;

@@ -51,6 +51,7 @@ void tRunEngine::Start()
     }
     ctx.wizard.Reset();
     ResetAnimatedItems(ctx);
+    ctx.areas = ParseAreas(ctx.program.Program().FileTable());
     ctx.sounds.SetEnabled(false);
     ctx.drawers.LoadInitialValues(ctx.program.Symbols());
     ctx.realFunctions.Reset();

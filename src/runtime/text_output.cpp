@@ -62,6 +62,37 @@ std::optional<QByteArray> FixedStringAt(const tRunContext& ctx, int at)
     return std::nullopt;
 }
 
+bool IsUserFace(const tFontSpec& font)
+{
+    return font.item == 0 && font.face.trimmed().compare("User", Qt::CaseInsensitive) == 0;
+}
+
+// After the face "User", the character-set command: which part of the set ("całą" the
+// whole, "pierwszą połowę" the first half, "drugą połowę" the second) and the item it
+// starts from. The whole set takes two banks: its second half starts in the next one.
+void ReadUserSet(tRunContext& ctx)
+{
+    const std::optional<QByteArray> part = FixedStringAt(ctx, ctx.pos);
+    if (!part)
+        return;
+    const QString which = FromCp1250(*part).trimmed().toLower();
+    const bool whole = which == QStringLiteral("całą");
+    const bool first = which == QStringLiteral("pierwszą połowę");
+    const bool second = which == QStringLiteral("drugą połowę");
+    if (!(whole || first || second) || !IsItemCode(ctx.CodeAt(ctx.pos + 1)))
+        return;
+    const tElementCode base = ctx.CodeAt(ctx.pos + 1);
+    ctx.pos += 2;
+    if (!ctx.evaluating)
+        return;
+    if (whole || first)
+        ctx.draw.userSet[0] = base;
+    if (whole)
+        ctx.draw.userSet[1] = base + 1000;
+    if (second)
+        ctx.draw.userSet[1] = base;
+}
+
 // A font described after the font element: a face name (a string) or instead an item,
 // a size, style letters (strings of B, I, U, S, such as the style constants) and up to two
 // colours, in any order, each part at most once (style letters may repeat). Parts not given
@@ -93,6 +124,8 @@ tFontSpec ReadFontSpec(tRunContext& ctx)
                 break;
             font.face = ReadString(ctx, true).value_or(QByteArray());
             faceGiven = true;
+            if (IsUserFace(font))
+                ReadUserSet(ctx);
             continue;
         }
         if (!sizeGiven && StartsNumber(ctx)) {
@@ -113,7 +146,7 @@ tFontSpec ReadFontSpec(tRunContext& ctx)
         break;
     }
     font.style = style;
-    if (font.item != 0) {
+    if (font.item != 0 || IsUserFace(font)) {
         if (!sizeGiven || font.size < 0)
             font.size = world::ItemWidth;
     } else {
@@ -148,7 +181,7 @@ void SetCursor(tRunContext& ctx, QPointF p)
 // the current font plus one.
 QRect CursorBar(const tRunContext& ctx)
 {
-    const int height = ctx.draw.font.item != 0 ? world::ItemHeight : TypefaceOf(ctx.draw.font).LineHeight();
+    const int height = ctx.draw.font.item != 0 || IsUserFace(ctx.draw.font) ? world::ItemHeight : TypefaceOf(ctx.draw.font).LineHeight();
     const QRect scene(0, 0, world::SceneWidth, world::SceneHeight);
     return QRect(CursorPixel(ctx), QSize(1, height + 1)).intersected(scene);
 }
@@ -405,10 +438,22 @@ int GlyphOffset(char c, bool dateTime)
     }
 }
 
+// The item that writes character `c` in the current item font, or 0 for none: an offset
+// from the font's item, or for the face "User" a place in the user character set.
+tElementCode GlyphOf(const tRunContext& ctx, char c, bool dateTime)
+{
+    if (ctx.draw.font.item == 0) {
+        const int k = uint8_t(c);
+        const tElementCode base = ctx.draw.userSet[k < 128 ? 0 : 1];
+        return base == 0 ? 0 : base + (k & 0x7F);
+    }
+    const int offset = GlyphOffset(c, dateTime);
+    return offset < 0 ? 0 : ctx.draw.font.item + offset;
+}
+
 void WriteWithItems(tRunContext& ctx, int start, const QByteArray& bytes, tAlignment alignment, bool dateTime)
 {
     const QByteArray text = bytes.left(MaxOutputLength);
-    const tElementCode base = ctx.draw.font.item;
     const int cell = std::clamp(ctx.draw.font.size, 0, MaxCellWidth);
     const QPoint origin = CursorPixel(ctx);
     const int64_t total = int64_t(text.size()) * cell;
@@ -424,11 +469,8 @@ void WriteWithItems(tRunContext& ctx, int start, const QByteArray& bytes, tAlign
         if (gx + world::ItemWidth <= 0 || gx >= world::SceneWidth || y + world::ItemHeight <= 0 ||
             y >= world::SceneHeight)
             continue;
-        const int offset = GlyphOffset(text[i], dateTime);
-        if (offset < 0)
-            continue;
-        const tElementCode code = base + offset;
-        if (world::IndexOf(code) + 1 > world::ItemsPerBank)
+        const tElementCode code = GlyphOf(ctx, text[i], dateTime);
+        if (code <= 0 || world::IndexOf(code) + 1 > world::ItemsPerBank)
             continue;
         const int bank = world::BankOf(code);
         if (bank <= world::LastUserBank && !ctx.banks.BankAvailable(bank)) {
@@ -527,7 +569,7 @@ void TextOutputStatement(tRunContext& ctx, int start)
     const std::optional<tOutput> output = ReadOutput(ctx, start);
     if (!output)
         return;
-    if (ctx.draw.font.item != 0)
+    if (ctx.draw.font.item != 0 || IsUserFace(ctx.draw.font))
         WriteWithItems(ctx, start, output->text, output->alignment, output->dateTime);
     else
         WriteWithTypeface(ctx, output->text, output->alignment);

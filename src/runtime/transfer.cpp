@@ -368,6 +368,24 @@ bool LooksLikeMetafile(const QByteArray& head)
            (word(4) == 0x0100 || word(4) == 0x0300);
 }
 
+}  // namespace
+
+std::optional<QSize> MetafileSize(const QByteArray& head)
+{
+    auto word = [&](int at) { return uint16_t(uint8_t(head[at]) | uint8_t(head[at + 1]) << 8); };
+    if (head.size() < 16 || word(0) != 0xCDD7 || word(2) != 0x9AC6)
+        return std::nullopt;
+    // The placeable header's bounding box, in units of which `inch` make an inch.
+    const int left = int16_t(word(6)), top = int16_t(word(8)), right = int16_t(word(10)), bottom = int16_t(word(12));
+    const int inch = word(14);
+    if (inch == 0)
+        return std::nullopt;
+    const auto pixels = [&](int units) { return int((int64_t(std::abs(units)) * 96 + inch / 2) / inch); };
+    return QSize(pixels(right - left), pixels(bottom - top));
+}
+
+namespace {
+
 // ---- pictures in memory ----
 
 // A picture as a source of pixels: true colour, and where some of it is transparent by
@@ -470,9 +488,12 @@ tPicture LoadPictureFile(tRunContext& ctx, int position, const QString& name)
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             PictureCannotBeOpened(ctx, position);
-        if (!LooksLikeMetafile(file.read(22)))
+        const QByteArray head = file.read(22);
+        if (!LooksLikeMetafile(head))
             UnknownPictureFormat(ctx, position);
-        PictureCannotBeOpened(ctx, position);
+        const QSize size = MetafileSize(head).value_or(QSize(0, 0));
+        PictureQuestion(ctx, position,
+                        Text(TextMetafileNotDrawn).arg(QFileInfo(path).fileName()).arg(size.width()).arg(size.height()));
     }
     const char* format = HasExtension(name, u"bmp") || HasExtension(name, u"dib") ? "bmp"
                          : HasExtension(name, u"ico")                          ? "ico"

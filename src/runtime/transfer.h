@@ -5,10 +5,17 @@
 
 #include "runtime/run_context.h"
 
+#include <QSize>
+#include <optional>
+
 namespace kortie::runtime {
 
 // A transfer statement whose first operand element is `command` (already stepped over;
 // `start` is its index). While measuring it only reads the operands.
 void TransferCommand(tRunContext& ctx, tElementCode command, int start);
+
+// The size in screen pixels (96 to the inch) that a metafile's placeable header gives, or
+// nothing for a metafile without one.
+std::optional<QSize> MetafileSize(const QByteArray& head);
 
 }  // namespace kortie::runtime

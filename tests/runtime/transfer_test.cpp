@@ -437,7 +437,10 @@ TEST(Transfer, ProblemsAskWhetherToStop)
         {"screen assign picture 4", "Obraz nie został określony.\nZatrzymać program?", nullptr},
         {"screen assign picture \"anim.gif\"", "Nieznany format obrazu.\nZatrzymać program?", nullptr},
         {"screen assign picture \"not_a_picture.bmp\"", "Nie można otworzyć obrazu.\nZatrzymać program?", nullptr},
-        {"screen assign picture \"empty.wmf\"", "Nie można otworzyć obrazu.\nZatrzymać program?", nullptr},
+        // a metafile is recognised and measured, but not drawn
+        {"screen assign picture \"empty.wmf\"",
+         "Kortie nie umie narysować obrazu WMF \"empty.wmf\" (7 × 3 pikseli). Zapisz go jako BMP.\nZatrzymać program?",
+         nullptr},
         {"screen assign picture \"junk.wmf\"", "Nieznany format obrazu.\nZatrzymać program?", nullptr},
         {"picture assign screen", "Plik docelowy dla obrazu nie został wskazany.\nZatrzymać program?", nullptr},
         {"picture \"scena.gif\" assign screen", "\"scena.gif\" nie jest plikiem BMP.\nZatrzymać działanie programu?",
@@ -459,6 +462,25 @@ TEST(Transfer, ProblemsAskWhetherToStop)
             EXPECT_FALSE(QFileInfo::exists(project.File(QString::fromUtf8(c.fileNotWritten))));
         }
     }
+}
+
+TEST(Transfer, AMetafileMeasuresAsItsPlaceableHeaderSays)
+{
+    // empty.wmf: a box of 100 × 50 units at 1440 units to the inch.
+    tProject project;
+    tRun run(project, "drawer.int#1 assign objpixelx picture \"empty.wmf\" nl "
+                      "drawer.int#2 assign objpixely picture \"empty.wmf\" nl "
+                      "drawer.int#3 assign objpixelx picture \"brak.wmf\"");
+    ASSERT_EQ(run.Go().Outcome().status, tRunStatus::Normal);
+    language::tRunErrors errors;
+    language::tVariableRef ref;
+    const auto drawer = [&](int n) {
+        ref.number = n;
+        return run.Ctx().drawers.Read(ref, errors).number;
+    };
+    EXPECT_EQ(drawer(1), 7);
+    EXPECT_EQ(drawer(2), 3);
+    EXPECT_EQ(drawer(3), 0);
 }
 
 TEST(Transfer, QuestionsCarryTheirFamilysCaptionAndPointAtTheOperand)
