@@ -104,9 +104,10 @@ bool IsToggleKey(int keyNumber)
     return keyNumber >= 27 && keyNumber <= 29;  // Num Lock, Scroll Lock, Caps Lock
 }
 
-bool ToggleOn(const tRunContext&, int)
+bool ToggleOn(const tRunContext& ctx, int keyNumber)
 {
-    return false;
+    const int code = KeyCodeOfNumber(keyNumber);
+    return code > 0 && code < 256 && ctx.toggledOn.test(size_t(code));
 }
 
 // The key number of a key element, or of a mouse element 200102..200106.

@@ -222,6 +222,9 @@ public:
     // wait of a reading statement times out (−1: no timeout).
     tMessageQueue events;
     std::bitset<256> keyDown;
+    // Caps Lock, Num Lock and Scroll Lock as the run saw them pressed: each press turns
+    // its light on or off (all off when the run starts).
+    std::bitset<256> toggledOn;
     std::bitset<512> scanDown;
     int keysHeld = 0;
     int64_t waitTimeoutAt = -1;

@@ -16,6 +16,10 @@ using namespace language;
 namespace {
 
 constexpr int StepsPerSlice = 30;
+// The keys with a light of their own.
+constexpr int KeyCapsLock = 20;
+constexpr int KeyNumLock = 144;
+constexpr int KeyScrollLock = 145;
 // Helpers called from expressions wait in nested loops; so many may be open at once.
 constexpr int MaxNestedLoops = 200;
 
@@ -152,6 +156,8 @@ void tRunEngine::KeyEvent(bool pressed, int keyCode, int scanCode, uint8_t chara
     // Key code 0: a character typed without a key of its own (an input method).
     if (keyCode != 0) {
         if (pressed) {
+            if (keyCode == KeyCapsLock || keyCode == KeyNumLock || keyCode == KeyScrollLock)
+                ctx.toggledOn.flip(size_t(keyCode));
             if (!ctx.keyDown.test(size_t(keyCode)))
                 ++ctx.keysHeld;
             ctx.keyDown.set(size_t(keyCode));

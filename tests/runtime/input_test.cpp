@@ -110,6 +110,18 @@ TEST(Input, KeysHeldDownAndTheNumericKeypad)
     EXPECT_EQ(Drawer(run, 3), 35);  // the main keyboard's 5
 }
 
+TEST(Input, ToggleKeysAreAskedForTheirLightNotForTheEvent)
+{
+    // Caps Lock struck once turns its light on, twice off again; Num Lock stays off.
+    tRunFixture run(QStringLiteral("wait 100 nl if key#29 drawer.int#1 assign 1 nl if key#27 drawer.int#2 assign 1 nl "
+                                   "wait 100 nl if key#29 drawer.int#3 assign 1"));
+    run.host.SetKeys({Stroke(50, 20), Stroke(150, 20)});
+    ASSERT_EQ(run.Run().status, tRunStatus::Normal);
+    EXPECT_EQ(Drawer(run, 1), 1);
+    EXPECT_EQ(Drawer(run, 2), 0);
+    EXPECT_EQ(Drawer(run, 3), 0);
+}
+
 TEST(Input, AClickIsAButtonKeyWithItsPoint)
 {
     tRunFixture run(QStringLiteral("speed infinity nl readkey mouseleft nl drawer.int#1 assign tonumber mouseany nl "
