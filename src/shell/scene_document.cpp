@@ -1,0 +1,161 @@
+#include "shell/scene_document.h"
+
+#include "base/error.h"
+#include "base/text.h"
+#include "shell/shell_texts.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace kortie::shell {
+
+tSceneDocument::tSceneDocument(world::tBankTable& banks, QObject* parent)
+    : QObject(parent), mBanks(banks), mSurfaces(mScene, banks, mSettings)
+{
+    mScene.Clear();
+    mSurfaces.DrawScene();
+}
+
+QString tSceneDocument::FilePath() const
+{
+    return IsNew() ? QString() : formats::SceneFileName(mName.folder, mName.base, mName.number);
+}
+
+void tSceneDocument::SetNumber(int number)
+{
+    mName.number = std::clamp(number, 0, formats::tSceneTable::Count - 1);
+    Q_EMIT NameChanged();
+}
+
+void tSceneDocument::SetName(const formats::tSceneName& name)
+{
+    mName = name;
+    mName.number = std::clamp(mName.number, 0, formats::tSceneTable::Count - 1);
+    Q_EMIT NameChanged();
+}
+
+void tSceneDocument::SetModified(bool modified)
+{
+    if (mModified == modified)
+        return;
+    mModified = modified;
+    Q_EMIT ModifiedChanged(modified);
+}
+
+void tSceneDocument::SetField(int x, int y, world::tElementCode code)
+{
+    if (!world::tScene::InGrid(x, y) || mScene.Field(x, y) == code)
+        return;
+    mScene.SetField(x, y, code);
+    mSurfaces.DrawField(code, x, y);
+    mSurfaces.Flush();
+    SetModified(true);
+}
+
+void tSceneDocument::SetWizard(int column, int row, int direction)
+{
+    if (mScene.wizardX == column && mScene.wizardY == row && mScene.direction == direction)
+        return;
+    mSurfaces.MarkDirty(mScene.wizardX - 1, mScene.wizardY - 1);
+    mScene.wizardX = int16_t(column);
+    mScene.wizardY = int16_t(row);
+    mScene.direction = int16_t(direction);
+    mScene.NormaliseWizard();
+    mSurfaces.MarkDirty(mScene.wizardX - 1, mScene.wizardY - 1);
+    mSurfaces.Flush();
+    SetModified(true);
+}
+
+void tSceneDocument::Clear()
+{
+    bool held = false;
+    for (int x = 0; x < world::SceneColumns; ++x)
+        for (int y = 0; y < world::SceneRows; ++y)
+            held = held || mScene.Field(x, y) > 0;
+    mScene.ClearFields();
+    Redraw();
+    if (held)
+        SetModified(true);
+}
+
+void tSceneDocument::New()
+{
+    mScene.Clear();
+    mName.folder.clear();
+    mName.base.clear();
+    Redraw();
+    SetModified(false);
+    Q_EMIT NameChanged();
+}
+
+bool tSceneDocument::Load(const QString& path, QString* error)
+{
+    world::tScene loaded;
+    try {
+        formats::LoadSceneFile(path, loaded);
+    } catch (const tError& e) {
+        if (error)
+            *error = QString::fromUtf8(e.what());
+        return false;
+    }
+    mScene = loaded;
+    mScene.NormaliseWizard();
+    mName = formats::SplitSceneFileName(QFileInfo(path).absoluteFilePath());
+    Redraw();
+    SetModified(false);
+    Q_EMIT NameChanged();
+    return true;
+}
+
+bool tSceneDocument::LoadNumber(int number, QString* error)
+{
+    formats::tSceneName name = mName;
+    name.number = std::clamp(number, 0, formats::tSceneTable::Count - 1);
+    const QString path = IsNew() ? QString() : formats::SceneFileName(name.folder, name.base, name.number);
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        // No file yet: an empty scene that will be saved under this number.
+        mScene.Clear();
+        mName = name;
+        Redraw();
+        SetModified(false);
+        Q_EMIT NameChanged();
+        return true;
+    }
+    if (!Load(path, error))
+        return false;
+    mName = name;
+    Q_EMIT NameChanged();
+    return true;
+}
+
+bool tSceneDocument::Save(QString* error)
+{
+    if (IsNew()) {
+        if (error)
+            *error = Text(TextSceneHasNoName);
+        return false;
+    }
+    return SaveAs(FilePath(), error);
+}
+
+bool tSceneDocument::SaveAs(const QString& path, QString* error)
+{
+    const tSaveResult result = formats::SaveSceneFile(mScene, path);
+    if (!result.ok) {
+        if (error)
+            *error = result.error;
+        return false;
+    }
+    mName = formats::SplitSceneFileName(QFileInfo(result.path.isEmpty() ? path : result.path).absoluteFilePath());
+    SetModified(false);
+    Q_EMIT NameChanged();
+    return true;
+}
+
+void tSceneDocument::Redraw()
+{
+    mSurfaces.DrawScene();
+    mSurfaces.Repaint();
+}
+
+}  // namespace kortie::shell

@@ -1,0 +1,17 @@
+// Numbers of the main window's texts in the string table (resources/strings/shell.txt).
+#pragma once
+
+namespace kortie::shell {
+
+enum : int {
+    TextAppTitle = 2001,          // "Kortie"
+    TextTitleSuffix = 2002,       // " - Kortie"
+    TextNewSceneTitle = 2003,     // "nowa scena - Kortie"
+    TextSceneTitleSuffix = 2004,  // " (scena) - Kortie"
+    TextTitleSuffix2 = 2005,      // " - Kortie"
+    TextNewProgramTitle = 2006,   // "nowy program - Kortie"
+    TextProgramTitleSuffix = 2007,  // " (program) - Kortie"
+    TextSceneHasNoName = 9800,
+};
+
+}  // namespace kortie::shell
