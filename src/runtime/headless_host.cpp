@@ -195,6 +195,13 @@ std::optional<QPoint> tHeadlessHost::JoystickPosition(int joystick)
     return mJoysticks[size_t(joystick - 1)];
 }
 
+void tHeadlessHost::Launch(const tLaunch& launch)
+{
+    QStringList words{launch.target};
+    words << launch.arguments;
+    mMessages << QStringLiteral("[uruchom] ") + words.join(QLatin1Char(' '));
+}
+
 bool tHeadlessHost::AskStop(const QString&, const QString& text)
 {
     mMessages << text;

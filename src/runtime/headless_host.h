@@ -62,6 +62,8 @@ public:
     tInputResult ReadInput(const tInputRequest& request) override;
     // The scripted position of the joystick, nothing before the script gives one.
     std::optional<QPoint> JoystickPosition(int joystick) override;
+    // Nothing is started: the launch is recorded in the messages as "[uruchom] TARGET ARGS".
+    void Launch(const tLaunch& launch) override;
 
     int64_t NowMs() const { return mClock.NowMs(); }
     // Every message and question shown, in order.

@@ -1,4 +1,5 @@
-// The parts of a run's host that every host shares: the system's joysticks.
+// The parts of a run's host that every host shares: the system's joysticks and the
+// starting of files and applications.
 #include "runtime/run_host.h"
 
 #include "platform/joystick.h"
@@ -16,6 +17,11 @@ std::optional<QPoint> tRunHost::JoystickPosition(int joystick)
     if (!device)
         device = std::make_unique<platform::tJoystick>(platform::tJoystick::DevicePath(joystick));
     return device->Position();
+}
+
+void tRunHost::Launch(const tLaunch& launch)
+{
+    runtime::Launch(launch);
 }
 
 }  // namespace kortie::runtime

@@ -7,6 +7,7 @@
 
 #include "base/clock.h"
 #include "base/random_source.h"
+#include "runtime/file_entry.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -79,6 +80,10 @@ public:
     // The raw position of joystick 1 or 2, nothing when none answers. The system's
     // joysticks, opened when first read.
     virtual std::optional<QPoint> JoystickPosition(int joystick);
+
+    // Starts a file entry's file or application, detached from the run. By default the
+    // system starts it; raises "Nie można uruchomić aplikacji." when it cannot.
+    virtual void Launch(const tLaunch& launch);
 
 private:
     std::array<std::unique_ptr<platform::tJoystick>, 2> mJoysticks;

@@ -9,6 +9,8 @@
 #include "runtime/colours.h"
 #include "runtime/conditions.h"
 #include "runtime/drawing.h"
+#include "runtime/file_entry.h"
+#include "runtime/file_table.h"
 #include "runtime/text_output.h"
 #include "runtime/transfer.h"
 #include "runtime/positions.h"
@@ -16,6 +18,8 @@
 #include "runtime/run_codes.h"
 #include "runtime/variables_store.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QVarLengthArray>
 #include <cmath>
 
@@ -402,6 +406,38 @@ bool Assignment(tRunContext& ctx)
 }
 
 // ---- the wizard ----
+
+// "Files n" with nothing after the number: the file table's entry n is started with its
+// parameters. False, with the cursor left where it was, for the other forms of the element.
+bool OpenFileEntry(tRunContext& ctx, int start)
+{
+    const int after = ctx.pos;
+    if (!StartsNumber(ctx))
+        return false;
+    const int64_t n = ReadIntegerOr(ctx, 0, true);
+    const tElementCode next = ctx.pos < ctx.scanEnd ? ctx.Code() : ElLineEnd;
+    if (!(IsLineEnd(next) || next == ElBlockEnd || ctx.IsBlank(next))) {
+        ctx.pos = after;
+        return false;
+    }
+    if (!ctx.evaluating)
+        return true;
+    const QString text = n >= 1 && n <= FileTableEntries
+                             ? EntryText(ctx.program.Program().FileTable(), tTableCategory::Files, int(n))
+                             : QString();
+    const QString folder = ctx.documentPrefix.isEmpty() ? QDir::currentPath() : QFileInfo(ctx.documentPrefix).absolutePath();
+    const std::optional<tLaunch> launch = PrepareLaunch(text, folder, QDir::tempPath());
+    if (!launch) {
+        ctx.lastFileError = -103;
+        return true;
+    }
+    ctx.lastFileError = 0;
+    AtElement(ctx, start, [&] {
+        ctx.host.Launch(*launch);
+        return 0;
+    });
+    return true;
+}
 
 }  // namespace
 
@@ -1703,6 +1739,10 @@ void Statement(tRunContext& ctx)
     case ElEmpty:
     case ElLiteralPlaceholder:
         return;
+    case ElFile:
+        if (OpenFileEntry(ctx, start))
+            return;
+        break;
     default:
         break;
     }

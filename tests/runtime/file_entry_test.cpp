@@ -1,5 +1,6 @@
 #include "base/error.h"
 #include "runtime/file_entry.h"
+#include "support/run_fixture.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -77,4 +78,21 @@ TEST(FileEntry, ApplicationsRunWithTheirArgumentsAndMissingOnesAreReported)
         EXPECT_EQ(e.TextNo(), TextCannotStartApplication);
         EXPECT_EQ(e.Message(), QStringLiteral("Nie można uruchomić aplikacji."));
     }
+}
+
+TEST(FileEntry, TheFilesStatementStartsItsEntryThroughTheHost)
+{
+    // Entry 1 names a file of the project with a parameter in the project folder and one
+    // in the temporary folder; entry 2 is empty; "file 1" followed by more is another form.
+    QTemporaryDir project;
+    runtime::tRunOptions options;
+    options.documentPrefix = project.filePath(QStringLiteral("las"));
+    test::tRunFixture run(QStringLiteral("file 1 nl file 2 nl step\n[files]\n1:0 \"\\\"notatki.txt\\\" *\\\\raport.txt ?\\\\x\"\n"),
+                          options);
+    ASSERT_EQ(run.Run().status, tRunStatus::Normal) << run.engine->Outcome().message.toStdString();
+    const QString folder = QDir(project.path()).absolutePath();
+    EXPECT_EQ(run.host.Messages(),
+              QStringList{QStringLiteral("[uruchom] %1/notatki.txt %1/raport.txt %2/x").arg(folder, QDir::tempPath())});
+    EXPECT_EQ(run.engine->Context().lastFileError, -103);  // the empty entry
+    EXPECT_EQ(run.engine->Context().scene.wizardX, 2);
 }

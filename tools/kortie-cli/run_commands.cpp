@@ -190,6 +190,7 @@ public:
     platform::tSoundPlayer* SoundPlayer() override { return nullptr; }
     tInputResult ReadInput(const tInputRequest&) override { return {QString(), true}; }
     std::optional<QPoint> JoystickPosition(int) override { return std::nullopt; }
+    void Launch(const tLaunch&) override {}
 
 private:
     tManualClock mClock;
