@@ -1,21 +1,25 @@
-// Kortie's entry point. Without a program on the command line it opens the wizard's window.
-// "kortie PROGRAM /R" runs a program (.bpr or the program text form) in the run window alone
-// and ends with it: status 0, or 1 after a program error (without "/R" likewise, until the
-// main window exists). "/E RESULT" adds evaluation mode: the result file is emptied at once,
-// then receives the run's messages instead of message boxes. Status 2: unreadable program.
+// Kortie's entry point. It opens the main window, with the program, project or scene named
+// on the command line. "kortie PROGRAM /R" runs a program (.bpr or the program text form) in
+// the run window alone and ends with it: status 0, or 1 after a program error. "/E RESULT"
+// adds evaluation mode: the result file is emptied at once, then receives the run's messages
+// instead of message boxes. Status 2: unreadable program.
 #include "base/error.h"
 #include "base/paths.h"
 #include "base/safe_save.h"
 #include "formats/bank_file.h"
 #include "formats/program_file.h"
+#include "formats/scene_file.h"
 #include "language/program_text.h"
+#include "platform/single_instance.h"
 #include "platform/sound_player.h"
+#include "shell/app_settings.h"
+#include "ui/main_window.h"
 #include "ui/run_window.h"
-#include "ui/wizard_window.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QScreen>
 #include <cstdio>
 
 namespace {
@@ -139,9 +143,47 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kortie"));
     const tCommandLine cl = ParseCommandLine(app.arguments().mid(1));
-    if (!cl.program.isEmpty())
+    if (!cl.program.isEmpty() && (cl.run || cl.evaluate))
         return RunProgramFile(app, cl);
-    ui::tWizardWindow window(platform::CreateSoundPlayer());
+    QString settingsError;
+    tIniFile ini = shell::LoadSettingsFile(shell::SettingsFilePath(), &settingsError);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    shell::tAppSettings settings = shell::ReadAppSettings(ini, screen ? screen->availableGeometry().size() : QSize());
+
+    // One window for the user: a second start hands its file over and ends.
+    platform::tSingleInstance instance;
+    if (!settings.options.allowMultipleInstances) {
+        const platform::tHandOver request = platform::HandOverFromArguments(app.arguments().mid(1), QDir::currentPath());
+        if (instance.Start(request) == platform::tSingleInstance::tStartResult::HandedOver)
+            return ExitNormal;
+    }
+
+    ui::tMainWindow window(platform::CreateSoundPlayer());
+    window.ApplySettings(settings);
+    window.SetSingleInstance(&instance);
+    QObject::connect(&instance, &platform::tSingleInstance::HandOverReceived, &window,
+                     [&window](const platform::tHandOver& request) { window.HandOver(request); });
+    if (!cl.program.isEmpty()) {
+        window.OpenFile(QFileInfo(cl.program).absoluteFilePath());
+    } else if (settings.options.autoOpenLast) {
+        if (!settings.program.isEmpty() && QFileInfo::exists(settings.program + QStringLiteral(".bpr")))
+            window.OpenProgramFile(settings.program + QStringLiteral(".bpr"));
+        if (!settings.scene.base.isEmpty()) {
+            const QString scene = formats::SceneFileName(settings.scene.folder, settings.scene.base, settings.scene.number);
+            if (QFileInfo::exists(scene))
+                window.OpenSceneFile(scene);
+        }
+        window.SetPage(settings.page);
+    }
     window.show();
-    return app.exec();
+    if (!settingsError.isEmpty())
+        Complain(settingsError);
+    const int status = app.exec();
+
+    window.StoreSettings(settings);
+    shell::WriteAppSettings(settings, ini, window.isMinimized());
+    const tSaveResult saved = shell::SaveSettingsFile(ini);
+    if (!saved.ok)
+        Complain(saved.error);
+    return status;
 }

@@ -18,7 +18,9 @@ tSaveResult SaveFileAtomically(const QString& path, QByteArrayView data)
         r.error = Text(TextCannotSave).arg(r.path, file.errorString());
         return r;
     }
-    if (file.write(data.data(), data.size()) != data.size() || file.error() != QFileDevice::NoError) {
+    // The flush before the commit: a write cut short when the last buffer goes out (a full
+    // disk, a size limit) must fail here, not replace the old file with part of the new one.
+    if (file.write(data.data(), data.size()) != data.size() || !file.flush() || file.error() != QFileDevice::NoError) {
         r.error = Text(TextCannotSave).arg(r.path, file.errorString());
         file.cancelWriting();
         return r;

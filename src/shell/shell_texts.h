@@ -12,6 +12,18 @@ enum : int {
     TextNewProgramTitle = 2006,   // "nowy program - Kortie"
     TextProgramTitleSuffix = 2007,  // " (program) - Kortie"
     TextSceneHasNoName = 9800,
+    TextStepMenu = 9801,
+    TextStepHint = 9802,
+    TextTurnLeftMenu = 9803,
+    TextTurnLeftHint = 9804,
+    TextTurnRightMenu = 9805,
+    TextTurnRightHint = 9806,
+    TextChooseMenu = 9807,
+    TextChooseHint = 9808,
+    TextConjureMenu = 9809,
+    TextConjureHint = 9810,
+    TextSoundMenu = 9811,
+    TextSoundHint = 9812,
 };
 
 }  // namespace kortie::shell

@@ -1,6 +1,5 @@
 #include "support/world_fixture.h"
 #include "ui/scene_view.h"
-#include "ui/wizard_window.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -41,30 +40,3 @@ TEST(SceneView, EnlargesByWholeFactorsWithCrispPixels)
     EXPECT_EQ(view.Scale(), 1);
 }
 
-TEST(WizardWindow, ArrowKeysWalkAndTurnTheWizard)
-{
-    ui::tWizardWindow window(std::make_unique<platform::tRecordingSoundPlayer>());
-    window.show();
-    const int startX = window.Scene().wizardX;
-    const int startDirection = window.Scene().direction;
-    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
-    QCoreApplication::sendEvent(&window, &up);
-    EXPECT_TRUE(window.Wizard().IsBusy());
-    QElapsedTimer t;
-    t.start();
-    while (window.Wizard().IsBusy() && t.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_FALSE(window.Wizard().IsBusy());
-    // A step at speed 5 takes 480 ms.
-    EXPECT_GE(t.elapsed(), 400);
-    EXPECT_EQ(window.Scene().wizardX, startX + 1);
-
-    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
-    QCoreApplication::sendEvent(&window, &left);
-    // The turn waits for the end of the step's last delay.
-    const int turned = startDirection == East ? North : startDirection - 1;
-    t.restart();
-    while (window.Scene().direction != turned && t.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_EQ(window.Scene().direction, turned);
-}

@@ -1,0 +1,589 @@
+#include "ui/building_page.h"
+
+#include "base/text.h"
+#include "ui/item_picker.h"
+#include "ui/scene_view.h"
+#include "world/draw_item.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStatusTipEvent>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
+
+namespace kortie::ui {
+
+using shell::tDropTarget;
+using shell::tPressOutcome;
+using world::tElementCode;
+
+namespace {
+
+constexpr int IconSize = 32;
+
+// The tool-bar glyphs, drawn rather than loaded so that they stay sharp at any size.
+QIcon Glyph(int command)
+{
+    QPixmap pm(IconSize * 2, IconSize * 2);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(2, 2);
+    const QPen outline(QColor(40, 40, 40), 1.5);
+    p.setPen(outline);
+    auto arrow = [&](bool right, QColor c) {
+        QPainterPath a;
+        if (right)
+            a.addPolygon(QPolygonF({{6, 12}, {16, 12}, {16, 5}, {28, 16}, {16, 27}, {16, 20}, {6, 20}}));
+        else
+            a.addPolygon(QPolygonF({{26, 12}, {16, 12}, {16, 5}, {4, 16}, {16, 27}, {16, 20}, {26, 20}}));
+        a.closeSubpath();
+        p.setBrush(c);
+        p.drawPath(a);
+    };
+    switch (command) {
+    case tBuildingPage::New:
+    case tBuildingPage::Open:
+        p.setBrush(QColor(240, 190, 60));
+        p.drawRoundedRect(QRectF(3, 9, 26, 18), 2, 2);
+        p.setBrush(QColor(255, 220, 100));
+        p.drawPolygon(QPolygonF({{3, 13}, {7, 6}, {14, 6}, {16, 9}, {29, 9}, {29, 13}}));
+        break;
+    case tBuildingPage::Save:
+    case tBuildingPage::SaveAs:
+        p.setBrush(QColor(60, 110, 210));
+        p.drawRoundedRect(QRectF(4, 4, 24, 24), 3, 3);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(9, 5, 14, 9));
+        p.setBrush(QColor(200, 200, 200));
+        p.drawRect(QRectF(10, 19, 12, 8));
+        break;
+    case tBuildingPage::Clear:
+        p.translate(16, 16);
+        p.rotate(-35);
+        p.setBrush(QColor(250, 130, 160));
+        p.drawRoundedRect(QRectF(-12, -6, 16, 12), 2, 2);
+        p.setBrush(QColor(90, 150, 230));
+        p.drawRoundedRect(QRectF(4, -6, 9, 12), 2, 2);
+        p.resetTransform();
+        p.scale(2, 2);
+        p.setPen(QPen(QColor(255, 200, 0), 2));
+        p.drawLine(QPointF(4, 27), QPointF(12, 27));
+        break;
+    case tBuildingPage::Previous: arrow(false, QColor(80, 190, 80)); break;
+    case tBuildingPage::Next: arrow(true, QColor(80, 190, 80)); break;
+    case tBuildingPage::Choose: {
+        const QColor colours[] = {QColor(230, 60, 60), QColor(60, 170, 60), QColor(60, 90, 230), QColor(250, 200, 0),
+                                  QColor(170, 85, 255), QColor(0, 200, 200), QColor(255, 140, 0), QColor(255, 85, 85),
+                                  QColor(0, 150, 0)};
+        for (int i = 0; i < 9; ++i) {
+            p.setBrush(colours[i]);
+            p.drawRoundedRect(QRectF(3 + (i % 3) * 9, 3 + (i / 3) * 9, 8, 8), 1.5, 1.5);
+        }
+        break;
+    }
+    case tBuildingPage::Draw:
+        p.translate(16, 16);
+        p.rotate(45);
+        p.setBrush(QColor(255, 170, 0));
+        p.drawRect(QRectF(-4, -13, 8, 19));
+        p.setBrush(QColor(240, 210, 160));
+        p.drawPolygon(QPolygonF({{-4, 6}, {4, 6}, {0, 14}}));
+        p.setBrush(QColor(250, 130, 160));
+        p.drawRect(QRectF(-4, -15, 8, 3));
+        break;
+    case tBuildingPage::Help: {
+        p.setBrush(QColor(50, 120, 230));
+        p.drawEllipse(QRectF(3, 3, 26, 26));
+        QFont f = p.font();
+        f.setBold(true);
+        f.setPixelSize(20);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(3, 3, 26, 26), Qt::AlignCenter, QStringLiteral("?"));
+        break;
+    }
+    case tBuildingPage::Exit:
+    case tBuildingPage::Back:
+        p.setBrush(QColor(170, 100, 50));
+        p.drawRect(QRectF(5, 3, 14, 26));
+        p.setBrush(QColor(255, 220, 100));
+        p.drawEllipse(QRectF(15, 15, 3, 3));
+        p.setPen(QPen(QColor(220, 40, 40), 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(19, 16), QPointF(29, 16));
+        p.drawLine(QPointF(25, 12), QPointF(29, 16));
+        p.drawLine(QPointF(25, 20), QPointF(29, 16));
+        break;
+    case tBuildingPage::Transfer: arrow(true, QColor(60, 110, 210)); break;
+    case tBuildingPage::Accept:
+        p.setPen(QPen(QColor(40, 170, 40), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({{5, 17}, {13, 25}, {27, 7}}));
+        break;
+    default: break;
+    }
+    return QIcon(pm);
+}
+
+QString ShortHint(int hint)
+{
+    return Text(hint).section(QLatin1Char('|'), 0, 0);
+}
+QString LongHint(int hint)
+{
+    const QString t = Text(hint);
+    return t.contains(QLatin1Char('|')) ? t.section(QLatin1Char('|'), 1) : t;
+}
+
+// The small window that carries the held item under the mouse.
+class tHeldWindow : public QWidget {
+public:
+    tHeldWindow() : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_ShowWithoutActivating);
+    }
+    void SetPicture(const QPixmap& pm)
+    {
+        mPicture = pm;
+        setFixedSize(pm.size() + QSize(4, 4));
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(255, 255, 0));
+        p.drawPixmap(2, 2, mPicture);
+    }
+
+private:
+    QPixmap mPicture;
+};
+
+}  // namespace
+
+tBuildingPage::tBuildingPage(shell::tSceneDocument& document, QWidget* parent)
+    : QWidget(parent), mDocument(document), mEdit(document), mPickerModel(document.Banks())
+{
+    mView = new tSceneView(this);
+    mView->setMouseTracking(true);
+    mView->installEventFilter(this);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(mView);
+    mHeldWindow = new tHeldWindow;
+    mFollow.setInterval(30);
+    connect(&mFollow, &QTimer::timeout, this, [this] { MoveHeldWindow(QCursor::pos()); });
+    MakeActions();
+    mEdit.SetHeldChanged([this] { HeldChanged(); });
+    AttachSurfaces();
+    connect(&mDocument, &shell::tSceneDocument::NameChanged, this, &tBuildingPage::ShowNumber);
+    connect(&mDocument, &shell::tSceneDocument::ModifiedChanged, mActions[Save], &QAction::setEnabled);
+    mActions[Save]->setEnabled(mDocument.Modified());
+    ShowNumber();
+    UpdateCurrentButton();
+}
+
+tBuildingPage::~tBuildingPage()
+{
+    if (mFilteringApp)
+        qApp->removeEventFilter(this);
+    mDocument.Surfaces().SetPresenter({});
+    mDocument.Surfaces().SetFigurePainter({});
+    delete mHeldWindow;
+}
+
+void tBuildingPage::MakeActions()
+{
+    struct tDef {
+        tCommand command;
+        int caption;  // menu caption, or 0 for the hint's short part
+        int hint;
+    };
+    const tDef defs[] = {
+        {New, shell::TextBuildNew, shell::HintBuildNew},       {Open, shell::TextBuildOpen, shell::HintBuildOpen},
+        {Save, shell::TextBuildSave, shell::HintBuildSave},    {SaveAs, shell::TextBuildSaveAs, shell::HintBuildSaveAs},
+        {Clear, shell::TextBuildClear, shell::HintBuildClear}, {Previous, 0, shell::HintBuildPrevious},
+        {Next, 0, shell::HintBuildNext},                       {Choose, shell::TextBuildChoose, shell::HintBuildChoose},
+        {Draw, shell::TextBuildDraw, shell::HintBuildDraw},    {Help, 0, shell::HintBuildHelp},
+        {Exit, shell::TextBuildExit, shell::HintBuildExit},    {Transfer, 0, shell::HintBuildTransfer},
+        {Back, 0, shell::HintBuildBack},                       {Accept, 0, shell::HintBuildAccept},
+    };
+    for (const tDef& d : defs) {
+        auto* a = new QAction(Glyph(d.command), d.caption ? Text(d.caption) : ShortHint(d.hint), this);
+        a->setToolTip(ShortHint(d.hint));
+        a->setStatusTip(LongHint(d.hint));
+        mActions[d.command] = a;
+    }
+    mActions[New]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    mActions[Open]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    mActions[Save]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    mActions[SaveAs]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    mActions[Exit]->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    for (QAction* a : mActions)
+        if (a)
+            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    // The painter is not part of the program yet.
+    mActions[Draw]->setEnabled(false);
+    mActions[Back]->setVisible(false);
+    mActions[Accept]->setVisible(false);
+
+    connect(mActions[New], &QAction::triggered, this, [this] { CancelHolding(); Q_EMIT OpenRequested(); });
+    connect(mActions[Open], &QAction::triggered, this, [this] { CancelHolding(); Q_EMIT OpenRequested(); });
+    connect(mActions[Save], &QAction::triggered, this, [this] { CancelHolding(); Q_EMIT SaveRequested(); });
+    connect(mActions[SaveAs], &QAction::triggered, this, [this] { CancelHolding(); Q_EMIT SaveAsRequested(); });
+    connect(mActions[Clear], &QAction::triggered, this, [this] { mEdit.Clear(); });
+    connect(mActions[Previous], &QAction::triggered, this,
+            [this] { Q_EMIT SceneNumberRequested((mDocument.Name().number + 99) % 100); });
+    connect(mActions[Next], &QAction::triggered, this,
+            [this] { Q_EMIT SceneNumberRequested((mDocument.Name().number + 1) % 100); });
+    connect(mActions[Choose], &QAction::triggered, this, [this] { ChooseItem(); });
+    connect(mActions[Draw], &QAction::triggered, this, [this] { CancelHolding(); Q_EMIT PainterRequested(mEdit.CurrentItem()); });
+    connect(mActions[Help], &QAction::triggered, this, [this] { CancelHolding(); Q_EMIT HelpRequested(QStringLiteral("BuildScene")); });
+    connect(mActions[Exit], &QAction::triggered, this, [this] { CancelHolding(); Q_EMIT ExitRequested(); });
+    connect(mActions[Transfer], &QAction::triggered, this, [this] { CancelHolding(); Q_EMIT TransferRequested(); });
+    connect(mActions[Back], &QAction::triggered, this, [this] { CancelHolding(); Q_EMIT BackRequested(); });
+    connect(mActions[Accept], &QAction::triggered, this, [this] { CancelHolding(); Q_EMIT AcceptRequested(); });
+
+    // The wide button that shows the current item.
+    mCurrentButton = new QToolButton;
+    mCurrentButton->setIconSize(QSize(world::ItemWidth, world::ItemHeight));
+    mCurrentButton->setMinimumSize(64, 40);
+    mCurrentButton->setToolTip(ShortHint(shell::HintBuildCurrent));
+    mCurrentButton->setStatusTip(LongHint(shell::HintBuildCurrent));
+    connect(mCurrentButton, &QToolButton::clicked, this, [this] {
+        if (mEdit.CurrentItem() <= 0) {
+            ChooseItem();
+            return;
+        }
+        mEdit.Cancel();
+        mEdit.HoldCurrent();
+        MoveHeldWindow(QCursor::pos());
+    });
+    auto* current = new QWidgetAction(this);
+    current->setDefaultWidget(mCurrentButton);
+    mActions[Current] = current;
+
+    // The two-digit scene number box.
+    mNumberBox = new QLineEdit;
+    mNumberBox->setMaxLength(3);
+    mNumberBox->setAlignment(Qt::AlignCenter);
+    QFont f = mNumberBox->font();
+    f.setPointSizeF(f.pointSizeF() * 1.5);
+    f.setBold(true);
+    mNumberBox->setFont(f);
+    mNumberBox->setFixedWidth(QFontMetrics(f).horizontalAdvance(QStringLiteral("000")) + 16);
+    mNumberBox->setToolTip(ShortHint(shell::HintBuildNumber));
+    mNumberBox->setStatusTip(LongHint(shell::HintBuildNumber));
+    mNumberBox->installEventFilter(this);
+    connect(mNumberBox, &QLineEdit::editingFinished, this, &tBuildingPage::NumberEntered);
+    auto* number = new QWidgetAction(this);
+    number->setDefaultWidget(mNumberBox);
+    mActions[Number] = number;
+}
+
+void tBuildingPage::FillToolBar(QToolBar* bar) const
+{
+    for (tCommand c : {Open, Save, Clear, Current, Previous, Number, Next, Choose, Draw, Help, Exit, Back, Accept})
+        bar->addAction(mActions[c]);
+}
+
+void tBuildingPage::FillSceneMenu(QMenu* menu) const
+{
+    menu->addAction(mActions[New]);
+    menu->addAction(mActions[Open]);
+    menu->addAction(mActions[Save]);
+    menu->addAction(mActions[SaveAs]);
+    menu->addSeparator();
+    menu->addAction(mActions[Exit]);
+}
+
+void tBuildingPage::FillEditMenu(QMenu* menu) const
+{
+    menu->addAction(mActions[Choose]);
+    menu->addAction(mActions[Draw]);
+    menu->addSeparator();
+    menu->addAction(mActions[Clear]);
+}
+
+void tBuildingPage::SetProgramName(const QString& folder, const QString& base)
+{
+    mProgramFolder = folder;
+    mProgramBase = base;
+}
+
+void tBuildingPage::SetProgramLink(bool linked)
+{
+    mActions[Exit]->setVisible(!linked);
+    mActions[Back]->setVisible(linked);
+    mActions[Accept]->setVisible(linked);
+}
+
+void tBuildingPage::showEvent(QShowEvent* event)
+{
+    // The conjuring page shows the same scene; whichever page is shown presents it.
+    AttachSurfaces();
+    QWidget::showEvent(event);
+}
+
+void tBuildingPage::AttachSurfaces()
+{
+    world::tSceneSurfaces& s = mDocument.Surfaces();
+    s.SetFigurePainter([this](gfx::tSurface& buffer, const QRect&) {
+        if (mEdit.Held().kind == shell::tHeldKind::Wizard)
+            return;
+        world::tScene& scene = mDocument.Scene();
+        scene.NormaliseWizard();
+        const tElementCode code = world::WizardFirstPicture + (scene.direction - 1) * 5;
+        world::tDrawSettings plain;
+        world::DrawItem(buffer, nullptr, mDocument.Banks(),
+                        {(scene.wizardX - 1) * world::ItemWidth, (scene.wizardY - 1) * world::ItemHeight,
+                         world::BankOf(code), world::IndexOf(code), world::TransparencyOwn, {}, world::DefaultDrawMode},
+                        plain);
+    });
+    mView->SetSurfaces(&s);
+    s.Repaint();
+}
+
+void tBuildingPage::ShowNumber()
+{
+    mNumberBox->setText(QStringLiteral("%1").arg(mDocument.Name().number, 2, 10, QLatin1Char('0')));
+}
+
+void tBuildingPage::NumberEntered()
+{
+    const int current = mDocument.Name().number;
+    const int n = shell::SceneNumberFromText(mNumberBox->text(), current);
+    ShowNumber();
+    if (n != current)
+        Q_EMIT SceneNumberRequested(n);
+}
+
+bool tBuildingPage::GoToScene(int number)
+{
+    CancelHolding();
+    const int n = ((number % 100) + 100) % 100;
+    if (n == mDocument.Name().number)
+        return false;
+    Hint(Text(shell::TextLoadingScene) + (mProgramBase.isEmpty() ? QStringLiteral("prog") : mProgramBase) +
+         QStringLiteral("..."));
+    QString error;
+    const bool changed = shell::GoToSceneNumber(mDocument, n, mAskSave, mProgramFolder, mProgramBase, &error);
+    Hint(error);
+    ShowNumber();
+    return changed;
+}
+
+void tBuildingPage::ChooseItem(tElementCode at)
+{
+    CancelHolding();
+    if (!mPicker)
+        mPicker = new tItemPicker(mPickerModel, this);
+    const tElementCode code = mPicker->Pick(at > 0 ? at : mEdit.CurrentItem());
+    mEdit.Choose(code);
+    UpdateCurrentButton();
+    if (code > 0)
+        MoveHeldWindow(QCursor::pos());
+}
+
+void tBuildingPage::CancelHolding()
+{
+    mEdit.Cancel();
+}
+
+QPixmap tBuildingPage::ItemPixmap(tElementCode code, int scale) const
+{
+    gfx::tSurface surface(world::ItemWidth, world::ItemHeight);
+    world::tDrawSettings plain;
+    world::DrawItem(surface, nullptr, mDocument.Banks(),
+                    {0, 0, world::BankOf(code), world::IndexOf(code),
+                     code >= world::WizardFirstPicture ? world::TransparencyOwn : world::TransparencyNone, {},
+                     world::DefaultDrawMode},
+                    plain);
+    const QImage big = surface.Image().scaled(surface.Width() * scale, surface.Height() * scale);
+    return QPixmap::fromImage(big);
+}
+
+void tBuildingPage::UpdateCurrentButton()
+{
+    const tElementCode code = mEdit.CurrentItem();
+    if (code > 0)
+        mCurrentButton->setIcon(QIcon(ItemPixmap(code, 1)));
+    else
+        mCurrentButton->setIcon(Glyph(Choose));
+}
+
+void tBuildingPage::HeldChanged()
+{
+    const shell::tHeld& held = mEdit.Held();
+    const bool holding = held.kind != shell::tHeldKind::None;
+    if (holding) {
+        const tElementCode code = held.kind == shell::tHeldKind::Wizard
+                                      ? world::WizardFirstPicture + (mDocument.Scene().direction - 1) * 5
+                                      : held.code;
+        static_cast<tHeldWindow*>(mHeldWindow)->SetPicture(ItemPixmap(code, mView->Scale()));
+        mHeldWindow->show();
+        mFollow.start();
+        mView->setCursor(held.copy ? Qt::DragCopyCursor : Qt::ClosedHandCursor);
+        if (!mFilteringApp) {
+            qApp->installEventFilter(this);
+            mFilteringApp = true;
+        }
+    } else {
+        mHeldWindow->hide();
+        mFollow.stop();
+        mView->unsetCursor();
+        if (mFilteringApp) {
+            qApp->removeEventFilter(this);
+            mFilteringApp = false;
+        }
+        mDragging = false;
+    }
+    // The wizard leaves or comes back to his field in the picture.
+    const QPoint w = mDocument.Scene().WizardField();
+    mDocument.Surfaces().MarkDirty(w.x(), w.y());
+    mDocument.Surfaces().Flush();
+    Q_EMIT HeldStatusChanged(mEdit.HeldStatus());
+}
+
+void tBuildingPage::MoveHeldWindow(QPoint global)
+{
+    if (mHeldWindow->isVisible())
+        mHeldWindow->move(global - QPoint(mHeldWindow->width() / 2, mHeldWindow->height() / 2));
+}
+
+void tBuildingPage::Hint(const QString& hint)
+{
+    const QString status = hint.contains(QLatin1Char('|')) ? hint.section(QLatin1Char('|'), 1) : hint;
+    QStatusTipEvent tip(status);
+    QCoreApplication::sendEvent(this, &tip);
+    Q_EMIT StatusText(status);
+}
+
+tDropTarget tBuildingPage::TargetAt(QPoint global) const
+{
+    for (QWidget* w = QApplication::widgetAt(global); w; w = w->parentWidget()) {
+        if (auto* button = qobject_cast<QToolButton*>(w)) {
+            const QAction* a = button->defaultAction();
+            if (a == mActions[Draw])
+                return tDropTarget::DrawButton;
+            if (a == mActions[Choose])
+                return tDropTarget::ChooseButton;
+            if (a == mActions[Help])
+                return tDropTarget::HelpButton;
+            break;
+        }
+    }
+    return tDropTarget::Discard;
+}
+
+void tBuildingPage::Press(QPoint global, Qt::MouseButton button, Qt::MouseButtons buttons,
+                          Qt::KeyboardModifiers modifiers)
+{
+    if (button != Qt::LeftButton && button != Qt::RightButton)
+        return;
+    const QPoint pixel = mView->ScenePixelAt(mView->mapFromGlobal(global));
+    const std::optional<QPoint> field = shell::tBuildingEdit::FieldAt(pixel);
+    const bool both = (buttons & Qt::LeftButton) && (buttons & Qt::RightButton);
+    const tPressOutcome outcome =
+        mEdit.Press(field, field ? tDropTarget::Field : TargetAt(global),
+                    button == Qt::LeftButton ? shell::tMouseButton::Left : shell::tMouseButton::Right,
+                    modifiers.testFlag(Qt::ControlModifier), both);
+    mPressButton = outcome == tPressOutcome::Picked ? button : Qt::NoButton;
+    mPressPos = global;
+    mDragging = false;
+    React(outcome);
+    MoveHeldWindow(global);
+}
+
+void tBuildingPage::React(tPressOutcome outcome)
+{
+    switch (outcome) {
+    case tPressOutcome::OpenPainter: Q_EMIT PainterRequested(mEdit.LastButtonCode()); break;
+    case tPressOutcome::ShowHelp: Q_EMIT HelpRequested(QStringLiteral("Items")); break;
+    case tPressOutcome::OpenPicker: ChooseItem(mEdit.LastButtonCode()); break;
+    default: break;
+    }
+}
+
+bool tBuildingPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == mNumberBox) {
+        if (event->type() == QEvent::FocusIn)
+            QTimer::singleShot(0, mNumberBox, &QLineEdit::selectAll);
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            ShowNumber();
+            mView->setFocus();
+            return true;
+        }
+        return false;
+    }
+    if (watched == mView) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            mView->setFocus();
+            Press(e->globalPosition().toPoint(), e->button(), e->buttons(), e->modifiers());
+            return true;
+        }
+        case QEvent::MouseMove: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            const QPoint global = e->globalPosition().toPoint();
+            MoveHeldWindow(global);
+            if (mPressButton != Qt::NoButton && (e->buttons() & mPressButton) &&
+                (global - mPressPos).manhattanLength() >= QApplication::startDragDistance())
+                mDragging = true;
+            Hint(mEdit.HintAt(mView->ScenePixelAt(e->position().toPoint())));
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            if (e->button() == mPressButton && mDragging && mEdit.Holding()) {
+                const QPoint global = e->globalPosition().toPoint();
+                const std::optional<QPoint> field =
+                    shell::tBuildingEdit::FieldAt(mView->ScenePixelAt(e->position().toPoint()));
+                React(mEdit.DragRelease(field, field ? tDropTarget::Field : TargetAt(global)));
+            }
+            mPressButton = Qt::NoButton;
+            mDragging = false;
+            return true;
+        }
+        case QEvent::KeyPress: {
+            auto* e = static_cast<QKeyEvent*>(event);
+            if (e->key() == Qt::Key_Escape && mEdit.Holding()) {
+                mEdit.Cancel();
+                return true;
+            }
+            if (e->key() == Qt::Key_Delete) {
+                const QPoint local = mView->mapFromGlobal(QCursor::pos());
+                if (const auto field = shell::tBuildingEdit::FieldAt(mView->ScenePixelAt(local)))
+                    mEdit.Delete(*field);
+                return true;
+            }
+            return false;
+        }
+        case QEvent::Leave: Hint(QString()); return false;
+        default: return false;
+        }
+    }
+    // While something is held, a press anywhere else in this window drops it there.
+    if (mFilteringApp && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->window() == window() && !mView->isAncestorOf(w) && w != mView && w->isWindow() == false) {
+            auto* e = static_cast<QMouseEvent*>(event);
+            Press(e->globalPosition().toPoint(), e->button(), e->buttons(), e->modifiers());
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace kortie::ui

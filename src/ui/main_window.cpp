@@ -1,0 +1,787 @@
+#include "ui/main_window.h"
+
+#include "base/error.h"
+#include "base/paths.h"
+#include "base/text.h"
+#include "formats/program_file.h"
+#include "formats/project_archive.h"
+#include "formats/scene_file.h"
+#include "shell/shell_texts.h"
+#include "ui/building_page.h"
+#include "ui/conjuring_page.h"
+#include "ui/item_picker.h"
+#include "ui/help_window.h"
+#include "ui/programming_page.h"
+#include "ui/run_window.h"
+#include "ui/scene_view.h"
+#include "ui/table_window.h"
+#include "ui/tool_icons.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace kortie::ui {
+
+namespace {
+
+enum : int {
+    TextSceneOpenTitle = 2300,
+    TextSceneOpenFilter = 2301,
+    TextSceneSaveTitle = 2302,
+    TextSceneSaveFilter = 2303,
+    TextProgramOpenTitle = 2304,
+    TextProgramOpenFilter = 2305,
+    TextProgramSaveTitle = 2306,
+    TextProgramSaveFilter = 2307,
+    TextLoadingProgram = 2308,
+    TextLoadingScene = 2309,
+    TextSavingProgram = 2310,
+    TextSceneChanged = 2311,
+    TextSaveChanges = 2312,
+    TextProgramChanged = 2313,
+    TextConfirmation = 2314,
+    TextSceneMenu = 9813,
+    TextNewScene = 9814,
+    TextOpenScene = 9815,
+    TextSave = 9816,
+    TextSaveAs = 9817,
+    TextQuit = 9818,
+    TextEditMenu = 9819,
+    TextClear = 9820,
+    TextModesMenu = 9821,
+    TextBuildingMode = 9822,
+    TextConjuringMode = 9823,
+    TextProgrammingMode = 9824,
+    TextNoviceLevel = 9825,
+    TextAdvancedLevel = 9826,
+    TextHelpMenu = 9827,
+    TextContextHelp = 9828,
+    TextHelpContents = 9829,
+    TextAbout = 9830,
+    TextProgramMenu = 9831,
+    TextNewProgram = 9832,
+    TextOpenProgram = 9833,
+    TextStart = 9834,
+    TextLeave = 9835,
+    TextFilesTable = 9836,
+    TextAreasTable = 9837,
+    TextOptionsMenu = 9838,
+    TextYes = 9839,
+    TextNo = 9840,
+    TextCancel = 9841,
+    TextYesHint = 9842,
+    TextNoHint = 9843,
+    TextCancelHint = 9844,
+    TextReallyQuit = 9845,
+    TextCannotSave = 9846,
+    TextCannotOpen = 9847,
+    TextStartHint = 9848,
+    TextOpenSceneHint = 9760,
+    TextSaveSceneHint = 9761,
+    TextClearHint = 9762,
+    TextHelpHint = 9763,
+    TextQuitHint = 9764,
+    TextOpenProgramHint = 9765,
+    TextSaveProgramHint = 9766,
+    TextAboutText = 9767,
+};
+
+// A dialog file filter from the string table's "Title|patterns|Title|patterns" form.
+QString DialogFilter(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        filters << QStringLiteral("%1 (%2)").arg(parts[i].section(QLatin1Char('('), 0, 0).trimmed(), parts[i + 1]);
+    return filters.join(QStringLiteral(";;"));
+}
+
+bool IsSceneFile(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    return suffix.size() == 3 && suffix[0].toUpper() == QLatin1Char('S') && suffix[1].isDigit() && suffix[2].isDigit();
+}
+
+}  // namespace
+
+tMainWindow::tMainWindow(std::unique_ptr<platform::tSoundPlayer> player, QWidget* parent)
+    : QMainWindow(parent), mPlayer(player ? std::move(player) : platform::CreateSoundPlayer()),
+      mLoader(QString(), ProgramFolder()), mBanks(world::tBankTable::RunTimeLastBank, &mLoader), mScene(mBanks),
+      mProgramFolder(QDir::currentPath()), mPages(new QStackedWidget(this)), mShortHint(new QLabel(this)),
+      mHousekeeping(new QTimer(this))
+{
+    setWindowIcon(ToolIcon(tToolIcon::Conjure));
+    mBuilding = new tBuildingPage(mScene, this);
+    mBuilding->SetAskSave([this] { return AskSaveScene(); });
+    mBuilding->SetProgramName(mProgramFolder, mProgramBase);
+    connect(mBuilding, &tBuildingPage::OpenRequested, this, [this] { ChooseAndOpenScene(); });
+    connect(mBuilding, &tBuildingPage::SaveRequested, this, [this] { SaveScene(); });
+    connect(mBuilding, &tBuildingPage::SaveAsRequested, this, [this] { ChooseAndSaveSceneAs(); });
+    connect(mBuilding, &tBuildingPage::ExitRequested, this, [this] { close(); });
+    connect(mBuilding, &tBuildingPage::HelpRequested, this, [this](const QString& topic) { ShowHelp(topic); });
+    connect(mBuilding, &tBuildingPage::SceneNumberRequested, mBuilding, &tBuildingPage::GoToScene);
+    connect(mBuilding, &tBuildingPage::HeldStatusChanged, this, [this](const QString& s) { mShortHint->setText(s); });
+    connect(mBuilding, &tBuildingPage::StatusText, this, [this](const QString& s) { ShowStatus(s); });
+    mConjuring = new tConjuringPage(mScene, mPlayer.get(), ProgramFolder(), this);
+    mConjuring->SetItemChooser([this]() -> std::optional<world::tElementCode> {
+        if (!mPicker)
+            mPicker = new tItemPicker(mBuilding->PickerModel(), this);
+        const world::tElementCode code = mPicker->Pick(mConjuring->CurrentItem());
+        return code > 0 ? std::optional<world::tElementCode>(code) : std::nullopt;
+    });
+    mProgramming = new tProgrammingPage(this);
+    mPages->addWidget(mBuilding);
+    mPages->addWidget(mConjuring);
+    mPages->addWidget(mProgramming);
+    setCentralWidget(mPages);
+    statusBar()->addPermanentWidget(mShortHint);
+    mShortHint->setMinimumWidth(140);
+
+    BuildActions();
+    mProgramming->Show(mProgram);
+    connect(&mScene, &shell::tSceneDocument::NameChanged, this, &tMainWindow::UpdateTitle);
+    connect(&mScene, &shell::tSceneDocument::ModifiedChanged, this, &tMainWindow::UpdateTitle);
+    mHousekeeping->setInterval(300);
+    connect(mHousekeeping, &QTimer::timeout, this, &tMainWindow::Housekeeping);
+    mHousekeeping->start();
+    resize(642, 453);
+    mPage = -1;
+    SetPage(BuildingPage);
+}
+
+tMainWindow::~tMainWindow()
+{
+    // The pages draw on the scene document: they go before it does.
+    delete mPicker;
+    delete mRun;
+    delete takeCentralWidget();
+    mScene.Surfaces().SetFigurePainter({});
+    mScene.Surfaces().SetPresenter({});
+}
+
+QAction* tMainWindow::Action(int text, int hint, const QIcon& icon, const QKeySequence& key, std::function<void()> run)
+{
+    auto* action = new QAction(icon, Text(text), this);
+    if (hint != 0) {
+        const QString h = Text(hint);
+        action->setToolTip(h.section(QLatin1Char('|'), 0, 0));
+        action->setStatusTip(h.section(QLatin1Char('|'), 1));
+    }
+    if (!key.isEmpty())
+        action->setShortcut(key);
+    connect(action, &QAction::triggered, this, std::move(run));
+    connect(action, &QAction::hovered, this, [this, action] { mShortHint->setText(action->toolTip()); });
+    return action;
+}
+
+void tMainWindow::BuildActions()
+{
+    // The scene menu, the same on the building and conjuring pages.
+    const auto sceneMenu = [this] {
+        auto* menu = new QMenu(Text(TextSceneMenu), this);
+        menu->addAction(Action(TextNewScene, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_N), [this] {
+            if (AskSaveScene())
+                mScene.New();
+        }));
+        menu->addAction(Action(TextOpenScene, TextOpenSceneHint, ToolIcon(tToolIcon::Open),
+                               QKeySequence(Qt::CTRL | Qt::Key_O), [this] { ChooseAndOpenScene(); }));
+        menu->addAction(Action(TextSave, TextSaveSceneHint, ToolIcon(tToolIcon::Save), QKeySequence(Qt::CTRL | Qt::Key_S),
+                               [this] { SaveScene(); }));
+        menu->addAction(Action(TextSaveAs, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_A), [this] { ChooseAndSaveSceneAs(); }));
+        menu->addSeparator();
+        menu->addAction(Action(TextQuit, TextQuitHint, ToolIcon(tToolIcon::Exit), {}, [this] { close(); }));
+        return menu;
+    };
+    const auto modesMenu = [this] {
+        auto* menu = new QMenu(Text(TextModesMenu), this);
+        menu->addAction(Action(TextBuildingMode, 0, {}, {}, [this] { SetPage(BuildingPage); }));
+        menu->addAction(Action(TextConjuringMode, 0, {}, {}, [this] { SetPage(ConjuringPage); }));
+        menu->addSeparator();
+        QMenu* programming = menu->addMenu(Text(TextProgrammingMode));
+        programming->addAction(Action(TextNoviceLevel, 0, {}, {}, [this] { SetPage(ProgrammingPage); }));
+        programming->addAction(Action(TextAdvancedLevel, 0, {}, {}, [this] { SetPage(ProgrammingPage); }));
+        return menu;
+    };
+    const auto helpMenu = [this] {
+        auto* menu = new QMenu(Text(TextHelpMenu), this);
+        menu->addAction(Action(TextContextHelp, TextHelpHint, ToolIcon(tToolIcon::Help), QKeySequence(Qt::CTRL | Qt::Key_F1),
+                               [this] {
+                                   static const char* const Topics[] = {"BuildScene", "ConjureScene", "Programming"};
+                                   ShowHelp(QString::fromLatin1(Topics[mPage]));
+                               }));
+        menu->addAction(Action(TextHelpContents, 0, {}, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F1),
+                               [this] { ShowHelp(QStringLiteral("Contents")); }));
+        menu->addAction(Action(TextAbout, 0, {}, {}, [this] {
+            QMessageBox::about(this, Text(shell::TextAppTitle), Text(TextAboutText));
+        }));
+        return menu;
+    };
+    const auto clearAction = [this] {
+        return Action(TextClear, TextClearHint, ToolIcon(tToolIcon::Clear), {}, [this] { mScene.Clear(); });
+    };
+
+    // Building: the page brings its own commands.
+    {
+        auto* scene = new QMenu(Text(TextSceneMenu), this);
+        mBuilding->FillSceneMenu(scene);
+        auto* edit = new QMenu(Text(TextEditMenu), this);
+        mBuilding->FillEditMenu(edit);
+        mMenus[BuildingPage] = {scene, edit, modesMenu(), helpMenu()};
+        auto* bar = addToolBar(QStringLiteral("building"));
+        bar->setIconSize(QSize(32, 32));
+        mBuilding->FillToolBar(bar);
+        mToolBars[BuildingPage] = bar;
+    }
+    // Conjuring.
+    {
+        QMenu* scene = sceneMenu();
+        auto* edit = new QMenu(Text(TextEditMenu), this);
+        edit->addAction(mConjuring->StepAction());
+        edit->addAction(mConjuring->TurnLeftAction());
+        edit->addAction(mConjuring->TurnRightAction());
+        edit->addSeparator();
+        edit->addAction(mConjuring->ChooseAction());
+        edit->addAction(mConjuring->ConjureAgainAction());
+        edit->addSeparator();
+        QAction* clear = clearAction();
+        edit->addAction(clear);
+        auto* options = new QMenu(Text(TextOptionsMenu), this);
+        options->addAction(mConjuring->SoundAction());
+        mMenus[ConjuringPage] = {scene, edit, options, modesMenu(), helpMenu()};
+        auto* bar = addToolBar(QStringLiteral("conjuring"));
+        bar->setIconSize(QSize(32, 32));
+        bar->addAction(scene->actions()[1]);
+        bar->addAction(scene->actions()[2]);
+        bar->addAction(clear);
+        bar->addSeparator();
+        bar->addAction(mConjuring->TurnLeftAction());
+        bar->addAction(mConjuring->StepAction());
+        bar->addAction(mConjuring->TurnRightAction());
+        bar->addAction(mConjuring->ChooseAction());
+        bar->addAction(mConjuring->ConjureAgainAction());
+        bar->addSeparator();
+        bar->addAction(mMenus[ConjuringPage][4]->actions()[0]);
+        bar->addAction(scene->actions().last());
+        mToolBars[ConjuringPage] = bar;
+    }
+    // Programming.
+    {
+        auto* program = new QMenu(Text(TextProgramMenu), this);
+        mProgramMenu = program;
+        program->addAction(Action(TextNewProgram, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_N), [this] {
+            if (AskSaveScene() && AskSaveProgram()) {
+                mProgram = language::tProgram();
+                mProgramBase.clear();
+                mProgramModified = false;
+                mProgramming->Show(mProgram);
+                UpdateTitle();
+            }
+        }));
+        program->addAction(Action(TextOpenProgram, TextOpenProgramHint, ToolIcon(tToolIcon::Open),
+                                  QKeySequence(Qt::CTRL | Qt::Key_O), [this] { ChooseAndOpenProgram(); }));
+        program->addAction(Action(TextSave, TextSaveProgramHint, ToolIcon(tToolIcon::Save),
+                                  QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveProgram(); }));
+        program->addAction(Action(TextSaveAs, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_A), [this] { ChooseAndSaveProgramAs(); }));
+        program->addSeparator();
+        QAction* start = Action(TextStart, TextStartHint, ToolIcon(tToolIcon::Start), QKeySequence(Qt::CTRL | Qt::Key_F9),
+                                [this] { StartProgram(); });
+        program->addAction(start);
+        program->addSeparator();
+        program->addAction(Action(TextLeave, TextQuitHint, ToolIcon(tToolIcon::Exit), {}, [this] { close(); }));
+        auto* edit = new QMenu(Text(TextEditMenu), this);
+        QAction* files = Action(TextFilesTable, 0, ToolIcon(tToolIcon::Table), {}, [this] { EditTable(false); });
+        QAction* areas = Action(TextAreasTable, 0, ToolIcon(tToolIcon::Areas), {}, [this] { EditTable(true); });
+        edit->addAction(files);
+        edit->addAction(areas);
+        mMenus[ProgrammingPage] = {program, edit, modesMenu(), helpMenu()};
+        auto* bar = addToolBar(QStringLiteral("programming"));
+        bar->setIconSize(QSize(32, 32));
+        bar->addAction(program->actions()[1]);
+        bar->addAction(program->actions()[2]);
+        bar->addSeparator();
+        bar->addAction(start);
+        bar->addAction(files);
+        bar->addAction(areas);
+        bar->addSeparator();
+        bar->addAction(mMenus[ProgrammingPage][3]->actions()[0]);
+        bar->addAction(program->actions().last());
+        mToolBars[ProgrammingPage] = bar;
+    }
+    for (QToolBar* bar : mToolBars) {
+        bar->setMovable(false);
+        bar->setFloatable(false);
+        bar->setContextMenuPolicy(Qt::PreventContextMenu);
+    }
+}
+
+bool tMainWindow::SetPage(int page)
+{
+    if (page < BuildingPage || page > ProgrammingPage)
+        page = BuildingPage;
+    if (page == mPage)
+        return true;
+    if (mPage == ConjuringPage)
+        mConjuring->Finish();
+    if (page == ProgrammingPage && mPage != ProgrammingPage) {
+        if (!AskSaveScene())
+            return false;
+    }
+    const bool fromProgramming = mPage == ProgrammingPage;
+    mPage = page;
+    if (fromProgramming && page != ProgrammingPage && !mScene.IsNew() && !mScene.Modified()) {
+        QString error;
+        mScene.LoadNumber(mScene.Name().number, &error);
+    }
+    mPages->setCurrentIndex(page);
+    menuBar()->clear();
+    for (QMenu* menu : mMenus[size_t(page)])
+        menuBar()->addMenu(menu);
+    // Only the shown page's menus and buttons answer their shortcuts.
+    for (int p = 0; p < 3; ++p) {
+        mToolBars[size_t(p)]->setVisible(p == page);
+        for (QMenu* menu : mMenus[size_t(p)])
+            menu->setEnabled(p == page);
+    }
+    if (page == ConjuringPage) {
+        mConjuring->Activate();
+    } else if (page == BuildingPage) {
+        mBuilding->setFocus();
+    } else {
+        mProgramming->Show(mProgram);
+    }
+    UpdateTitle();
+    return true;
+}
+
+void tMainWindow::UpdateTitle()
+{
+    const bool sameProject = !mProgramBase.isEmpty() && !mScene.IsNew() &&
+                             mScene.Name().base.compare(mProgramBase, Qt::CaseInsensitive) == 0 &&
+                             QDir(mScene.Name().folder) == QDir(mProgramFolder);
+    QString title;
+    if (mPage == ProgrammingPage) {
+        if (mProgramBase.isEmpty())
+            title = Text(shell::TextNewProgramTitle);
+        else
+            title = mProgramBase + Text(sameProject ? shell::TextTitleSuffix : shell::TextProgramTitleSuffix);
+    } else if (mScene.IsNew()) {
+        title = Text(shell::TextNewSceneTitle);
+    } else {
+        title = mScene.Name().base + Text(sameProject ? shell::TextTitleSuffix : shell::TextSceneTitleSuffix);
+    }
+    setWindowTitle(title);
+}
+
+tMainWindow::tAnswer tMainWindow::Ask(const QString& first, const QString& second)
+{
+    if (mQuestion)
+        return mQuestion(first, second);
+    QMessageBox box(QMessageBox::Question, Text(TextConfirmation), first + QLatin1Char('\n') + second,
+                    QMessageBox::NoButton, this);
+    QPushButton* yes = box.addButton(Text(TextYes), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(Text(TextNo), QMessageBox::NoRole);
+    QPushButton* cancel = box.addButton(Text(TextCancel), QMessageBox::RejectRole);
+    yes->setToolTip(Text(TextYesHint).section(QLatin1Char('|'), 1));
+    no->setToolTip(Text(TextNoHint).section(QLatin1Char('|'), 1));
+    cancel->setToolTip(Text(TextCancelHint).section(QLatin1Char('|'), 1));
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancel);
+    if (mInstance)
+        mInstance->Hold();
+    box.exec();
+    if (mInstance)
+        mInstance->Release();
+    if (box.clickedButton() == yes)
+        return tAnswer::Yes;
+    return box.clickedButton() == no ? tAnswer::No : tAnswer::Cancel;
+}
+
+bool tMainWindow::AskSaveScene()
+{
+    if (!mScene.Modified())
+        return true;
+    if (mPage == ProgrammingPage)
+        mPages->setCurrentIndex(BuildingPage);
+    const tAnswer answer = Ask(Text(TextSceneChanged), Text(TextSaveChanges));
+    if (mPage == ProgrammingPage)
+        mPages->setCurrentIndex(ProgrammingPage);
+    if (answer == tAnswer::Cancel)
+        return false;
+    if (answer == tAnswer::No)
+        return true;
+    return SaveScene();
+}
+
+bool tMainWindow::AskSaveProgram()
+{
+    if (!mProgramModified)
+        return true;
+    const tAnswer answer = Ask(Text(TextProgramChanged), Text(TextSaveChanges));
+    if (answer == tAnswer::Cancel)
+        return false;
+    return answer == tAnswer::No || SaveProgram();
+}
+
+QString tMainWindow::ProgramPath() const
+{
+    return mProgramBase.isEmpty() ? QString() : QDir(mProgramFolder).filePath(mProgramBase + QStringLiteral(".bpr"));
+}
+
+QString tMainWindow::DocumentPrefix() const
+{
+    return mProgramBase.isEmpty() ? QString() : QDir(mProgramFolder).filePath(mProgramBase);
+}
+
+void tMainWindow::ShowStatus(const QString& text)
+{
+    statusBar()->showMessage(text, 3000);
+}
+
+bool tMainWindow::OpenFile(const QString& path)
+{
+    if (IsSceneFile(path)) {
+        const bool opened = OpenSceneFile(path);
+        SetPage(BuildingPage);
+        return opened;
+    }
+    const bool opened = OpenProgramFile(path);
+    if (opened)
+        SetPage(ProgrammingPage);
+    return opened;
+}
+
+bool tMainWindow::OpenProgramFile(const QString& path)
+{
+    if (!AskSaveScene() || !AskSaveProgram())
+        return false;
+    QString programFile;
+    language::tProgram program;
+    try {
+        programFile = formats::OpenProjectFile(QFileInfo(path).absoluteFilePath(), false);
+        if (QFileInfo::exists(programFile))
+            formats::LoadProgram(programFile, program);
+    } catch (const tError& error) {
+        QMessageBox::warning(this, Text(shell::TextAppTitle), Text(TextCannotOpen).arg(error.Message()));
+        return false;
+    }
+    const QFileInfo info(programFile);
+    mProgram = std::move(program);
+    mProgramFolder = info.absolutePath();
+    mProgramBase = info.fileName().section(QLatin1Char('.'), 0, 0);
+    mProgramModified = false;
+    ShowStatus(Text(TextLoadingProgram) + mProgramBase + QStringLiteral("..."));
+    mLoader.SetDocumentPrefix(DocumentPrefix());
+    mBanks.DiscardUserBanks();
+    // The program's own scene 0 becomes the scene.
+    formats::tSceneName name;
+    name.folder = mProgramFolder;
+    name.base = mProgramBase;
+    name.number = 0;
+    mScene.SetName(name);
+    QString error;
+    mScene.LoadNumber(0, &error);
+    mProgramming->Show(mProgram);
+    mBuilding->SetProgramName(mProgramFolder, mProgramBase);
+    AddToHistory(ProgramPath());
+    UpdateTitle();
+    return true;
+}
+
+bool tMainWindow::OpenSceneFile(const QString& path)
+{
+    if (!AskSaveScene())
+        return false;
+    const formats::tSceneName name = formats::SplitSceneFileName(QFileInfo(path).absoluteFilePath());
+    ShowStatus(Text(TextLoadingScene) + name.base + QStringLiteral("..."));
+    if (!QFileInfo::exists(path)) {
+        // A new scene of that name.
+        mScene.New();
+        formats::tSceneName fresh = name;
+        fresh.number = 0;
+        mScene.SetName(fresh);
+        return true;
+    }
+    QString error;
+    if (!mScene.Load(path, &error)) {
+        QMessageBox::warning(this, Text(shell::TextAppTitle), Text(TextCannotOpen).arg(error));
+        return false;
+    }
+    return true;
+}
+
+bool tMainWindow::SaveScene()
+{
+    if (mPage == ConjuringPage)
+        mConjuring->Finish();
+    if (mScene.IsNew()) {
+        ChooseAndSaveSceneAs();
+        return !mScene.Modified();
+    }
+    return SaveSceneAs(mScene.FilePath());
+}
+
+bool tMainWindow::SaveSceneAs(const QString& path)
+{
+    QString error;
+    if (!mScene.SaveAs(path, &error)) {
+        QMessageBox::warning(this, Text(shell::TextAppTitle), Text(TextCannotSave).arg(error));
+        return false;
+    }
+    return true;
+}
+
+bool tMainWindow::SaveProgram()
+{
+    if (mProgramBase.isEmpty()) {
+        ChooseAndSaveProgramAs();
+        return !mProgramModified;
+    }
+    return SaveProgramAs(ProgramPath());
+}
+
+bool tMainWindow::SaveProgramAs(const QString& path)
+{
+    QString target = path;
+    try {
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        if (suffix == QStringLiteral("bzip") || suffix == QStringLiteral("zip")) {
+            target = formats::SavePackedProject(mProgram, path);
+        } else {
+            if (suffix.isEmpty())
+                target += QStringLiteral(".bpr");
+            ShowStatus(Text(TextSavingProgram) + QFileInfo(target).completeBaseName() + QStringLiteral("..."));
+            const tSaveResult result = formats::SaveProgram(mProgram, target);
+            if (!result.ok)
+                throw tError::WithMessage(tErrorKind::File, result.error);
+            target = result.path.isEmpty() ? target : result.path;
+        }
+    } catch (const tError& error) {
+        QMessageBox::warning(this, Text(shell::TextAppTitle), Text(TextCannotSave).arg(error.Message()));
+        return false;
+    }
+    const QFileInfo info(target);
+    mProgramFolder = info.absolutePath();
+    mProgramBase = info.fileName().section(QLatin1Char('.'), 0, 0);
+    mProgramModified = false;
+    mLoader.SetDocumentPrefix(DocumentPrefix());
+    mBuilding->SetProgramName(mProgramFolder, mProgramBase);
+    AddToHistory(ProgramPath());
+    UpdateTitle();
+    return true;
+}
+
+bool tMainWindow::GoToScene(int number)
+{
+    number = ((number % 100) + 100) % 100;
+    if (number == mScene.Name().number)
+        return true;
+    if (!AskSaveScene())
+        return false;
+    if (mScene.IsNew()) {
+        formats::tSceneName name;
+        name.folder = mProgramFolder;
+        name.base = mProgramBase.isEmpty() ? QStringLiteral("prog") : mProgramBase;
+        name.number = mScene.Name().number;
+        mScene.SetName(name);
+    }
+    ShowStatus(Text(TextLoadingScene) + mScene.Name().base + QStringLiteral("..."));
+    QString error;
+    if (!mScene.LoadNumber(number, &error)) {
+        QMessageBox::warning(this, Text(shell::TextAppTitle), Text(TextCannotOpen).arg(error));
+        return false;
+    }
+    return true;
+}
+
+void tMainWindow::ChooseAndOpenScene()
+{
+    const QString folder = mScene.IsNew() ? mProgramFolder : mScene.Name().folder;
+    const QString path = QFileDialog::getOpenFileName(this, Text(TextSceneOpenTitle), folder,
+                                                      DialogFilter(Text(TextSceneOpenFilter)));
+    if (!path.isEmpty())
+        OpenSceneFile(path);
+}
+
+void tMainWindow::ChooseAndSaveSceneAs()
+{
+    const QString proposal = mScene.IsNew()
+                                 ? QDir(mProgramFolder).filePath(QStringLiteral("prog.S%1").arg(mScene.Name().number, 2, 10, QLatin1Char('0')))
+                                 : mScene.FilePath();
+    const QString path = QFileDialog::getSaveFileName(this, Text(TextSceneSaveTitle), proposal,
+                                                      DialogFilter(Text(TextSceneSaveFilter)));
+    if (!path.isEmpty())
+        SaveSceneAs(IsSceneFile(path) ? path : formats::SceneFileName(QFileInfo(path).absolutePath() + QLatin1Char('/'),
+                                                                       QFileInfo(path).completeBaseName(), mScene.Name().number));
+}
+
+void tMainWindow::ChooseAndOpenProgram()
+{
+    const QString proposal = QDir(mProgramFolder).filePath(
+        (mProgramBase.isEmpty() ? (mScene.IsNew() ? QString() : mScene.Name().base) : mProgramBase) +
+        QStringLiteral(".bpr"));
+    const QString path = QFileDialog::getOpenFileName(this, Text(TextProgramOpenTitle), proposal,
+                                                      DialogFilter(Text(TextProgramOpenFilter)));
+    if (!path.isEmpty() && OpenProgramFile(path))
+        SetPage(ProgrammingPage);
+}
+
+void tMainWindow::ChooseAndSaveProgramAs()
+{
+    const QString proposal =
+        QDir(mProgramFolder).filePath((mProgramBase.isEmpty() ? QStringLiteral("prog") : mProgramBase) + QStringLiteral(".bpr"));
+    const QString path = QFileDialog::getSaveFileName(this, Text(TextProgramSaveTitle), proposal,
+                                                      DialogFilter(Text(TextProgramSaveFilter)));
+    if (!path.isEmpty())
+        SaveProgramAs(path);
+}
+
+void tMainWindow::EditTable(bool areas)
+{
+    tTableWindow window(mProgram.FileTable(), mProgramFolder, this);
+    if (areas)
+        window.SelectEntry(runtime::tTableCategory::Areas, 1);
+    if (window.exec() == QDialog::Accepted) {
+        mProgramModified = true;
+        UpdateTitle();
+    }
+}
+
+void tMainWindow::ShowHelp(const QString& topic)
+{
+    tHelpWindow::ShowTopic(this, topic);
+}
+
+void tMainWindow::StartProgram()
+{
+    if (ProgramRunning())
+        return;
+    runtime::tRunOptions options;
+    options.soundFolder = ProgramFolder();
+    options.documentPrefix = DocumentPrefix();
+    const QString title = mProgramBase.isEmpty() ? Text(shell::TextAppTitle) : mProgramBase;
+    mRun = new tRunWindow(title, mProgram, mBanks, std::move(options), nullptr, nullptr);
+    mRun->setAttribute(Qt::WA_DeleteOnClose, false);
+    connect(mRun, &tRunWindow::RunFinished, this, [this](const runtime::tRunOutcome&) {
+        if (mRun)
+            mRun->deleteLater();
+        if (mRunAtStart) {
+            mClosing = true;
+            close();
+        }
+    });
+    mRun->Start();
+}
+
+void tMainWindow::Housekeeping()
+{
+    if (mRunAtStart && isVisible() && !ProgramRunning() && !mClosing) {
+        StartProgram();
+        mHousekeeping->stop();
+    }
+}
+
+void tMainWindow::AddToHistory(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    shell::AddToHistory(mHistory, path);
+    RebuildHistoryMenu();
+}
+
+void tMainWindow::RebuildHistoryMenu()
+{
+    if (!mProgramMenu)
+        return;
+    for (QAction* action : mHistoryActions) {
+        mProgramMenu->removeAction(action);
+        action->deleteLater();
+    }
+    mHistoryActions.clear();
+    const QStringList shown = shell::VisibleHistory(mHistory, mHistoryCount);
+    if (shown.isEmpty())
+        return;
+    mHistoryActions << mProgramMenu->addSeparator();
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QString path = shown[i];
+        QAction* action = mProgramMenu->addAction(QStringLiteral("&%1.%2").arg(i + 1).arg(path));
+        connect(action, &QAction::triggered, this, [this, path] {
+            if (OpenProgramFile(path))
+                SetPage(ProgrammingPage);
+        });
+        mHistoryActions << action;
+    }
+}
+
+void tMainWindow::ApplySettings(const shell::tAppSettings& settings)
+{
+    mOptions = settings.options;
+    mConjuring->SoundAction()->setChecked(settings.options.kortieSounds);
+    mHistory = settings.history;
+    mHistoryCount = settings.historyCount;
+    RebuildHistoryMenu();
+    if (settings.window.isValid())
+        setGeometry(settings.window);
+    if (settings.maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    SetPage(settings.page);
+}
+
+void tMainWindow::StoreSettings(shell::tAppSettings& settings) const
+{
+    settings.page = mPage;
+    settings.maximized = isMaximized();
+    if (!isMaximized() && !isMinimized())
+        settings.window = geometry();
+    settings.options = mOptions;
+    settings.options.kortieSounds = mConjuring->SoundAction()->isChecked();
+    settings.history = mHistory;
+    settings.historyCount = mHistoryCount;
+    settings.scene = mScene.Name();
+    settings.program = DocumentPrefix();
+}
+
+void tMainWindow::HandOver(const platform::tHandOver& request)
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    if (request.kind != platform::tHandOver::tKind::Open || ProgramRunning())
+        return;
+    if (OpenFile(request.file) && request.RunsAtStart())
+        StartProgram();
+}
+
+void tMainWindow::closeEvent(QCloseEvent* event)
+{
+    if (ProgramRunning()) {
+        event->ignore();
+        return;
+    }
+    if (!mClosing) {
+        const int page = mPage;
+        if (!AskSaveScene() || !AskSaveProgram()) {
+            event->ignore();
+            return;
+        }
+        mPages->setCurrentIndex(page);
+        mClosing = true;
+    }
+    if (mPage == ConjuringPage)
+        mConjuring->Finish();
+    event->accept();
+}
+
+}  // namespace kortie::ui

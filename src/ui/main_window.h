@@ -1,0 +1,144 @@
+// Kortie's main window: one frame for the three working pages (building the scene with the
+// mouse, conjuring with the wizard, programming), each with its own menus and tool bar, a
+// status line that shows the long hint of whatever the mouse is over, and a title that
+// names the scene or the program. The window owns the scene and the program; before either
+// is replaced or the window closes, unsaved changes are asked about, and a refused or failed
+// save keeps everything as it was.
+#pragma once
+
+#include "formats/bank_file.h"
+#include "language/program.h"
+#include "platform/single_instance.h"
+#include "platform/sound_player.h"
+#include "shell/app_settings.h"
+#include "shell/scene_document.h"
+#include "world/bank_table.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QToolBar;
+
+namespace kortie::ui {
+
+class tBuildingPage;
+class tConjuringPage;
+class tItemPicker;
+class tProgrammingPage;
+class tRunWindow;
+
+class tMainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    enum tPage : int { BuildingPage = 0, ConjuringPage = 1, ProgrammingPage = 2 };
+    // The answers of the save question.
+    enum class tAnswer { Yes, No, Cancel };
+    using tQuestion = std::function<tAnswer(const QString& first, const QString& second)>;
+
+    explicit tMainWindow(std::unique_ptr<platform::tSoundPlayer> player = nullptr, QWidget* parent = nullptr);
+    ~tMainWindow() override;
+
+    int Page() const { return mPage; }
+    // Switches pages; false when the user refused (a cancelled save question).
+    bool SetPage(int page);
+    void UpdateTitle();
+
+    // Proceed (true) or not: nothing to save, saved, or the user chose not to save.
+    bool AskSaveScene();
+    bool AskSaveProgram();
+    // Replaces the question dialog (tests answer it themselves).
+    void SetQuestion(tQuestion question) { mQuestion = std::move(question); }
+
+    // Opens a program or project file, with its scene 0; a scene file opens as the scene.
+    bool OpenFile(const QString& path);
+    bool OpenProgramFile(const QString& path);
+    bool OpenSceneFile(const QString& path);
+    bool SaveScene();
+    bool SaveSceneAs(const QString& path);
+    bool SaveProgram();
+    bool SaveProgramAs(const QString& path);
+    // Goes to scene `number` of the current scene name (asking about unsaved changes).
+    bool GoToScene(int number);
+
+    // Runs the current program in the run window; nothing while one runs.
+    void StartProgram();
+    bool ProgramRunning() const { return !mRun.isNull(); }
+    // Runs the program as soon as the window is shown, and closes when that run ends.
+    void SetRunAtStart(bool on) { mRunAtStart = on; }
+
+    // Window geometry, page, history and options from the settings file, and back.
+    void ApplySettings(const shell::tAppSettings& settings);
+    void StoreSettings(shell::tAppSettings& settings) const;
+    // A second start's request: bring the window forward, or open its file (and run it).
+    // Requests wait while a question of this window is open.
+    void SetSingleInstance(platform::tSingleInstance* instance) { mInstance = instance; }
+    void HandOver(const platform::tHandOver& request);
+    const QStringList& History() const { return mHistory; }
+
+    shell::tSceneDocument& Scene() { return mScene; }
+    language::tProgram& Program() { return mProgram; }
+    bool ProgramModified() const { return mProgramModified; }
+    QString ProgramPath() const;
+    tBuildingPage* Building() { return mBuilding; }
+    tConjuringPage* Conjuring() { return mConjuring; }
+    tProgrammingPage* Programming() { return mProgramming; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    std::unique_ptr<platform::tSoundPlayer> mPlayer;
+    formats::tBankFileLoader mLoader;
+    world::tBankTable mBanks;
+    shell::tSceneDocument mScene;
+    language::tProgram mProgram;
+    QString mProgramFolder;
+    QString mProgramBase;  // empty: a new program
+    bool mProgramModified = false;
+    int mPage = BuildingPage;
+    bool mRunAtStart = false;
+    bool mClosing = false;
+    tQuestion mQuestion;
+    platform::tSingleInstance* mInstance = nullptr;
+    editor::tOptions mOptions;
+    QStringList mHistory;
+    int mHistoryCount = shell::DefaultHistoryCount;
+    QList<QAction*> mHistoryActions;
+    QMenu* mProgramMenu = nullptr;
+
+    QStackedWidget* mPages;
+    tBuildingPage* mBuilding;
+    tConjuringPage* mConjuring;
+    tItemPicker* mPicker = nullptr;
+    tProgrammingPage* mProgramming;
+    std::array<QList<QMenu*>, 3> mMenus;
+    std::array<QToolBar*, 3> mToolBars{};
+    QLabel* mShortHint;
+    QPointer<tRunWindow> mRun;
+    QTimer* mHousekeeping;
+
+    void BuildActions();
+    QAction* Action(int text, int hint, const QIcon& icon, const QKeySequence& key, std::function<void()> run);
+    tAnswer Ask(const QString& first, const QString& second);
+    void ShowStatus(const QString& text);
+    QString DocumentPrefix() const;
+    void ChooseAndOpenScene();
+    void ChooseAndOpenProgram();
+    void ChooseAndSaveSceneAs();
+    void ChooseAndSaveProgramAs();
+    void EditTable(bool areas);
+    void ShowHelp(const QString& topic);
+    void Housekeeping();
+    void AddToHistory(const QString& path);
+    void RebuildHistoryMenu();
+};
+
+}  // namespace kortie::ui
