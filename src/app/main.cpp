@@ -53,9 +53,9 @@ bool IsSwitch(const QString& arg)
     return true;
 }
 
-// The first argument that is no switch names the program ("/C": none); "/R…" runs it;
-// "/E" takes the result file and one more stored argument; "--run" and "--eval RESULT"
-// are the long forms.
+// The first argument that is no switch names the program ("/C" or "--no-open": none);
+// "/R…" runs it; "/E" takes the result file and one more stored argument; "--run" and
+// "--eval RESULT" are the long forms.
 tCommandLine ParseCommandLine(const QStringList& args)
 {
     tCommandLine cl;
@@ -72,7 +72,7 @@ tCommandLine ParseCommandLine(const QStringList& args)
         } else if (IsSwitch(arg)) {
             if (arg.startsWith(QStringLiteral("/R"), Qt::CaseInsensitive) || arg == QStringLiteral("--run"))
                 cl.run = true;
-            else if (arg.compare(QStringLiteral("/C"), Qt::CaseInsensitive) == 0)
+            else if (arg.compare(QStringLiteral("/C"), Qt::CaseInsensitive) == 0 || arg == QStringLiteral("--no-open"))
                 named = true;
         } else if (!named) {
             cl.program = arg;
@@ -143,7 +143,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kortie"));
     const tCommandLine cl = ParseCommandLine(app.arguments().mid(1));
-    if (!cl.program.isEmpty() && (cl.run || cl.evaluate))
+    // Evaluation runs stand alone: a test harness never hands its program to a user's window.
+    if (!cl.program.isEmpty() && cl.evaluate)
         return RunProgramFile(app, cl);
     QString settingsError;
     tIniFile ini = shell::LoadSettingsFile(shell::SettingsFilePath(), &settingsError);
@@ -153,10 +154,16 @@ int main(int argc, char** argv)
     // One window for the user: a second start hands its file over and ends.
     platform::tSingleInstance instance;
     if (!settings.options.allowMultipleInstances) {
-        const platform::tHandOver request = platform::HandOverFromArguments(app.arguments().mid(1), QDir::currentPath());
+        // The request in the short forms whatever the user typed: the file, then "/R".
+        QStringList arguments;
+        if (!cl.program.isEmpty())
+            arguments << cl.program << (cl.run ? QStringLiteral("/R") : QString());
+        const platform::tHandOver request = platform::HandOverFromArguments(arguments, QDir::currentPath());
         if (instance.Start(request) == platform::tSingleInstance::tStartResult::HandedOver)
             return ExitNormal;
     }
+    if (!cl.program.isEmpty() && cl.run)
+        return RunProgramFile(app, cl);
 
     ui::tMainWindow window(platform::CreateSoundPlayer());
     window.ApplySettings(settings);

@@ -1,0 +1,138 @@
+// The main window: pages and titles, the save questions (a refused question keeps
+// everything), opening programs with their scene 0, history, hand-overs from a second
+// start, and a failed save that says so and keeps the scene modified.
+#include "base/text.h"
+#include "formats/program_file.h"
+#include "formats/scene_file.h"
+#include "language/program_text.h"
+#include "platform/sound_player.h"
+#include "ui/main_window.h"
+#include "ui/programming_page.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace kortie;
+using ui::tMainWindow;
+
+namespace {
+
+struct tWindow {
+    tWindow() : window(std::make_unique<platform::tRecordingSoundPlayer>())
+    {
+        window.SetQuestion([this](const QString& first, const QString&) {
+            questions << first;
+            return answer;
+        });
+        // Message boxes are recorded and closed, so one that should not open fails the test.
+        QObject::connect(&watchdog, &QTimer::timeout, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                boxes << modal->windowTitle();
+                modal->close();
+            }
+        });
+        watchdog.start(20);
+    }
+    void Place(int x, int y, world::tElementCode code) { window.Scene().SetField(x, y, code); }
+
+    tMainWindow window;
+    tMainWindow::tAnswer answer = tMainWindow::tAnswer::Cancel;
+    QStringList questions;
+    QStringList boxes;
+    QTimer watchdog;
+};
+
+QString WriteProgram(const QDir& dir, const QString& base, const QString& text)
+{
+    language::tProgram program = language::AssembleProgram(QStringLiteral("kortie-program 1\n") + text);
+    const QString path = dir.filePath(base + QStringLiteral(".bpr"));
+    EXPECT_TRUE(formats::SaveProgram(program, path).ok);
+    return path;
+}
+
+TEST(MainWindow, StartsOnTheBuildingPageWithANewScene)
+{
+    tWindow w;
+    EXPECT_EQ(w.window.Page(), tMainWindow::BuildingPage);
+    EXPECT_EQ(w.window.windowTitle(), QStringLiteral("nowa scena - Kortie"));
+    ASSERT_TRUE(w.window.SetPage(tMainWindow::ProgrammingPage));
+    EXPECT_EQ(w.window.windowTitle(), QStringLiteral("nowy program - Kortie"));
+    EXPECT_TRUE(w.questions.isEmpty());  // nothing to save
+}
+
+TEST(MainWindow, LeavingWithUnsavedChangesAsksAndCancelKeepsThePageAndTheChanges)
+{
+    tWindow w;
+    w.Place(3, 3, world::ItemCode(0, 4));
+    w.answer = tMainWindow::tAnswer::Cancel;
+    EXPECT_FALSE(w.window.SetPage(tMainWindow::ProgrammingPage));
+    EXPECT_EQ(w.window.Page(), tMainWindow::BuildingPage);
+    EXPECT_EQ(w.questions, QStringList{QStringLiteral("Scena była zmieniona.")});
+    EXPECT_TRUE(w.window.Scene().Modified());
+    EXPECT_EQ(w.window.Scene().Scene().Field(3, 3), world::ItemCode(0, 4));
+    // Building and conjuring share the scene: no question between them.
+    EXPECT_TRUE(w.window.SetPage(tMainWindow::ConjuringPage));
+    EXPECT_EQ(w.questions.size(), 1);
+    // "No" goes on without saving.
+    w.answer = tMainWindow::tAnswer::No;
+    EXPECT_TRUE(w.window.SetPage(tMainWindow::ProgrammingPage));
+}
+
+TEST(MainWindow, AProgramOpensWithItsSceneZeroAndEntersTheHistory)
+{
+    QTemporaryDir dir;
+    const QString program = WriteProgram(QDir(dir.path()), QStringLiteral("ogród"), QStringLiteral("step step"));
+    world::tScene scene;
+    scene.SetField(2, 1, world::ItemCode(0, 9));
+    ASSERT_TRUE(formats::SaveSceneFile(scene, QDir(dir.path()).filePath(QStringLiteral("ogród.S00"))).ok);
+
+    tWindow w;
+    ASSERT_TRUE(w.window.OpenFile(program));
+    EXPECT_EQ(w.window.Page(), tMainWindow::ProgrammingPage);
+    EXPECT_EQ(w.window.windowTitle(), QStringLiteral("ogród - Kortie"));
+    EXPECT_TRUE(w.window.Programming()->ShownText().contains(QStringLiteral("step step")));
+    EXPECT_EQ(w.window.Scene().Scene().Field(2, 1), world::ItemCode(0, 9));
+    EXPECT_EQ(w.window.History(), QStringList{program});
+    ASSERT_TRUE(w.window.SetPage(tMainWindow::BuildingPage));
+    EXPECT_EQ(w.window.windowTitle(), QStringLiteral("ogród - Kortie"));
+}
+
+TEST(MainWindow, AHandOverOpensTheOtherFileInThisWindow)
+{
+    QTemporaryDir dir;
+    world::tScene scene;
+    scene.SetField(0, 0, world::ItemCode(0, 2));
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("PARK.S05"));
+    ASSERT_TRUE(formats::SaveSceneFile(scene, path).ok);
+
+    tWindow w;
+    platform::tHandOver request;
+    request.kind = platform::tHandOver::tKind::Open;
+    request.file = path;
+    w.window.HandOver(request);
+    EXPECT_EQ(w.window.windowTitle(), QStringLiteral("PARK (scena) - Kortie"));
+    EXPECT_EQ(w.window.Scene().Name().number, 5);
+    EXPECT_EQ(w.window.Scene().Scene().Field(0, 0), world::ItemCode(0, 2));
+}
+
+TEST(MainWindow, AFailedSaveSaysSoAndTheSceneStaysModified)
+{
+    tWindow w;
+    w.Place(1, 1, world::ItemCode(0, 3));
+    EXPECT_FALSE(w.window.SaveSceneAs(QStringLiteral("/nonexistent-folder/x.S00")));
+    EXPECT_EQ(w.boxes, QStringList{QStringLiteral("Kortie")});  // the message
+    EXPECT_TRUE(w.window.Scene().Modified());
+    QApplication::processEvents();
+    // Closing asks again rather than quitting silently; "cancel" keeps the window.
+    w.answer = tMainWindow::tAnswer::Cancel;
+    w.window.show();
+    EXPECT_FALSE(w.window.close());
+    EXPECT_EQ(w.questions.size(), 1);
+}
+
+}  // namespace
