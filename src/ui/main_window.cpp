@@ -10,6 +10,7 @@
 #include "ui/building_page.h"
 #include "ui/conjuring_page.h"
 #include "ui/item_picker.h"
+#include "ui/options_dialog.h"
 #include "ui/help_window.h"
 #include "ui/programming_page.h"
 #include "ui/run_window.h"
@@ -96,6 +97,7 @@ enum : int {
     TextOpenProgramHint = 9765,
     TextSaveProgramHint = 9766,
     TextAboutText = 9767,
+    TextEnvironment = 9769,
 };
 
 // A dialog file filter from the string table's "Title|patterns|Title|patterns" form.
@@ -305,7 +307,9 @@ void tMainWindow::BuildActions()
         QAction* areas = Action(TextAreasTable, 0, ToolIcon(tToolIcon::Areas), {}, [this] { EditTable(true); });
         edit->addAction(files);
         edit->addAction(areas);
-        mMenus[ProgrammingPage] = {program, edit, modesMenu(), helpMenu()};
+        auto* options = new QMenu(Text(TextOptionsMenu), this);
+        options->addAction(Action(TextEnvironment, 0, {}, {}, [this] { EditOptions(); }));
+        mMenus[ProgrammingPage] = {program, edit, options, modesMenu(), helpMenu()};
         auto* bar = addToolBar(QStringLiteral("programming"));
         bar->setIconSize(QSize(32, 32));
         bar->addAction(program->actions()[1]);
@@ -315,7 +319,7 @@ void tMainWindow::BuildActions()
         bar->addAction(files);
         bar->addAction(areas);
         bar->addSeparator();
-        bar->addAction(mMenus[ProgrammingPage][3]->actions()[0]);
+        bar->addAction(mMenus[ProgrammingPage][4]->actions()[0]);
         bar->addAction(program->actions().last());
         mToolBars[ProgrammingPage] = bar;
     }
@@ -658,6 +662,16 @@ void tMainWindow::EditTable(bool areas)
     }
 }
 
+void tMainWindow::EditOptions()
+{
+    tOptionsDialog dialog(mOptions, mHistoryCount, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    mOptions = dialog.Options();
+    mHistoryCount = dialog.HistoryCount();
+    RebuildHistoryMenu();
+}
+
 void tMainWindow::ShowHelp(const QString& topic)
 {
     tHelpWindow::ShowTopic(this, topic);
@@ -773,6 +787,10 @@ void tMainWindow::closeEvent(QCloseEvent* event)
     if (!mClosing) {
         const int page = mPage;
         if (!AskSaveScene() || !AskSaveProgram()) {
+            event->ignore();
+            return;
+        }
+        if (mOptions.exitPrompt && !mRunAtStart && Ask(Text(TextReallyQuit), QString()) != tAnswer::Yes) {
             event->ignore();
             return;
         }

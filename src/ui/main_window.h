@@ -136,6 +136,7 @@ private:
     void ChooseAndSaveProgramAs();
     void EditTable(bool areas);
     void ShowHelp(const QString& topic);
+    void EditOptions();
     void Housekeeping();
     void AddToHistory(const QString& path);
     void RebuildHistoryMenu();
