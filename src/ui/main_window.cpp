@@ -681,15 +681,36 @@ void tMainWindow::StartProgram()
 {
     if (ProgramRunning())
         return;
+    // The options may ask for the program to be saved first (after a question).
+    if (mOptions.saveProgramAtRun && mProgramModified && !mRunAtStart) {
+        if (mOptions.promptBeforeSaving) {
+            const tAnswer answer = Ask(Text(TextProgramChanged), Text(TextSaveChanges));
+            if (answer == tAnswer::Cancel)
+                return;
+            if (answer == tAnswer::Yes && !SaveProgram())
+                return;
+        } else if (!SaveProgram()) {
+            return;
+        }
+    }
     runtime::tRunOptions options;
     options.soundFolder = ProgramFolder();
     options.documentPrefix = DocumentPrefix();
     const QString title = mProgramBase.isEmpty() ? Text(shell::TextAppTitle) : mProgramBase;
-    mRun = new tRunWindow(title, mProgram, mBanks, std::move(options), nullptr, nullptr);
+    // Without program sounds the run plays into a silent player.
+    std::unique_ptr<platform::tSoundPlayer> player;
+    if (!mOptions.programSounds)
+        player = std::make_unique<platform::tRecordingSoundPlayer>();
+    mRun = new tRunWindow(title, mProgram, mBanks, std::move(options), std::move(player), nullptr);
     mRun->setAttribute(Qt::WA_DeleteOnClose, false);
-    connect(mRun, &tRunWindow::RunFinished, this, [this](const runtime::tRunOutcome&) {
+    const bool minimized = mOptions.minimizeAtRun && !mRunAtStart;
+    if (minimized)
+        showMinimized();
+    connect(mRun, &tRunWindow::RunFinished, this, [this, minimized](const runtime::tRunOutcome&) {
         if (mRun)
             mRun->deleteLater();
+        if (minimized)
+            showNormal();
         if (mRunAtStart) {
             mClosing = true;
             close();
