@@ -143,7 +143,9 @@ QString LongHint(int hint)
 // The small window that carries the held item under the mouse.
 class tHeldWindow : public QWidget {
 public:
-    tHeldWindow() : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    // Transparent for input in the window system too: the click under it reaches the scene.
+    tHeldWindow()
+        : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_ShowWithoutActivating);
@@ -227,9 +229,13 @@ void tBuildingPage::MakeActions()
     mActions[Save]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     mActions[SaveAs]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     mActions[Exit]->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
-    for (QAction* a : mActions)
-        if (a)
+    // The page holds its actions, so their shortcuts work wherever its focus is.
+    for (QAction* a : mActions) {
+        if (a) {
             a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            addAction(a);
+        }
+    }
     // The painter is not part of the program yet.
     mActions[Draw]->setEnabled(false);
     mActions[Back]->setVisible(false);

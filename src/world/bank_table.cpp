@@ -1,5 +1,7 @@
 #include "world/bank_table.h"
 
+#include "world/element_pictures.h"
+
 #include <QImage>
 
 #include <algorithm>
@@ -51,6 +53,12 @@ bool tBankTable::BankAvailable(int bank)
     tItemBank& slot = mBanks[size_t(bank)];
     if (slot.IsLoaded())
         return true;
+    // The element banks' pictures are built in; the commands' bank 200 has none at run time.
+    if (bank > FirstElementBank) {
+        slot.Reset(bank);
+        slot.picture = BuiltInElementPicture(bank);
+        return true;
+    }
     if (mLoader)
         return mLoader->LoadBank(bank, slot) && slot.IsLoaded();
     if (bank == 0) {

@@ -2,8 +2,9 @@
 // the run-time table banks 0..210 (200..210 are the element banks of the language).
 // Banks load lazily, the first time one of their items is needed, through the table's
 // loader; a bank that failed to load is tried again at its next lookup. Bank 0 always has
-// the built-in standard items to fall back on, and the sprite bank (1000) of the wizard
-// and the cloud is built in and shared by every table.
+// the built-in standard items to fall back on, the element banks 200..210 always come from
+// their built-in pictures, and the sprite bank (1000) of the wizard and the cloud is built
+// in and shared by every table.
 #pragma once
 
 #include "world/item_bank.h"

@@ -14,6 +14,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import gen_art  # noqa: E402
+import gen_elements  # noqa: E402
+import element_items  # noqa: E402
+import symbol_items  # noqa: E402
 from pixelart import PALETTE, BLACK, WHITE, ReadIndexedPng, EncodePng  # noqa: E402
 
 PICTURES = os.path.join(HERE, '..', '..', 'resources', 'pictures')
@@ -148,6 +151,84 @@ class tGeneratedPictures(unittest.TestCase):
             self.assertTrue(cells[2] and cells[3])
             english.append(cells[3])
         self.assertEqual(len(set(english)), len(english))
+
+
+class tElementPictures(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.TemporaryDirectory()
+        gen_elements.main(['gen_elements.py', cls.tmp.name])
+        cls.names = sorted(n for n in os.listdir(cls.tmp.name) if n.endswith('.png'))
+        cls.pictures = {n: ReadIndexedPng(os.path.join(cls.tmp.name, n)) for n in cls.names}
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.tmp.cleanup()
+
+    def Cell(self, name, index):
+        return b''.join(CellPixels(self.pictures[name][3], index))
+
+    def test_committed_files_match_the_generator(self):
+        self.assertEqual(len(self.names), 12)
+        for name in self.names + ['element_banks.md']:
+            with open(os.path.join(self.tmp.name, name), 'rb') as f:
+                fresh = f.read()
+            with open(os.path.join(PICTURES, name), 'rb') as f:
+                committed = f.read()
+            self.assertEqual(fresh, committed, '%s is stale: run tools/artgen/gen_elements.py' % name)
+
+    def test_size_and_palette(self):
+        for name, (width, height, palette, rows) in self.pictures.items():
+            self.assertEqual((width, height), (585, 290), name)
+            self.assertEqual(palette, PALETTE, name)
+            self.assertTrue(all(max(row) < 16 for row in rows), name)
+
+    def test_commands_are_distinct_pictures(self):
+        seen = {}
+        for number in sorted(element_items.ITEMS):
+            page = 'element_bank_200.png' if number <= 150 else gen_elements.EDITOR_PAGE
+            key = self.Cell(page, (number - 1) % 150)
+            dominant = max(key.count(bytes([c])) for c in set(key))
+            self.assertLess(dominant, 0.93 * len(key), 'command %d is nearly a plain square' % number)
+            self.assertNotIn(key, seen, 'commands %d and %d look the same' % (seen.get(key, -1), number))
+            seen[key] = number
+        self.assertTrue(all(1 <= n <= 300 for n in element_items.ITEMS))
+
+    def test_keys_are_distinct_and_free_slots_are_blank_caps(self):
+        fixed = [n for n in range(1, symbol_items.KEY_COUNT + 1) if n in symbol_items.KEY_LABELS]
+        cells = {n: self.Cell('element_bank_201.png', n - 1) for n in range(1, 151)}
+        distinct = {cells[n] for n in fixed if n != 70}   # 70 is Pause a second time
+        self.assertEqual(len(distinct), len(fixed) - 1)
+        free = [n for n in range(1, 151) if n not in symbol_items.KEY_LABELS]
+        self.assertIn(150, free)
+        self.assertEqual({cells[n] for n in free}, {cells[150]})
+        self.assertNotIn(cells[150], distinct)
+
+    def test_symbol_name_area_is_plain_type_colour(self):
+        # The program writes names in black from NAME_TOP down; nothing may be drawn there.
+        for bank in range(202, 211):
+            colour = symbol_items.TYPE_COLOURS[(bank - 202) // 3]
+            rows = self.pictures['element_bank_%d.png' % bank][3]
+            for index in range(150):
+                cell = CellPixels(rows, index)
+                area = {cell[y][x] for y in range(symbol_items.NAME_TOP, gen_art.CELL_H - 3)
+                        for x in range(2, gen_art.CELL_W - 2)}
+                self.assertEqual(area, {colour}, 'bank %d number %d' % (bank, index + 1))
+
+    def test_symbol_banks_differ_by_type_and_kind(self):
+        firsts = {self.Cell('element_bank_%d.png' % bank, 0) for bank in range(202, 211)}
+        self.assertEqual(len(firsts), 9)
+        # a drawer, a two-part drawer, an array and the colour constants are told apart
+        drawer = self.Cell('element_bank_203.png', 0)
+        self.assertNotEqual(drawer, self.Cell('element_bank_203.png', 143))
+        self.assertNotEqual(drawer, self.Cell('element_bank_203.png', 120))
+        colours = {self.Cell('element_bank_202.png', n - 1) for n in range(106, 122)}
+        self.assertEqual(len(colours), 16)
+
+    def test_catalogue_lists_every_command_once(self):
+        with open(os.path.join(self.tmp.name, 'element_banks.md'), encoding='utf-8') as f:
+            codes = [int(ln.split('|')[1]) for ln in f if ln.startswith('| 200')]
+        self.assertEqual(codes, sorted(200000 + n for n in element_items.ITEMS))
 
 
 class tPngRoundTrip(unittest.TestCase):

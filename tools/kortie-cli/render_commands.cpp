@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "formats/bank_file.h"
 #include "formats/scene_file.h"
+#include "world/element_pictures.h"
 #include "world/sample_scene.h"
 #include "world/wizard.h"
 
@@ -30,6 +31,9 @@ int RenderBank(const QStringList& args)
     try {
         if (isNumber && number == SpriteBankNumber) {
             bank = SpriteBank();
+        } else if (isNumber && BuiltInElementPicture(number)) {
+            bank.Reset(number);
+            bank.picture = BuiltInElementPicture(number);  // the icons of an element bank
         } else if (isNumber) {
             if (!formats::FastLoadBank(QString(), number, bank, ProgramFolder()).loaded)
                 return Fail(Text(TextNoSuchBank).arg(pos[0]));

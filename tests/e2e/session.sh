@@ -1,0 +1,346 @@
+#!/bin/sh
+# A whole session in Kortie's main window, played with the mouse and keyboard under a
+# virtual X server: choose an item, place it on the building page, Save As, walk and
+# conjure on the conjuring page, save, look at the programming page, quit answering the
+# question, then start again with the scene on the command line and hand a second scene
+# over from a second start. The saved scene is read back with kortie-cli.
+# Every wait is a bounded poll; each run has its own settings, runtime and working folders.
+# Usage: session.sh BUILD_FOLDER [KORTIE_CLI]   (kortie in the folder, kortie-cli there too
+# unless named; screenshots go to BUILD_FOLDER/tests/e2e-screenshots).
+# Exit status 0: passed, 1: failed, 77: skipped.
+set -u
+
+[ $# -ge 1 ] || { echo "usage: $0 BUILD_FOLDER [KORTIE_CLI]" >&2; exit 2; }
+build=$(cd "$1" && pwd) || exit 1
+kortie=$build/kortie
+cli=${2:-$build/kortie-cli}
+
+# Outside the virtual server: check the tools, then run this script again inside it.
+if [ "${KORTIE_E2E_INSIDE:-}" != 1 ]; then
+    for tool in xvfb-run xdotool import compare python3; do
+        if ! command -v "$tool" >/dev/null 2>&1; then
+            echo "e2e: SKIPPED: $tool is not installed"
+            exit 77
+        fi
+    done
+    for f in "$kortie" "$cli"; do
+        [ -x "$f" ] || { echo "e2e: FAIL: $f is missing; build kortie and kortie-cli first" >&2; exit 1; }
+    done
+    KORTIE_E2E_INSIDE=1 timeout 170 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" sh "$0" "$build" "$cli"
+    status=$?
+    [ $status -eq 124 ] && echo "e2e: FAIL: the session took longer than 170 s" >&2
+    exit $status
+fi
+
+shots=$build/tests/e2e-screenshots
+mkdir -p "$shots"
+rm -f "$shots"/*.png
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/kortie-e2e.XXXXXX") || exit 1
+mkdir -p "$tmp/config" "$tmp/runtime" "$tmp/work" "$tmp/copy"
+chmod 700 "$tmp/runtime"
+export XDG_CONFIG_HOME="$tmp/config" XDG_RUNTIME_DIR="$tmp/runtime"
+export LC_ALL=C.UTF-8
+unset QT_QPA_PLATFORM
+work=$tmp/work
+pid=""
+
+cleanup()
+{
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    fi
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+log() { echo "e2e: $*"; }
+fail()
+{
+    import -window root "$shots/failure.png" 2>/dev/null
+    echo "e2e: FAIL: $*" >&2
+    [ -s "$tmp/kortie.log" ] && sed 's/^/e2e: kortie says: /' "$tmp/kortie.log" >&2
+    echo "e2e: the screen at the failure: $shots/failure.png" >&2
+    exit 1
+}
+
+# poll TENTHS COMMAND...: runs COMMAND every tenth of a second until it succeeds; fails
+# after TENTHS tries.
+poll()
+{
+    tries=$1
+    shift
+    while [ "$tries" -gt 0 ]; do
+        "$@" >/dev/null 2>&1 && return 0
+        tries=$((tries - 1))
+        sleep 0.1
+    done
+    return 1
+}
+
+# The visible window whose title matches the pattern (an extended regular expression).
+find_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+has_window() { [ -n "$(find_window "$1")" ]; }
+no_window() { [ -z "$(find_window "$1")" ]; }
+title_is() { [ "$(xdotool getwindowname "$win" 2>/dev/null)" = "$1" ]; }
+exited() { ! kill -0 "$pid" 2>/dev/null; }
+
+# There is no window manager under the virtual server: a closed dialog leaves the input
+# focus nowhere, so the main window gets it back by hand before keys are typed.
+focus_main() { timeout 5 xdotool windowfocus --sync "$win" || fail "cannot focus the main window"; }
+keys() { xdotool key --clearmodifiers --delay 60 "$@"; }
+
+# A checksum of a part of the screen, WxH+X+Y.
+region_sum() { import -window root -crop "$1" -depth 8 rgb:- 2>/dev/null | md5sum | cut -c1-32; }
+# Waits until the region differs from SUM, then until it has stood still for three looks.
+differs() { [ "$(region_sum "$1")" != "$2" ]; }
+wait_changed() { # REGION SUM WHAT
+    poll 50 differs "$1" "$2" || fail "$3: the screen did not change"
+    wait_still "$1" "$3"
+}
+wait_still() { # REGION WHAT
+    last=$(region_sum "$1")
+    same=0
+    tries=60
+    while [ $same -lt 2 ]; do
+        [ $tries -gt 0 ] || fail "$2: the screen did not settle"
+        tries=$((tries - 1))
+        sleep 0.08
+        now=$(region_sum "$1")
+        if [ "$now" = "$last" ]; then same=$((same + 1)); else same=0; fi
+        last=$now
+    done
+}
+
+# The main window's place on the screen, into wx wy ww wh.
+window_geometry()
+{
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    wx=$X wy=$Y ww=$WIDTH wh=$HEIGHT
+    winregion="${ww}x${wh}+${wx}+${wy}"
+}
+
+# The scene picture inside the page: the longest run of black down the window's middle
+# column (field column 7, kept empty by this session), 290 pixels per enlargement step.
+# Sets sx sy (screen pixel of the scene's top left corner), k (enlargement) and scene.
+find_scene()
+{
+    window_geometry
+    cx=$((wx + ww / 2))
+    run=$(import -window root -crop "1x${wh}+${cx}+${wy}" -depth 8 txt:- 2>/dev/null | awk -F'[,:]' '
+        /^[0-9]/ { y = $2 + 0; black = ($0 ~ /#000000/) }
+        /^[0-9]/ { if (black) { if (start < 0) start = y; len = y - start + 1; if (len > best) { best = len; top = start } }
+                   else start = -1 }
+        BEGIN { start = -1; best = 0 }
+        END { print top, best }')
+    top=${run% *}
+    height=${run#* }
+    [ "$height" -ge 290 ] && [ $((height % 290)) -eq 0 ] ||
+        fail "no scene picture in the middle of the window (black run of $height pixels)"
+    k=$((height / 290))
+    sy=$((wy + top))
+    # The page spans the whole window and centres the picture across it.
+    sx=$((wx + (ww - 585 * k) / 2))
+    scene="$((585 * k))x${height}+${sx}+${sy}"
+}
+
+# Clicks the middle of a scene field, 0-based (15 columns of 39 pixels, 10 rows of 29),
+# the way a hand does: the pointer arrives, a held item catches up with it, then the click.
+click_field()
+{
+    xdotool mousemove --sync $((sx + ($1 * 39 + 19) * k)) $((sy + ($2 * 29 + 14) * k))
+    wait_still "$scene" "moving the pointer to field $1 $2"
+    before=$(region_sum "$scene")
+    xdotool click 1
+    wait_changed "$scene" "$before" "clicking field $1 $2 (with an item held or chosen, it goes there)"
+}
+
+dump() { "$cli" dump scene "$1" 2>&1; }
+# field JSON COLUMN ROW: the code on a 0-based field of a dump.
+field() { echo "$1" | python3 -c 'import json,sys; d=json.load(sys.stdin); print(d["fields"][int(sys.argv[1])][int(sys.argv[2])])' "$2" "$3"; }
+wizard() { echo "$1" | python3 -c 'import json,sys; w=json.load(sys.stdin)["wizard"]; print(w["column"], w["row"], w["direction"])'; }
+expect_field() { # JSON COLUMN ROW CODE WHAT
+    got=$(field "$1" "$2" "$3")
+    [ "$got" = "$4" ] || fail "$5: field ($2,$3) holds $got, expected $4"
+}
+file_has_field() { [ "$(field "$(dump "$1")" "$2" "$3")" = "$4" ]; }
+
+# Starts kortie with the given arguments in the working folder and waits for its window.
+start_kortie()
+{
+    (cd "$work" && exec "$kortie" "$@") >"$tmp/kortie.log" 2>&1 &
+    pid=$!
+    poll 150 has_window ' - Kortie$' || fail "no main window 15 s after starting kortie $*"
+    win=$(find_window ' - Kortie$')
+}
+
+# Quits through the scene menu's last item (its mnemonic is shared with "Zapisz").
+quit_by_menu()
+{
+    focus_main
+    keys alt+s
+    keys Up Return
+}
+
+wait_exit() { # WHAT
+    poll 100 exited || fail "$1: kortie is still running 10 s later"
+    wait "$pid"
+    rc=$?
+    pid=""
+    [ $rc -eq 0 ] || fail "$1: kortie ended with status $rc"
+}
+
+shot() { import -window root "$shots/$1.png" || fail "cannot take the screenshot $1"; }
+
+tree=31   # the third row's first item in the picker
+star=109  # the eighth row's fourth item
+
+# 1. A fresh start shows a new scene on the building page.
+start_kortie
+title_is "nowa scena - Kortie" || fail "a fresh start is titled '$(xdotool getwindowname "$win")'"
+find_scene
+log "main window at $winregion, scene at $scene"
+shot 01-building-new
+
+# 2. The picker (Edycja > Przedmiot...): two down from the first item and Enter takes the
+# tree; the first click drops the held tree, the next ones place it again.
+focus_main
+keys alt+e p
+poll 50 has_window '^Wybierz przedmiot$' || fail "the item picker did not open from the Edycja menu"
+keys Down Down Return
+poll 50 no_window '^Wybierz przedmiot$' || fail "Enter did not take the item in the picker"
+focus_main
+for f in "4 1" "6 1" "9 5"; do
+    # shellcheck disable=SC2086
+    click_field $f
+done
+shot 02-building-placed
+
+# 3. Save As, typing the path into the file dialog.
+focus_main
+keys alt+s j
+poll 50 has_window 'jako\.\.\.$' || fail "the Save As dialog did not open from the Scena menu"
+keys ctrl+a
+xdotool type --delay 10 "$work/las.S00"
+keys Return
+poll 50 no_window 'jako\.\.\.$' || fail "the Save As dialog did not close"
+poll 50 title_is "las (scena) - Kortie" || fail "after Save As the title is '$(xdotool getwindowname "$win")'"
+[ "$(wc -c <"$work/las.S00")" -eq 619 ] || fail "las.S00 is not a 619-byte scene"
+saved=$(dump "$work/las.S00")
+for f in "4 1" "6 1" "9 5"; do
+    # shellcheck disable=SC2086
+    expect_field "$saved" $f $tree "after Save As"
+done
+expect_field "$saved" 5 5 -1 "after Save As"
+[ "$(wizard "$saved")" = "1 10 1" ] || fail "after Save As the wizard is at $(wizard "$saved"), expected 1 10 1"
+cp "$work/las.S00" "$work/inne.S01"   # the scene handed over at the end
+
+# 4. Conjuring: step east, turn north, two steps, turn east, choose the star and conjure it,
+# turn north and conjure it again; each move is waited for, as a key pressed during a move
+# only replaces the one waiting.
+focus_main
+before=$(region_sum "$winregion")
+keys alt+t 2
+wait_changed "$winregion" "$before" "switching to the conjuring page"
+find_scene
+shot 03-conjuring-start
+for key in Up Left Up Up Right; do
+    before=$(region_sum "$scene")
+    keys "$key"
+    wait_changed "$scene" "$before" "the conjuring key $key"
+done
+keys Return
+poll 50 has_window '^Wybierz przedmiot$' || fail "Enter on the conjuring page did not open the item picker"
+before=$(region_sum "$scene")
+keys Down Down Down Down Down Right Right Right Return
+poll 50 no_window '^Wybierz przedmiot$' || fail "Enter did not take the star in the picker"
+wait_changed "$scene" "$before" "conjuring the chosen star"
+focus_main
+for key in Left Down; do
+    before=$(region_sum "$scene")
+    keys "$key"
+    wait_changed "$scene" "$before" "the conjuring key $key"
+done
+shot 04-conjuring-done
+keys ctrl+s
+poll 50 file_has_field "$work/las.S00" 1 6 $star || fail "Ctrl+S on the conjuring page did not save the scene"
+saved=$(dump "$work/las.S00")
+expect_field "$saved" 2 7 $star "the star conjured eastwards"
+expect_field "$saved" 1 6 $star "the star conjured northwards"
+expect_field "$saved" 4 1 $tree "a tree placed before conjuring"
+[ "$(wizard "$saved")" = "2 8 4" ] || fail "after conjuring the wizard is at $(wizard "$saved"), expected column 2 row 8 facing north (4)"
+
+# 5. The programming page (Tryby > 3 > Nowicjusz), then back to building.
+before=$(region_sum "$winregion")
+keys alt+t 3 n
+wait_changed "$winregion" "$before" "switching to the programming page"
+poll 30 title_is "nowy program - Kortie" || fail "the programming page is titled '$(xdotool getwindowname "$win")'"
+shot 05-programming
+before=$(region_sum "$winregion")
+keys alt+t 1
+wait_changed "$winregion" "$before" "switching back to the building page"
+poll 30 title_is "las (scena) - Kortie" || fail "back on the building page the title is '$(xdotool getwindowname "$win")'"
+find_scene
+
+# 6. Ctrl+S on the building page saves a further tree.
+focus_main
+click_field 12 3
+keys ctrl+s
+poll 30 file_has_field "$work/las.S00" 12 3 $tree || fail "Ctrl+S on the building page did not save the scene"
+
+# 7. One more tree, then quit: the question about the changed scene is answered Yes.
+click_field 13 8
+import -window root -crop "$scene" +repage "$tmp/left.png"
+shot 06-building-before-quit
+quit_by_menu
+poll 50 has_window '^Potwierdzenie$' || fail "quitting a changed scene asked nothing"
+shot 07-quit-question
+keys Return
+wait_exit "quitting with Yes to saving"
+saved=$(dump "$work/las.S00")
+expect_field "$saved" 13 8 $tree "the tree saved by answering Yes on quitting"
+expect_field "$saved" 12 3 $tree "the tree saved with Ctrl+S"
+expect_field "$saved" 1 6 $star "the conjured star"
+grep -q "^Scene=$work/las\$" "$XDG_CONFIG_HOME/kortie/KORTIE.INI" ||
+    fail "KORTIE.INI does not remember the scene $work/las"
+
+# 8. A new start with the scene on the command line shows what was left, pixel for pixel,
+# and Save As to another folder writes the same bytes.
+start_kortie "$work/las.S00"
+poll 50 title_is "las (scena) - Kortie" || fail "kortie las.S00 is titled '$(xdotool getwindowname "$win")'"
+find_scene
+wait_still "$scene" "the reopened scene"
+import -window root -crop "$scene" +repage "$tmp/again.png"
+shot 08-reopened
+diff=$(compare -metric AE "$tmp/left.png" "$tmp/again.png" null: 2>&1)
+[ "$diff" = 0 ] || fail "the reopened scene differs from the one left in $diff pixels"
+focus_main
+keys alt+s j
+poll 50 has_window 'jako\.\.\.$' || fail "the Save As dialog did not open again"
+keys ctrl+a
+xdotool type --delay 10 "$tmp/copy/las.S00"
+keys Return
+poll 50 no_window 'jako\.\.\.$' || fail "the second Save As dialog did not close"
+poll 50 test -s "$tmp/copy/las.S00" || fail "Save As did not write $tmp/copy/las.S00"
+cmp -s "$work/las.S00" "$tmp/copy/las.S00" || fail "the reopened scene saves other bytes than were loaded"
+
+# 9. A second start hands its scene to the running window and ends at once.
+before=$(region_sum "$scene")
+start=$(date +%s)
+(cd "$work" && timeout 10 "$kortie" "$work/inne.S01") >"$tmp/second.log" 2>&1
+rc=$?
+took=$(($(date +%s) - start))
+[ $rc -eq 0 ] || fail "the second start ended with status $rc: $(cat "$tmp/second.log")"
+[ $took -le 5 ] || fail "the second start took $took s to hand over"
+kill -0 "$pid" 2>/dev/null || fail "the first window ended when the second start handed over"
+poll 50 title_is "inne (scena) - Kortie" ||
+    fail "after the hand-over the first window is titled '$(xdotool getwindowname "$win")'"
+wait_changed "$scene" "$before" "showing the handed-over scene"
+shot 09-handed-over
+[ "$(xdotool search --onlyvisible --name ' - Kortie$' | wc -l)" -eq 1 ] || fail "the second start opened a window of its own"
+
+quit_by_menu
+wait_exit "quitting an unchanged scene"
+log "passed; screenshots in $shots"
+exit 0
