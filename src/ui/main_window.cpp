@@ -12,6 +12,7 @@
 #include "ui/item_picker.h"
 #include "ui/options_dialog.h"
 #include "ui/help_window.h"
+#include "ui/program_grid.h"
 #include "ui/programming_page.h"
 #include "ui/run_window.h"
 #include "ui/scene_view.h"
@@ -98,6 +99,11 @@ enum : int {
     TextSaveProgramHint = 9766,
     TextAboutText = 9767,
     TextEnvironment = 9769,
+    TextUndo = 9790,
+    TextCut = 9791,
+    TextCopy = 9792,
+    TextPaste = 9793,
+    TextDelete = 9794,
 };
 
 // A dialog file filter from the string table's "Title|patterns|Title|patterns" form.
@@ -143,7 +149,12 @@ tMainWindow::tMainWindow(std::unique_ptr<platform::tSoundPlayer> player, QWidget
         const world::tElementCode code = mPicker->Pick(mConjuring->CurrentItem());
         return code > 0 ? std::optional<world::tElementCode>(code) : std::nullopt;
     });
-    mProgramming = new tProgrammingPage(this);
+    mProgramming = new tProgrammingPage(mBanks, this);
+    connect(mProgramming, &tProgrammingPage::Modified, this, [this] {
+        mProgramModified = true;
+        UpdateTitle();
+    });
+    connect(mProgramming, &tProgrammingPage::StatusText, this, [this](const QString& s) { ShowStatus(s); });
     mPages->addWidget(mBuilding);
     mPages->addWidget(mConjuring);
     mPages->addWidget(mProgramming);
@@ -212,8 +223,8 @@ void tMainWindow::BuildActions()
         menu->addAction(Action(TextConjuringMode, 0, {}, {}, [this] { SetPage(ConjuringPage); }));
         menu->addSeparator();
         QMenu* programming = menu->addMenu(Text(TextProgrammingMode));
-        programming->addAction(Action(TextNoviceLevel, 0, {}, {}, [this] { SetPage(ProgrammingPage); }));
-        programming->addAction(Action(TextAdvancedLevel, 0, {}, {}, [this] { SetPage(ProgrammingPage); }));
+        programming->addAction(Action(TextNoviceLevel, 0, {}, {}, [this] { SetLevel(0); }));
+        programming->addAction(Action(TextAdvancedLevel, 0, {}, {}, [this] { SetLevel(1); }));
         return menu;
     };
     const auto helpMenu = [this] {
@@ -303,6 +314,13 @@ void tMainWindow::BuildActions()
         program->addSeparator();
         program->addAction(Action(TextLeave, TextQuitHint, ToolIcon(tToolIcon::Exit), {}, [this] { close(); }));
         auto* edit = new QMenu(Text(TextEditMenu), this);
+        tProgramGrid* grid = mProgramming->Grid();
+        edit->addAction(Action(TextUndo, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_Z), [grid] { grid->Undo(); }));
+        edit->addAction(Action(TextCut, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_X), [grid] { grid->Cut(); }));
+        edit->addAction(Action(TextCopy, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_C), [grid] { grid->Copy(); }));
+        edit->addAction(Action(TextPaste, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_V), [grid] { grid->Paste(); }));
+        edit->addAction(Action(TextDelete, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_Delete), [grid] { grid->DeleteSelection(); }));
+        edit->addSeparator();
         QAction* files = Action(TextFilesTable, 0, ToolIcon(tToolIcon::Table), {}, [this] { EditTable(false); });
         QAction* areas = Action(TextAreasTable, 0, ToolIcon(tToolIcon::Areas), {}, [this] { EditTable(true); });
         edit->addAction(files);
@@ -328,6 +346,14 @@ void tMainWindow::BuildActions()
         bar->setFloatable(false);
         bar->setContextMenuPolicy(Qt::PreventContextMenu);
     }
+}
+
+void tMainWindow::SetLevel(int level)
+{
+    if (!SetPage(ProgrammingPage))
+        return;
+    mLevel = std::clamp(level, 0, 1);
+    mProgramming->SetLevel(mLevel);
 }
 
 bool tMainWindow::SetPage(int page)
@@ -668,6 +694,7 @@ void tMainWindow::EditOptions()
     if (dialog.exec() != QDialog::Accepted)
         return;
     mOptions = dialog.Options();
+    mProgramming->SetOptions(mOptions);
     mHistoryCount = dialog.HistoryCount();
     RebuildHistoryMenu();
 }
@@ -762,6 +789,9 @@ void tMainWindow::RebuildHistoryMenu()
 void tMainWindow::ApplySettings(const shell::tAppSettings& settings)
 {
     mOptions = settings.options;
+    mProgramming->SetOptions(mOptions);
+    mLevel = settings.level;
+    mProgramming->SetLevel(mLevel);
     mConjuring->SoundAction()->setChecked(settings.options.kortieSounds);
     mHistory = settings.history;
     mHistoryCount = settings.historyCount;
@@ -776,6 +806,7 @@ void tMainWindow::ApplySettings(const shell::tAppSettings& settings)
 void tMainWindow::StoreSettings(shell::tAppSettings& settings) const
 {
     settings.page = mPage;
+    settings.level = mLevel;
     settings.maximized = isMaximized();
     if (!isMaximized() && !isMinimized())
         settings.window = geometry();

@@ -49,6 +49,9 @@ public:
     int Page() const { return mPage; }
     // Switches pages; false when the user refused (a cancelled save question).
     bool SetPage(int page);
+    // 0 novice, 1 advanced: switches to the programming page and its command panel.
+    void SetLevel(int level);
+    int Level() const { return mLevel; }
     void UpdateTitle();
 
     // Proceed (true) or not: nothing to save, saved, or the user chose not to save.
@@ -104,6 +107,7 @@ private:
     QString mProgramBase;  // empty: a new program
     bool mProgramModified = false;
     int mPage = BuildingPage;
+    int mLevel = 0;
     bool mRunAtStart = false;
     bool mClosing = false;
     tQuestion mQuestion;

@@ -1,32 +1,46 @@
 #include "ui/programming_page.h"
 
-#include "base/error.h"
-#include "gfx/text_font.h"
-#include "language/program_text.h"
+#include "ui/command_panel.h"
+#include "ui/program_grid.h"
 
 #include <QVBoxLayout>
 
 namespace kortie::ui {
 
-tProgrammingPage::tProgrammingPage(QWidget* parent) : QWidget(parent), mText(new QPlainTextEdit(this))
+tProgrammingPage::tProgrammingPage(world::tBankTable& banks, QWidget* parent)
+    : QWidget(parent), mBanks(banks), mPanel(new tCommandPanel(this)), mGrid(new tProgramGrid(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(mText);
-    mText->setReadOnly(true);
-    mText->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont font(gfx::FamilyOf(gfx::tTypeface::Mono));
-    font.setPixelSize(gfx::PixelSizeOfPoints(11));
-    mText->setFont(font);
+    layout->setSpacing(2);
+    layout->addWidget(mPanel);
+    layout->addWidget(mGrid, 1);
+    connect(mPanel, &tCommandPanel::ElementClicked, mGrid, &tProgramGrid::InsertAtCursor);
+    connect(mPanel, &tCommandPanel::Hovered, this, &tProgrammingPage::StatusText);
+    connect(mGrid, &tProgramGrid::StatusText, this, &tProgrammingPage::StatusText);
+    connect(mGrid, &tProgramGrid::Modified, this, &tProgrammingPage::Modified);
 }
 
-void tProgrammingPage::Show(const language::tProgram& program)
+tProgrammingPage::~tProgrammingPage()
 {
-    try {
-        mText->setPlainText(language::DisassembleProgram(program));
-    } catch (const tError& error) {
-        mText->setPlainText(error.Message());
-    }
+    mGrid->SetProgram(nullptr);
+}
+
+void tProgrammingPage::Show(language::tProgram& program)
+{
+    mGrid->SetProgram(nullptr);
+    mEdit = std::make_unique<editor::tProgramEdit>(program);
+    mGrid->SetProgram(mEdit.get(), &mBanks);
+}
+
+void tProgrammingPage::SetOptions(const editor::tOptions& options)
+{
+    mGrid->SetOptions(options);
+}
+
+void tProgrammingPage::SetLevel(int level)
+{
+    mPanel->SetLevel(level);
 }
 
 }  // namespace kortie::ui

@@ -1,27 +1,48 @@
-// The programming page until the program grid comes: the current program shown read-only
-// in the text form of programs, so a teacher can see what a file holds, with the start
-// command beside it.
+// The programming page: the command panel above the program grid. The page keeps the one
+// editing state of the current program (its undo and its block), made afresh whenever the
+// window puts another program in its place, and reports every change so that the window
+// knows the program is modified.
 #pragma once
 
+#include "editor/block_ops.h"
+#include "editor/options.h"
 #include "language/program.h"
+#include "world/bank_table.h"
 
-#include <QPlainTextEdit>
 #include <QWidget>
+#include <memory>
 
 namespace kortie::ui {
+
+class tCommandPanel;
+class tProgramGrid;
 
 class tProgrammingPage : public QWidget {
     Q_OBJECT
 
 public:
-    explicit tProgrammingPage(QWidget* parent = nullptr);
+    explicit tProgrammingPage(world::tBankTable& banks, QWidget* parent = nullptr);
+    ~tProgrammingPage() override;
 
-    // Shows `program` (or says why it cannot be shown as text).
-    void Show(const language::tProgram& program);
-    QString ShownText() const { return mText->toPlainText(); }
+    // Shows `program`, which the page edits from now on; its undo starts empty.
+    void Show(language::tProgram& program);
+    void SetOptions(const editor::tOptions& options);
+    // 0 novice, 1 advanced: the commands the panel offers.
+    void SetLevel(int level);
+
+    tProgramGrid* Grid() { return mGrid; }
+    tCommandPanel* Panel() { return mPanel; }
+
+Q_SIGNALS:
+    // The program changed in the grid.
+    void Modified();
+    void StatusText(const QString& text);
 
 private:
-    QPlainTextEdit* mText;
+    world::tBankTable& mBanks;
+    tCommandPanel* mPanel;
+    tProgramGrid* mGrid;
+    std::unique_ptr<editor::tProgramEdit> mEdit;
 };
 
 }  // namespace kortie::ui

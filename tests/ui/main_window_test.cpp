@@ -95,7 +95,9 @@ TEST(MainWindow, AProgramOpensWithItsSceneZeroAndEntersTheHistory)
     ASSERT_TRUE(w.window.OpenFile(program));
     EXPECT_EQ(w.window.Page(), tMainWindow::ProgrammingPage);
     EXPECT_EQ(w.window.windowTitle(), QStringLiteral("ogród - Kortie"));
-    EXPECT_TRUE(w.window.Programming()->ShownText().contains(QStringLiteral("step step")));
+    EXPECT_EQ(std::vector<language::tElementCode>(w.window.Program().Elements().begin(), w.window.Program().Elements().end()),
+              (std::vector<language::tElementCode>{200001, 200001}));
+    EXPECT_FALSE(w.window.ProgramModified());
     EXPECT_EQ(w.window.Scene().Scene().Field(2, 1), world::ItemCode(0, 9));
     EXPECT_EQ(w.window.History(), QStringList{program});
     ASSERT_TRUE(w.window.SetPage(tMainWindow::BuildingPage));

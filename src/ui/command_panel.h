@@ -1,0 +1,70 @@
+// The command panel: the fixed table of 9 rows of 16 command icons above the program grid.
+// The novice level shows the first 2 rows, the advanced level all 9; the table itself never
+// changes. A cell is dragged onto the grid (as one new element, NewElementMimeType) or
+// clicked to put its element at the grid's cursor; its tool tip is the element's description.
+//
+// Hosting it: new tCommandPanel(parent); SetLevel(tCommandPanel::Novice or Advanced);
+// connect ElementClicked to tProgramGrid::InsertAtCursor and Hovered to the status line.
+#pragma once
+
+#include "language/element_codes.h"
+
+#include <QWidget>
+#include <array>
+#include <optional>
+
+namespace kortie::ui {
+
+class tCommandPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    enum tLevel { Novice = 0, Advanced = 1 };
+    static constexpr int Columns = 16;
+    static constexpr int TableRows = 9;
+    // The code that marks a cell that cannot be picked.
+    static constexpr language::tElementCode EmptyCell = 200046;
+
+    explicit tCommandPanel(QWidget* parent = nullptr);
+
+    // The rows a level shows: 2 for novice, 9 for advanced (and any higher value).
+    static int LevelRows(int level);
+    // The table's code at a cell, or 0 outside the table.
+    static language::tElementCode CodeAt(int row, int column);
+    // The icon drawn for a code: a few commands show a picture of their own in the panel.
+    static language::tElementCode PictureCode(language::tElementCode code);
+
+    int Level() const { return mLevel; }
+    void SetLevel(int level);
+    int Rows() const { return LevelRows(mLevel); }
+    // The codes the panel shows, row by row.
+    std::vector<language::tElementCode> ShownCodes() const;
+    // The widget rectangle of a cell.
+    QRect CellRect(int row, int column) const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+Q_SIGNALS:
+    void ElementClicked(language::tElementCode code);
+    // The description of the cell under the mouse (empty outside the table).
+    void Hovered(const QString& description);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    int mLevel = Novice;
+    std::optional<QPoint> mHover;    // column, row
+    std::optional<QPoint> mPressed;
+    QPoint mPressPos;
+
+    std::optional<QPoint> CellAt(QPoint pos) const;
+    void StartDrag(language::tElementCode code);
+};
+
+}  // namespace kortie::ui

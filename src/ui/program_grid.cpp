@@ -1,0 +1,1294 @@
+#include "ui/program_grid.h"
+
+#include "base/cp1250.h"
+#include "base/error.h"
+#include "base/text.h"
+#include "editor/clipboard_codec.h"
+#include "language/element_catalogue.h"
+#include "world/element_pictures.h"
+#include "world/system_palette.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDrag>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QToolTip>
+
+namespace kortie::ui {
+
+using editor::CellHeight;
+using editor::CellWidth;
+using editor::tDropTarget;
+using language::tElementCode;
+
+namespace {
+
+constexpr int DragThreshold = 4;
+
+enum : int {
+    TextMove = 9980,
+    TextCopy = 9981,
+    TextNothingToPaste = 9982,
+    TextItemHint = 9983,
+    TextCommentHint = 9984,
+    TextLiteralHint = 9985,
+    TextGridName = 9987,
+    TextDeleteCaption = 9988,
+    TextDeleteQuestion = 9989,
+    TextCutQuestion = 9990,
+};
+
+QColor StoredToColour(int32_t stored)
+{
+    return QColor(stored & 0xFF, (stored >> 8) & 0xFF, (stored >> 16) & 0xFF);
+}
+
+QColor PaletteColour(int n)
+{
+    return QColor::fromRgb(world::SystemPalette[size_t(std::clamp(n, 0, 15))]);
+}
+
+bool IsItemCode(tElementCode code)
+{
+    const int bank = code / 1000, number = code % 1000;
+    return code > 0 && bank <= world::LastUserBank && number >= 1 && number <= 150;
+}
+
+// The small window of variants: icons in columns of four; a click takes one, Esc or a
+// click elsewhere takes none. It reports once, then goes away.
+class tVariantWindow : public QWidget {
+public:
+    tVariantWindow(std::vector<tElementCode> variants, std::function<void(tElementCode)> done, QWidget* parent)
+        : QWidget(parent, Qt::Popup), mVariants(std::move(variants)), mDone(std::move(done))
+    {
+        const int n = int(mVariants.size());
+        setFixedSize(((n - 1) / 4) * CellWidth + 43, std::min(n, 4) * CellHeight + 4);
+        setMouseTracking(true);
+        setAttribute(Qt::WA_DeleteOnClose);
+    }
+    QRect CellOf(int i) const { return QRect(2 + (i / 4) * CellWidth, 2 + (i % 4) * CellHeight, CellWidth, CellHeight); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(40, 40, 40));
+        for (int i = 0; i < int(mVariants.size()); ++i)
+            p.drawImage(CellOf(i).topLeft(), world::ElementIcon(mVariants[size_t(i)]));
+        if (mHover >= 0) {
+            p.setPen(QPen(QColor(0, 230, 0), 2));
+            p.drawRect(CellOf(mHover).adjusted(1, 1, -1, -1));
+        }
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        const int hover = At(event->position().toPoint());
+        if (hover != mHover) {
+            mHover = hover;
+            setToolTip(hover >= 0 ? language::ElementDescription(mVariants[size_t(hover)]).section(QLatin1Char('|'), -1)
+                                  : QString());
+            update();
+        }
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        const int i = At(event->position().toPoint());
+        Finish(i >= 0 ? mVariants[size_t(i)] : 0);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape)
+            Finish(0);
+        else
+            QWidget::keyPressEvent(event);
+    }
+    void hideEvent(QHideEvent*) override { Finish(0); }
+
+private:
+    std::vector<tElementCode> mVariants;
+    std::function<void(tElementCode)> mDone;
+    int mHover = -1;
+
+    int At(QPoint pos) const
+    {
+        for (int i = 0; i < int(mVariants.size()); ++i)
+            if (CellOf(i).contains(pos))
+                return i;
+        return -1;
+    }
+    void Finish(tElementCode code)
+    {
+        if (!mDone)
+            return;
+        const auto done = std::move(mDone);
+        mDone = nullptr;
+        close();
+        done(code);
+    }
+};
+
+// What a literal's text becomes: an integer, a real when it reads as a number that is not
+// an integer, a string otherwise; the mark of its type goes in front.
+QByteArray LiteralText(const QString& typed)
+{
+    const QString t = typed.trimmed();
+    bool ok = false;
+    const qlonglong n = t.toLongLong(&ok);
+    if (ok && n >= INT32_MIN && n <= INT32_MAX)
+        return QByteArray(1, language::MarkInteger) + ToCp1250(t);
+    QString real = t;
+    real.replace(QLatin1Char(','), QLatin1Char('.'));
+    real.toDouble(&ok);
+    if (ok && !t.isEmpty())
+        return QByteArray(1, language::MarkReal) + ToCp1250(real);
+    return QByteArray(1, language::MarkString) + ToCp1250(typed);
+}
+
+}  // namespace
+
+std::vector<tElementCode> tProgramGrid::VariantsOf(tElementCode code, bool* replaces)
+{
+    bool replaced = false;
+    std::vector<tElementCode> v;
+    switch (language::CodeBits(code)) {
+    case 200231:
+    case 200232:
+    case 200234:
+    case 200235:
+        v = {200236, 200052, 200237, 200061, 200102, 200103, 200104, 200105, 200106, 200097, 200238};
+        break;
+    case 200260: v = {200139, 200262, 200133, 200134, 200261}; break;
+    case 200245: v = {200239, 200240, 200287, 200241, 200242, 200243, 200244}, replaced = true; break;
+    case 200265: v = {200102, 200103, 200104, 200105, 200106, 200238}, replaced = true; break;
+    case 200290: v = {200036, 200291}, replaced = true; break;
+    default: break;
+    }
+    if (replaces)
+        *replaces = replaced;
+    return v;
+}
+
+tProgramGrid::tProgramGrid(QWidget* parent) : QAbstractScrollArea(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    viewport()->setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    setAccessibleName(TextOr(TextGridName, QStringLiteral("Program")));
+    QFont f = font();
+    f.setPixelSize(13);
+    f.setBold(true);
+    setFont(f);
+    verticalScrollBar()->setSingleStep(1);
+    horizontalScrollBar()->setSingleStep(1);
+    Relayout();
+}
+
+tProgramGrid::~tProgramGrid()
+{
+    if (mTextEditor)
+        mTextEditor->removeEventFilter(this);
+    CloseChooser();
+}
+
+void tProgramGrid::SetProgram(editor::tProgramEdit* edit, world::tBankTable* banks)
+{
+    CancelCarry();
+    FinishTextEdit(true);
+    CloseChooser();
+    mEdit = edit;
+    mBanks = banks;
+    mBankImages.clear();
+    mIconCache.clear();
+    mErrors.clear();
+    mCursor = 0;
+    mShiftAnchor = -1;
+    Relayout();
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    viewport()->update();
+}
+
+void tProgramGrid::SetOptions(const editor::tOptions& options)
+{
+    mOptions = options;
+    if (mEdit)
+        mEdit->SetAutoIndent(options.autoIndent);
+    Relayout();
+    viewport()->update();
+}
+
+void tProgramGrid::SetErrorMarks(QSet<int> indices)
+{
+    mErrors = std::move(indices);
+    viewport()->update();
+}
+
+void tProgramGrid::Reload()
+{
+    mBankImages.clear();
+    mIconCache.clear();
+    Relayout();
+    viewport()->update();
+}
+
+// ---- layout and scrolling ----
+
+void tProgramGrid::Relayout()
+{
+    if (mEdit) {
+        editor::tLayoutInput input;
+        const QFontMetrics fm(font());
+        input.textWidth = [fm](const QByteArray& text) { return fm.horizontalAdvance(FromCp1250(text)); };
+        mLayout = editor::tGridLayout(mEdit->Program(), input);
+    } else {
+        mLayout = editor::tGridLayout();
+    }
+    const int count = mEdit ? mEdit->Program().Count() : 0;
+    mCursor = std::clamp(mCursor, 0, count);
+    UpdateScrollBars();
+}
+
+void tProgramGrid::UpdateScrollBars()
+{
+    const int lines = editor::VisibleCells(viewport()->height(), CellHeight);
+    const int columns = editor::VisibleCells(viewport()->width(), CellWidth);
+    const editor::tScrolling s = editor::Scrolling(mLayout, lines, columns);
+    verticalScrollBar()->setRange(0, s.verticalMaximum);
+    verticalScrollBar()->setPageStep(s.linePage);
+    horizontalScrollBar()->setRange(0, s.horizontalShown ? s.horizontalMaximum : 0);
+    horizontalScrollBar()->setPageStep(s.columnPage);
+    mTopLine = verticalScrollBar()->value();
+    mLeftColumn = horizontalScrollBar()->value();
+}
+
+void tProgramGrid::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBars();
+}
+
+void tProgramGrid::scrollContentsBy(int, int)
+{
+    mTopLine = verticalScrollBar()->value();
+    mLeftColumn = horizontalScrollBar()->value();
+    viewport()->update();
+}
+
+QRect tProgramGrid::CellRect(int index) const
+{
+    if (index < 0 || index >= mLayout.ElementCount())
+        return {};
+    const editor::tCell& c = mLayout.Cell(index);
+    return QRect((c.column - mLeftColumn) * CellWidth, (mLayout.LineOf(index) - mTopLine) * CellHeight,
+                 c.width * CellWidth, CellHeight);
+}
+
+QRect tProgramGrid::InsertionRect(int index) const
+{
+    const int count = mLayout.ElementCount();
+    int x = 0, line = 0;
+    if (index < count) {
+        x = mLayout.Cell(index).column * CellWidth;
+        line = mLayout.LineOf(index);
+    } else if (count > 0) {
+        const editor::tCell& c = mLayout.Cell(count - 1);
+        x = (c.column + c.width) * CellWidth;
+        line = mLayout.LineOf(count - 1);
+    }
+    return QRect(x - mLeftColumn * CellWidth - 2, (line - mTopLine) * CellHeight, 4, CellHeight);
+}
+
+void tProgramGrid::EnsureCursorVisible()
+{
+    const int count = mLayout.ElementCount();
+    const int line = mCursor < count ? mLayout.LineOf(mCursor) : (count ? mLayout.LineOf(count - 1) : 0);
+    const int fullLines = std::max(1, viewport()->height() / CellHeight);
+    if (line < mTopLine)
+        verticalScrollBar()->setValue(line);
+    else if (line >= mTopLine + fullLines)
+        verticalScrollBar()->setValue(line - fullLines + 1);
+    const int column = CursorColumn();
+    const int fullColumns = std::max(1, viewport()->width() / CellWidth);
+    if (column < mLeftColumn)
+        horizontalScrollBar()->setValue(column);
+    else if (column >= mLeftColumn + fullColumns)
+        horizontalScrollBar()->setValue(column - fullColumns + 1);
+    mTopLine = verticalScrollBar()->value();
+    mLeftColumn = horizontalScrollBar()->value();
+}
+
+// ---- cursor ----
+
+int tProgramGrid::CursorColumn() const
+{
+    const int count = mLayout.ElementCount();
+    if (mCursor < count)
+        return mLayout.Cell(mCursor).column;
+    if (count == 0)
+        return 0;
+    const editor::tCell& c = mLayout.Cell(count - 1);
+    return c.column + c.width;
+}
+
+int tProgramGrid::LineInsertEnd(int line) const
+{
+    const editor::tLine& l = mLayout.Line(line);
+    if (l.end > l.first && l.end < mLayout.ElementCount() + 1 && mEdit
+        && language::IsLineEnd(language::CodeBits(mEdit->Program().ElementAt(l.end - 1))))
+        return l.end - 1;
+    return l.end;
+}
+
+int tProgramGrid::IndexAtColumn(int line, int column) const
+{
+    const editor::tLine& l = mLayout.Line(line);
+    for (int i = l.first; i < l.end; ++i) {
+        const editor::tCell& c = mLayout.Cell(i);
+        if (c.column + c.width > column)
+            return i;
+    }
+    return LineInsertEnd(line);
+}
+
+void tProgramGrid::SetCursor(int index)
+{
+    SetCursorInternal(index, false);
+}
+
+void tProgramGrid::SetCursorInternal(int index, bool extend)
+{
+    const int count = mEdit ? mEdit->Program().Count() : 0;
+    const int old = mCursor;
+    const bool hadBlock = mEdit && !mEdit->Block().IsEmpty();
+    if (extend && mEdit) {
+        if (mShiftAnchor < 0)
+            mShiftAnchor = mCursor;
+        mCursor = std::clamp(index, 0, count);
+        mEdit->SetBlock(mShiftAnchor, mCursor);
+    } else {
+        mShiftAnchor = -1;
+        mCursor = std::clamp(index, 0, count);
+        if (mEdit)
+            mEdit->ClearBlock();
+    }
+    EnsureCursorVisible();
+    viewport()->update();
+    const bool hasBlock = mEdit && !mEdit->Block().IsEmpty();
+    if (hadBlock != hasBlock || extend)
+        Q_EMIT SelectionChanged(hasBlock);
+    if (old != mCursor)
+        Q_EMIT CursorMoved(mCursor);
+}
+
+// ---- changes ----
+
+void tProgramGrid::AfterChange(bool changed)
+{
+    Relayout();
+    if (changed) {
+        mEdit->SetModified(true);
+        mErrors.clear();
+        Q_EMIT Modified();
+    }
+    if (mEdit)
+        Q_EMIT SelectionChanged(!mEdit->Block().IsEmpty());
+    EnsureCursorVisible();
+    viewport()->update();
+}
+
+bool tProgramGrid::DropNewCode(tDropTarget target, tElementCode code)
+{
+    if (!mEdit)
+        return false;
+    FinishTextEdit(true);
+    CloseChooser();
+    bool replaces = false;
+    const std::vector<tElementCode> variants = VariantsOf(code, &replaces);
+    if (replaces) {
+        // Only the variant chosen goes in, at the drop point.
+        mChooserTarget = target;
+        OpenChooser(target.index, true, variants);
+        return true;
+    }
+    std::vector<tElementCode> codes = {code};
+    if (const std::optional<editor::tPair> pair = editor::PairOf(code))
+        codes = {pair->open};
+    const int before = mEdit->Program().Count();
+    const int at = mEdit->DropNew(target.index, target.lineEnd, codes);
+    if (at < 0)
+        return false;
+    // Automatic indentation may have put empty elements in front of the new line.
+    const int grown = mEdit->Program().Count() - before;
+    mCursor = at + grown - target.lineEnd;
+    AfterChange(true);
+    AfterNewElement(mCursor - 1, code, false);
+    return true;
+}
+
+void tProgramGrid::AfterNewElement(int index, tElementCode code, bool)
+{
+    const tElementCode bits = language::CodeBits(code);
+    if (bits == language::ElLiteralPlaceholder || bits == language::ElTextCommentElement) {
+        mTextIsNew = true;
+        EditText(index);
+        return;
+    }
+    const std::vector<tElementCode> variants = VariantsOf(code);
+    if (variants.empty())
+        return;
+    // A variant already after it is kept; otherwise the user picks one.
+    const tElementCode next = language::CodeBits(mEdit->Program().ElementAt(index + 1));
+    if (std::find(variants.begin(), variants.end(), next) != variants.end())
+        return;
+    mChooserTarget = {index + 1, false};
+    OpenChooser(index + 1, false, variants);
+}
+
+void tProgramGrid::OpenChooser(int index, bool replaces, const std::vector<tElementCode>& variants)
+{
+    CloseChooser();
+    mChooserReplaces = replaces;
+    auto* window = new tVariantWindow(variants, [this](tElementCode chosen) {
+        mChooser = nullptr;
+        if (chosen == 0 || !mEdit)
+            return;
+        const int before = mEdit->Program().Count();
+        const int at = mEdit->DropNew(mChooserTarget.index, mChooserTarget.lineEnd, {chosen});
+        if (at < 0)
+            return;
+        mCursor = at + (mEdit->Program().Count() - before) - mChooserTarget.lineEnd;
+        AfterChange(true);
+    }, this);
+    mChooser = window;
+    // At the cell where the variant would go, moved up when it would leave the window.
+    QPoint at = viewport()->mapToGlobal(InsertionRect(index).topLeft() + QPoint(2, 0));
+    const int windowBottom = this->window()->mapToGlobal(QPoint(0, this->window()->height())).y();
+    if (at.y() + window->height() > windowBottom)
+        at.setY(std::max(0, windowBottom - window->height()));
+    window->move(at);
+    window->show();
+}
+
+void tProgramGrid::CloseChooser()
+{
+    if (mChooser) {
+        QWidget* chooser = mChooser;
+        mChooser = nullptr;
+        chooser->close();
+    }
+}
+
+bool tProgramGrid::EditText(int index)
+{
+    if (!mEdit || index < 0 || index >= mEdit->Program().Count())
+        return false;
+    const tElementCode code = language::CodeBits(mEdit->Program().ElementAt(index));
+    if (!language::IsPayload(code)) {
+        mTextIsNew = false;
+        return false;
+    }
+    FinishTextEdit(true);
+    mTextIndex = index;
+    mTextBefore = mEdit->Program().Texts().TextOf(language::TextKeyOf(code));
+    QString shown = FromCp1250(mTextBefore);
+    QColor back = StoredToColour(mOptions.commentBackgroundColor);
+    if (language::IsLiteral(code)) {
+        const QChar mark = shown.isEmpty() ? QChar() : shown.front();
+        shown = shown.mid(1);
+        back = mark == QLatin1Char(language::MarkReal)      ? QColor(0, 255, 0)
+             : mark == QLatin1Char(language::MarkInteger)   ? QColor(0, 255, 255)
+             : mark == QLatin1Char(language::MarkString) && !shown.isEmpty() ? QColor(255, 255, 0)
+                                                                           : StoredToColour(mOptions.commandColor);
+    }
+    mTextEditor = new QLineEdit(viewport());
+    mTextEditor->setFont(font());
+    mTextEditor->setMaxLength(254);
+    mTextEditor->setText(shown);
+    mTextEditor->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: black; border: 2px solid white; }")
+                                   .arg(back.name()));
+    EnsureCursorVisible();
+    const QRect r = CellRect(index);
+    const int width = std::max(4 * CellWidth, QFontMetrics(font()).horizontalAdvance(shown + QStringLiteral("MM")) + 16);
+    mTextEditor->setGeometry(r.left(), r.top(), std::min(width, viewport()->width() - r.left()), CellHeight);
+    mTextEditor->installEventFilter(this);
+    connect(mTextEditor, &QLineEdit::returnPressed, this, [this] { FinishTextEdit(true); });
+    if (language::IsLiteral(code)) {
+        // The colour tells the type while typing: aqua a whole number, green a real, yellow a text.
+        QLineEdit* editor = mTextEditor;
+        const QColor empty = StoredToColour(mOptions.commandColor);
+        connect(editor, &QLineEdit::textChanged, editor, [editor, empty](const QString& text) {
+            const char mark = LiteralText(text).front();
+            const QColor c = text.isEmpty()                   ? empty
+                           : mark == language::MarkInteger ? QColor(0, 255, 255)
+                           : mark == language::MarkReal    ? QColor(0, 255, 0)
+                                                           : QColor(255, 255, 0);
+            editor->setStyleSheet(
+                QStringLiteral("QLineEdit { background: %1; color: black; border: 2px solid white; }").arg(c.name()));
+        });
+    }
+    mTextEditor->show();
+    mTextEditor->setFocus();
+    return true;
+}
+
+void tProgramGrid::FinishTextEdit(bool accept)
+{
+    if (!mTextEditor)
+        return;
+    QLineEdit* editor = mTextEditor;
+    mTextEditor = nullptr;
+    editor->removeEventFilter(this);
+    const QString typed = editor->text();
+    editor->hide();
+    editor->deleteLater();
+    const int index = mTextIndex;
+    const bool wasNew = mTextIsNew;
+    mTextIndex = -1;
+    mTextIsNew = false;
+    if (!mEdit || index < 0 || index >= mEdit->Program().Count())
+        return;
+    const tElementCode code = language::CodeBits(mEdit->Program().ElementAt(index));
+    if (!language::IsPayload(code))
+        return;
+    if (accept) {
+        const QByteArray text = language::IsLiteral(code) ? LiteralText(typed) : ToCp1250(typed);
+        mEdit->Program().Texts().FindText(language::TextKeyOf(code)).text = text.left(255);
+        AfterChange(text != mTextBefore || wasNew);
+    } else if (wasNew) {
+        mEdit->DeleteElement(index);
+        mCursor = index;
+        AfterChange(true);
+    }
+    setFocus();
+}
+
+bool tProgramGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == mTextEditor) {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            FinishTextEdit(false);
+            return true;
+        }
+        if (event->type() == QEvent::FocusOut) {
+            FinishTextEdit(true);
+            return false;
+        }
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+bool tProgramGrid::InsertAtCursor(tElementCode code)
+{
+    if (!mEdit || IsCarrying())
+        return false;
+    FinishTextEdit(true);
+    CloseChooser();
+    bool replaces = false;
+    const std::vector<tElementCode> variants = VariantsOf(code, &replaces);
+    if (replaces) {
+        mEdit->ClearBlock();
+        mChooserTarget = {mCursor, false};
+        OpenChooser(mCursor, true, variants);
+        return true;
+    }
+    std::vector<tElementCode> codes = {code};
+    int stepBack = 0;
+    if (const std::optional<editor::tPair> pair = editor::PairOf(code)) {
+        codes = {pair->open, pair->close};
+        stepBack = 1;
+    }
+    const int before = mEdit->Program().Count();
+    mEdit->ClearBlock();
+    const int at = mEdit->DropNew(mCursor, false, codes);
+    if (at < 0)
+        return false;
+    mCursor = at + (mEdit->Program().Count() - before) - stepBack;
+    AfterChange(true);
+    Q_EMIT CursorMoved(mCursor);
+    if (stepBack == 0)
+        AfterNewElement(mCursor - 1, code, false);
+    return true;
+}
+
+bool tProgramGrid::Undo()
+{
+    if (!mEdit || IsCarrying())
+        return false;
+    const bool changed = editor::UndoCommand(*mEdit);
+    if (changed) {
+        // The undo records decide the modified flag: undoing the first change after a save
+        // leaves the program unmodified again.
+        Relayout();
+        Q_EMIT Modified();
+        viewport()->update();
+    }
+    return changed;
+}
+
+bool tProgramGrid::Copy()
+{
+    if (!mEdit)
+        return false;
+    editor::tBlock block = mEdit->Block();
+    if (block.IsEmpty()) {
+        if (mCursor >= mEdit->Program().Count())
+            return false;
+        mEdit->SetBlock(mCursor, mCursor + 1);
+        block = mEdit->Block();
+        Q_EMIT SelectionChanged(true);
+        viewport()->update();
+    }
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return false;
+    clipboard->setMimeData(editor::BlockMimeData(mEdit->Program(), block).release());
+    return true;
+}
+
+bool tProgramGrid::Cut()
+{
+    return Copy() && DeleteAsking(TextCutQuestion);
+}
+
+bool tProgramGrid::Paste()
+{
+    if (!mEdit || IsCarrying())
+        return false;
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* mime = clipboard ? clipboard->mimeData() : nullptr;
+    if (!mime || !editor::HoldsBlock(*mime)) {
+        Q_EMIT StatusText(TextOr(TextNothingToPaste, {}));
+        return false;
+    }
+    editor::tClipboardBlock block;
+    try {
+        block = editor::BlockFromMimeData(*mime);
+    } catch (const tError& e) {
+        Q_EMIT StatusText(e.Message());
+        return false;
+    }
+    const bool replace = !mEdit->Block().IsEmpty();
+    const int at = replace ? mEdit->Block().start : mCursor;
+    const editor::tPasteResult result = editor::PasteBlock(*mEdit, block, at, false, replace);
+    if (result != editor::tPasteResult::Pasted) {
+        const QString message = editor::PasteMessage(result);
+        if (!message.isEmpty()) {
+            auto* box = new QMessageBox(QMessageBox::Warning, editor::PasteCaption(), message, QMessageBox::Ok, this);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->open();
+        }
+        return false;
+    }
+    mCursor = mEdit->Block().end;
+    AfterChange(true);
+    return true;
+}
+
+bool tProgramGrid::DeleteSelection()
+{
+    return DeleteAsking(TextDeleteQuestion);
+}
+
+bool tProgramGrid::BlockFullyShown() const
+{
+    const editor::tBlock b = mEdit->Block();
+    const QRect shown = viewport()->rect();
+    return shown.contains(CellRect(b.start)) && shown.contains(CellRect(b.end - 1));
+}
+
+bool tProgramGrid::DeleteAsking(int questionText)
+{
+    if (!mEdit || IsCarrying())
+        return false;
+    if (!mEdit->Block().IsEmpty() && !BlockFullyShown()) {
+        // Icons the child cannot see would go too: ask first, without holding up the window.
+        auto* box = new QMessageBox(QMessageBox::Question, Text(TextDeleteCaption), Text(questionText),
+                                    QMessageBox::Yes | QMessageBox::No, this);
+        box->setDefaultButton(QMessageBox::No);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        const editor::tBlock asked = mEdit->Block();
+        editor::tProgramEdit* edit = mEdit;
+        connect(box, &QMessageBox::finished, this, [this, box, asked, edit](int) {
+            if (box->clickedButton() == box->button(QMessageBox::Yes) && mEdit == edit && mEdit->Block() == asked)
+                DeleteNow();
+        });
+        box->open();
+        return false;
+    }
+    return DeleteNow();
+}
+
+bool tProgramGrid::DeleteNow()
+{
+    bool changed = false;
+    if (!mEdit->Block().IsEmpty()) {
+        const int start = mEdit->Block().start;
+        changed = mEdit->DeleteBlock();
+        if (changed)
+            mCursor = start;
+    } else if (mCursor < mEdit->Program().Count()) {
+        changed = mEdit->DeleteElement(mCursor);
+    }
+    mShiftAnchor = -1;
+    AfterChange(changed);
+    return changed;
+}
+
+void tProgramGrid::SelectAll()
+{
+    if (!mEdit)
+        return;
+    mEdit->SelectAll();
+    mShiftAnchor = 0;
+    mCursor = mEdit->Program().Count();
+    Q_EMIT SelectionChanged(!mEdit->Block().IsEmpty());
+    viewport()->update();
+}
+
+// ---- keys ----
+
+void tProgramGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (!mEdit) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && IsCarrying()) {
+        CancelCarry();
+        return;
+    }
+    if (event->matches(QKeySequence::Undo)) {
+        Undo();
+        return;
+    }
+    if (event->matches(QKeySequence::Copy)) {
+        Copy();
+        return;
+    }
+    if (event->matches(QKeySequence::Cut)) {
+        Cut();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        Paste();
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        SelectAll();
+        return;
+    }
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const int count = mEdit->Program().Count();
+    const int line = mCursor < count ? mLayout.LineOf(mCursor) : (count ? mLayout.LineOf(count - 1) : 0);
+    const int lines = mLayout.LineCount();
+    const int page = std::max(1, editor::VisibleCells(viewport()->height(), CellHeight) - 2);
+    const auto toLine = [&](int n) {
+        if (lines == 0)
+            return 0;
+        n = std::clamp(n, 0, lines - 1);
+        return IndexAtColumn(n, CursorColumn());
+    };
+    switch (event->key()) {
+    case Qt::Key_Left: SetCursorInternal(mCursor - 1, shift); break;
+    case Qt::Key_Right: SetCursorInternal(mCursor + 1, shift); break;
+    case Qt::Key_Up: SetCursorInternal(line > 0 ? toLine(line - 1) : 0, shift); break;
+    case Qt::Key_Down: SetCursorInternal(line + 1 < lines ? toLine(line + 1) : count, shift); break;
+    case Qt::Key_PageUp: SetCursorInternal(toLine(line - page), shift); break;
+    case Qt::Key_PageDown: SetCursorInternal(line + page < lines ? toLine(line + page) : count, shift); break;
+    case Qt::Key_Home: SetCursorInternal(ctrl || lines == 0 ? 0 : mLayout.Line(line).first, shift); break;
+    case Qt::Key_End: SetCursorInternal(ctrl || lines == 0 ? count : LineInsertEnd(line), shift); break;
+    case Qt::Key_F2:
+        if (!EditText(mCursor))
+            EditText(mCursor - 1);
+        break;
+    case Qt::Key_Delete: DeleteSelection(); break;
+    case Qt::Key_Backspace:
+        if (mEdit->Block().IsEmpty()) {
+            if (mCursor == 0)
+                break;
+            mCursor -= 1;
+        }
+        DeleteSelection();
+        break;
+    default: QAbstractScrollArea::keyPressEvent(event); return;
+    }
+}
+
+// ---- mouse: clicking, selecting, carrying ----
+
+tDropTarget tProgramGrid::DropTargetAt(QPoint pos, tElementCode code) const
+{
+    const int line = std::max(0, pos.y()) / CellHeight + mTopLine;
+    return mLayout.DropAt(line, pos.x() + mLeftColumn * CellWidth, code);
+}
+
+void tProgramGrid::mousePressEvent(QMouseEvent* event)
+{
+    if (!mEdit)
+        return;
+    const QPoint pos = event->position().toPoint();
+    if (mCarry.kind == tCarryKind::NewElement) {
+        // The closing half of a pair goes down where the user clicks.
+        const tCarry carry = mCarry;
+        mCarry = {};
+        if (event->button() == Qt::LeftButton && viewport()->rect().contains(pos))
+            DropNewCode(DropTargetAt(pos, carry.code), carry.code);
+        viewport()->update();
+        return;
+    }
+    if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton)
+        return;
+    setFocus(Qt::MouseFocusReason);
+    const editor::tGridHit hit = mLayout.PositionAt(pos.x(), pos.y(), mTopLine, mLeftColumn);
+    const bool shift = event->modifiers() & (Qt::ShiftModifier | Qt::AltModifier);
+    const editor::tBlock block = mEdit->Block();
+    if (shift && event->button() == Qt::LeftButton) {
+        mSelecting = true;
+        mSelectPress = pos;
+        mSelectAnchor = mLayout.SelectionAnchor(hit.line, pos.x() + mLeftColumn * CellWidth, false);
+        return;
+    }
+    mCarry = {};
+    mCarry.pressPos = mCarry.pos = pos;
+    if (!block.IsEmpty() && hit.index >= block.start && hit.index < block.end) {
+        mCarry.kind = tCarryKind::Block;
+        mCarry.code = mEdit->Program().ElementAt(hit.index);
+        return;
+    }
+    if (hit.index >= 0) {
+        mCarry.kind = tCarryKind::Element;
+        mCarry.from = hit.index;
+        mCarry.code = mEdit->Program().ElementAt(hit.index);
+        return;
+    }
+    // Empty space: the cursor goes where a drop would go.
+    SetCursorInternal(DropTargetAt(pos, 0).index, false);
+}
+
+void tProgramGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (mSelecting && mEdit) {
+        if (pos.y() < 0)
+            verticalScrollBar()->setValue(mTopLine - 1);
+        else if (pos.y() > viewport()->height())
+            verticalScrollBar()->setValue(mTopLine + 1);
+        const editor::tGridHit hit = mLayout.PositionAt(std::max(0, pos.x()), std::max(0, pos.y()), mTopLine,
+                                                        mLeftColumn);
+        const int current = mLayout.SelectionAnchor(hit.line, std::max(0, pos.x()) + mLeftColumn * CellWidth, false);
+        mEdit->SetBlock(mSelectAnchor, current);
+        viewport()->update();
+        return;
+    }
+    if (mCarry.kind == tCarryKind::None) {
+        return;
+    }
+    mCarry.pos = pos;
+    if (!mCarry.dragging && mCarry.kind != tCarryKind::NewElement
+        && (std::abs(pos.x() - mCarry.pressPos.x()) > DragThreshold
+            || std::abs(pos.y() - mCarry.pressPos.y()) > DragThreshold)) {
+        mCarry.dragging = true;
+    }
+    if (mCarry.dragging) {
+        const bool copy = (event->modifiers() & Qt::ControlModifier) || (event->buttons() & Qt::RightButton);
+        Q_EMIT StatusText(TextOr(copy ? TextCopy : TextMove, {}));
+    }
+    viewport()->update();
+}
+
+void tProgramGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!mEdit)
+        return;
+    const QPoint pos = event->position().toPoint();
+    if (mSelecting) {
+        mSelecting = false;
+        const bool dragged = std::abs(pos.x() - mSelectPress.x()) > DragThreshold
+                             || std::abs(pos.y() - mSelectPress.y()) > DragThreshold;
+        if (!dragged) {
+            const editor::tGridHit hit = mLayout.PositionAt(pos.x(), pos.y(), mTopLine, mLeftColumn);
+            if (hit.index >= 0) {
+                const editor::tBlock line = mEdit->LineBlockAt(hit.index);
+                mEdit->SetBlock(line.start, line.end);
+            }
+        }
+        mShiftAnchor = mEdit->Block().start;
+        mCursor = mEdit->Block().IsEmpty() ? mCursor : mEdit->Block().end;
+        Q_EMIT SelectionChanged(!mEdit->Block().IsEmpty());
+        viewport()->update();
+        return;
+    }
+    if (mCarry.kind == tCarryKind::Element || mCarry.kind == tCarryKind::Block) {
+        if (mCarry.dragging) {
+            const bool copy = (event->modifiers() & Qt::ControlModifier) || event->button() == Qt::RightButton;
+            FinishCarry(pos, copy);
+            return;
+        }
+        // A click: the cursor goes before or after the element, by the half clicked.
+        const tCarry carry = mCarry;
+        mCarry = {};
+        const bool inBlock = carry.kind == tCarryKind::Block;
+        const tDropTarget t = DropTargetAt(pos, carry.code);
+        if (inBlock) {
+            mCursor = t.index;
+            viewport()->update();
+            Q_EMIT CursorMoved(mCursor);
+        } else {
+            SetCursorInternal(t.index, false);
+        }
+    }
+}
+
+void tProgramGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!mEdit || event->button() != Qt::LeftButton)
+        return;
+    const QPoint pos = event->position().toPoint();
+    const editor::tGridHit hit = mLayout.PositionAt(pos.x(), pos.y(), mTopLine, mLeftColumn);
+    mCarry = {};
+    if (hit.index < 0 || EditText(hit.index))
+        return;
+    const editor::tBlock b = mEdit->IndentationStructure(hit.index);
+    mEdit->SetBlock(b.start, b.end);
+    mShiftAnchor = b.start;
+    Q_EMIT SelectionChanged(!mEdit->Block().IsEmpty());
+    viewport()->update();
+}
+
+bool tProgramGrid::FinishCarry(QPoint pos, bool copy)
+{
+    const tCarry carry = mCarry;
+    mCarry = {};
+    bool changed = false;
+    if (!viewport()->rect().contains(pos)) {
+        // Dragging a moved element or block out of the grid deletes it.
+        if (!copy)
+            changed = carry.kind == tCarryKind::Block ? mEdit->DeleteBlock() : mEdit->DeleteElement(carry.from);
+        if (changed)
+            mCursor = std::min(mCursor, mEdit->Program().Count());
+        AfterChange(changed);
+        return changed;
+    }
+    const tDropTarget t = DropTargetAt(pos, carry.code);
+    const int before = mEdit->Program().Count();
+    if (carry.kind == tCarryKind::Block) {
+        changed = copy ? mEdit->CopyBlock(t.index, t.lineEnd) : mEdit->MoveBlock(t.index, t.lineEnd);
+        changed = changed && !mEdit->BlockUndo().IsEmpty();
+        if (changed)
+            mCursor = mEdit->Block().end;
+    } else {
+        changed = copy ? mEdit->CopyElement(carry.from, t.index, t.lineEnd)
+                       : mEdit->MoveElement(carry.from, t.index, t.lineEnd);
+        changed = changed && !mEdit->BlockUndo().IsEmpty();
+        if (changed) {
+            const int target = !copy && t.index > carry.from ? t.index - 1 : t.index;
+            mCursor = target + t.lineEnd + 1 + (mEdit->Program().Count() - before - (copy ? 1 : 0) - t.lineEnd);
+        }
+    }
+    AfterChange(changed);
+    return changed;
+}
+
+void tProgramGrid::CancelCarry()
+{
+    mCarry = {};
+    mSelecting = false;
+    Q_EMIT StatusText(QString());
+    viewport()->update();
+}
+
+// ---- drops from other widgets ----
+
+void tProgramGrid::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QMimeData* mime = event->mimeData();
+    if (mEdit && mime && (mime->hasFormat(NewElementMimeType) || editor::HoldsBlock(*mime)))
+        event->acceptProposedAction();
+}
+
+void tProgramGrid::dragMoveEvent(QDragMoveEvent* event)
+{
+    const QMimeData* mime = event->mimeData();
+    if (!mEdit || !mime || !(mime->hasFormat(NewElementMimeType) || editor::HoldsBlock(*mime))) {
+        event->ignore();
+        return;
+    }
+    const tElementCode code = mime->hasFormat(NewElementMimeType) ? mime->data(NewElementMimeType).toInt() : 0;
+    mDropShown = DropTargetAt(event->position().toPoint(), code);
+    event->acceptProposedAction();
+    viewport()->update();
+}
+
+void tProgramGrid::dragLeaveEvent(QDragLeaveEvent*)
+{
+    mDropShown.reset();
+    viewport()->update();
+}
+
+void tProgramGrid::dropEvent(QDropEvent* event)
+{
+    mDropShown.reset();
+    const QMimeData* mime = event->mimeData();
+    if (!mEdit || !mime || IsCarrying()) {
+        event->ignore();
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    if (mime->hasFormat(NewElementMimeType)) {
+        bool ok = false;
+        const tElementCode code = mime->data(NewElementMimeType).toInt(&ok);
+        if (!ok || code <= 0) {
+            event->ignore();
+            return;
+        }
+        mEdit->ClearBlock();
+        if (!DropNewCode(DropTargetAt(pos, code), code)) {
+            event->ignore();
+            return;
+        }
+        event->acceptProposedAction();
+        if (const std::optional<editor::tPair> pair = editor::PairOf(code)) {
+            // The closing half follows the mouse until the next click puts it down.
+            mCarry.kind = tCarryKind::NewElement;
+            mCarry.code = pair->close;
+            mCarry.pos = pos;
+            mCarry.dragging = true;
+            Q_EMIT StatusText(TextOr(TextCopy, {}));
+        }
+        viewport()->update();
+        return;
+    }
+    if (editor::HoldsBlock(*mime)) {
+        editor::tClipboardBlock block;
+        try {
+            block = editor::BlockFromMimeData(*mime);
+        } catch (const tError& e) {
+            Q_EMIT StatusText(e.Message());
+            event->ignore();
+            return;
+        }
+        const tDropTarget t = DropTargetAt(pos, block.codes.empty() ? 0 : block.codes.front());
+        mEdit->ClearBlock();
+        if (editor::PasteBlock(*mEdit, block, t.index, t.lineEnd, false) == editor::tPasteResult::Pasted) {
+            mCursor = mEdit->Block().end;
+            AfterChange(true);
+            event->acceptProposedAction();
+            return;
+        }
+    }
+    event->ignore();
+    viewport()->update();
+}
+
+bool tProgramGrid::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && mEdit) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const editor::tGridHit hit = mLayout.PositionAt(help->pos().x(), help->pos().y(), mTopLine, mLeftColumn);
+        if (hit.index >= 0) {
+            const tElementCode code = language::CodeBits(mEdit->Program().ElementAt(hit.index));
+            QString text = language::ElementDescription(code);
+            if (text.isEmpty() && IsItemCode(code))
+                text = TextOr(TextItemHint, QStringLiteral("%1")).arg(code % 1000).arg(code / 1000);
+            else if (text.isEmpty() && language::IsTextComment(code))
+                text = TextOr(TextCommentHint, {});
+            else if (text.isEmpty() && language::IsLiteral(code))
+                text = TextOr(TextLiteralHint, {});
+            QToolTip::showText(help->globalPos(), text.section(QLatin1Char('|'), -1), viewport());
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+// ---- drawing ----
+
+QImage tProgramGrid::ItemPicture(tElementCode code) const
+{
+    const int bank = code / 1000;
+    auto it = mBankImages.find(bank);
+    if (it == mBankImages.end()) {
+        QImage image;
+        if (mBanks)
+            if (const world::tItemBank* b = mBanks->Available(bank); b && b->picture)
+                image = b->picture->ToImage();
+        it = mBankImages.insert(bank, image);
+    }
+    if (it->isNull())
+        return {};
+    const int i = code % 1000 - 1;
+    return it->copy((i % world::ItemsAcross) * CellWidth, (i / world::ItemsAcross) * CellHeight, CellWidth, CellHeight);
+}
+
+QImage tProgramGrid::ElementPicture(tElementCode code) const
+{
+    code = language::CodeBits(code);
+    if (IsItemCode(code))
+        return ItemPicture(code);
+    const QByteArray name = mEdit && world::ShowsSymbolName(code) ? mEdit->Program().Symbols().SymbolName(code)
+                                                                  : QByteArray();
+    const QString key = QString::number(code) + QLatin1Char(':') + QString::fromLatin1(name.toHex());
+    auto it = mIconCache.find(key);
+    if (it == mIconCache.end())
+        it = mIconCache.insert(key, world::ElementIcon(code, name));
+    return *it;
+}
+
+void tProgramGrid::DrawTextCell(QPainter& p, const QRect& r, tElementCode code) const
+{
+    QByteArray text = mEdit->Program().Texts().TextOf(language::TextKeyOf(code));
+    QColor back = StoredToColour(mOptions.commentBackgroundColor);
+    QColor ink = StoredToColour(mOptions.commentTextColor);
+    if (language::IsLiteral(code)) {
+        back = StoredToColour(mOptions.commandColor);
+        ink = Qt::black;
+        const char mark = text.isEmpty() ? 0 : text.front();
+        text = text.mid(1);
+        if (mark == language::MarkString)
+            back = QColor(255, 255, 0);
+        else if (mark == language::MarkReal)
+            back = QColor(0, 255, 0);
+        else if (mark == language::MarkInteger)
+            back = QColor(0, 255, 255);
+    }
+    p.fillRect(r, back);
+    p.setPen(Qt::white);
+    p.drawLine(r.topLeft(), r.topRight());
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.setPen(QColor(85, 85, 85));
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomRight());
+    p.setPen(ink);
+    p.drawText(r.adjusted(5, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, FromCp1250(text));
+}
+
+void tProgramGrid::DrawElement(QPainter& p, const QRect& r, int index) const
+{
+    const language::tProgram& program = mEdit->Program();
+    const tElementCode code = language::CodeBits(program.ElementAt(index));
+    const editor::tCell& cell = mLayout.Cell(index);
+    if (cell.textCell) {
+        DrawTextCell(p, r, code);
+    } else {
+        const QImage icon = ElementPicture(cell.continuation ? editor::ElContinuation : code);
+        if (icon.isNull())
+            p.fillRect(r, Qt::black);
+        else
+            p.drawImage(r.topLeft(), icon);
+    }
+    if (cell.markDepth >= 0) {
+        // A coloured bracket says which marks belong together.
+        const QColor colour = PaletteColour(editor::BlockMarkColour(cell.markDepth));
+        p.setPen(QPen(colour, 3));
+        const bool open = code == language::ElBlockBegin;
+        const int x = open ? r.left() + 2 : r.right() - 2;
+        const int dx = open ? 6 : -6;
+        p.drawLine(x, r.top() + 2, x, r.bottom() - 2);
+        p.drawLine(x, r.top() + 2, x + dx, r.top() + 2);
+        p.drawLine(x, r.bottom() - 2, x + dx, r.bottom() - 2);
+    }
+    if (mOptions.wholeCommands && (cell.joinsPrevious || cell.joinsNext)) {
+        p.setPen(QPen(QColor(255, 255, 255, 160), 1));
+        if (cell.joinsPrevious)
+            p.drawLine(r.left(), r.top() + 3, r.left(), r.bottom() - 3);
+        if (cell.joinsNext)
+            p.drawLine(r.right(), r.top() + 3, r.right(), r.bottom() - 3);
+    }
+    if (cell.commented) {
+        p.setPen(QPen(PaletteColour(8), 1));
+        p.drawLine(r.topLeft(), r.bottomRight());
+        p.drawLine(r.bottomLeft(), r.topRight());
+    }
+    if ((mOptions.showErrors && mErrors.contains(index)) || cell.unmatchedMark) {
+        // A red exclamation mark in a white disc, easy to spot.
+        const QRect disc(r.right() - 13, r.top() + 1, 12, 12);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setBrush(QColor(230, 0, 0));
+        p.setPen(QPen(Qt::white, 1.5));
+        p.drawEllipse(disc);
+        p.setPen(Qt::white);
+        QFont f = font();
+        f.setPixelSize(10);
+        p.setFont(f);
+        p.drawText(disc, Qt::AlignCenter, QStringLiteral("!"));
+        p.setFont(font());
+        p.setBrush(Qt::NoBrush);
+        p.setRenderHint(QPainter::Antialiasing, false);
+    }
+    const editor::tBlock block = mEdit->Block();
+    if (!block.IsEmpty() && index >= block.start && index < block.end) {
+        // A blue veil with a bright frame round the whole run of selected cells.
+        p.fillRect(r, QColor(40, 110, 255, 130));
+        p.setPen(QPen(QColor(140, 210, 255), 2));
+        p.drawLine(r.left(), r.top() + 1, r.right(), r.top() + 1);
+        p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+        const editor::tLine& line = mLayout.Line(mLayout.LineOf(index));
+        if (index == block.start || index == line.first)
+            p.drawLine(r.left() + 1, r.top(), r.left() + 1, r.bottom());
+        if (index == block.end - 1 || index == line.end - 1)
+            p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+    }
+    if (mCarry.dragging && mCarry.kind == tCarryKind::Element && mCarry.from == index) {
+        p.setPen(QPen(QColor(255, 80, 80), 2));
+        p.drawLine(r.topLeft() + QPoint(3, 3), r.bottomRight() - QPoint(3, 3));
+        p.drawLine(r.bottomLeft() + QPoint(3, -3), r.topRight() + QPoint(-3, 3));
+    }
+}
+
+void tProgramGrid::paintEvent(QPaintEvent*)
+{
+    QPainter p(viewport());
+    p.fillRect(viewport()->rect(), Qt::black);
+    if (!mEdit)
+        return;
+    p.setFont(font());
+    const int lines = editor::VisibleCells(viewport()->height(), CellHeight);
+    const int lastLine = std::min(mLayout.LineCount(), mTopLine + lines + 1);
+    for (int line = mTopLine; line < lastLine; ++line) {
+        const editor::tLine& l = mLayout.Line(line);
+        for (int i = l.first; i < l.end; ++i) {
+            const QRect r = CellRect(i);
+            if (r.right() >= 0 && r.left() < viewport()->width())
+                DrawElement(p, r, i);
+        }
+    }
+    // Where the next element goes.
+    if (hasFocus() || mCarry.kind == tCarryKind::None) {
+        const QRect c = InsertionRect(mCursor);
+        p.fillRect(c, QColor(255, 230, 0));
+    }
+    // Where a carried element would land, and the element itself under the mouse.
+    std::optional<tDropTarget> target = mDropShown;
+    if (mCarry.dragging)
+        target = DropTargetAt(mCarry.pos, mCarry.code);
+    if (target) {
+        QRect at = InsertionRect(target->index);
+        if (target->lineEnd)
+            at = QRect(-mLeftColumn * CellWidth - 2, at.bottom() + 1, 4, CellHeight);
+        p.fillRect(at.adjusted(-1, 0, 1, 0), QColor(0, 255, 0));
+    }
+    if (mCarry.dragging) {
+        const QImage icon = mCarry.kind == tCarryKind::Block ? world::ElementIcon(200150) : ElementPicture(mCarry.code);
+        const QRect r(mCarry.pos - QPoint(CellWidth / 2, CellHeight / 2), QSize(CellWidth, CellHeight));
+        p.setOpacity(0.85);
+        p.drawImage(r.topLeft(), icon);
+        p.setOpacity(1.0);
+        p.setPen(QPen(QColor(255, 255, 255), 1, Qt::DashLine));
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+    }
+}
+
+}  // namespace kortie::ui

@@ -1,0 +1,176 @@
+// The program grid: the program's elements as lines of 39 × 29 cells, scrolled by lines and
+// columns, with the selected block, block marks coloured by depth, error marks and an
+// insertion cursor that always lies between elements (0..count). The widget only shows and
+// asks: every change of the program goes through tProgramEdit, every question of where
+// things lie through tGridLayout, and the layout is rebuilt after each change, so what is
+// drawn is always the program as it is.
+//
+// Hosting it:
+//   auto* grid = new ui::tProgramGrid(parent);
+//   grid->SetProgram(&edit, &editingBanks);  // edit wraps the one program; banks draw items
+//   grid->SetOptions(options);               // colours, error marks, auto-indent
+//   connect(grid, &tProgramGrid::Modified, ...);        // the program changed; edit.Modified()
+//                                                       // says whether it differs from the file
+//   connect(grid, &tProgramGrid::StatusText, ...);      // "przesuń", "kopiuj", hints
+//   connect(grid, &tProgramGrid::SelectionChanged, ...);// enable cut / copy / delete
+//   connect(panel, &tCommandPanel::ElementClicked, grid, &tProgramGrid::InsertAtCursor);
+// After the program changes elsewhere (load, new, run, find and replace) call Reload().
+// SetProgram(nullptr) detaches the grid (it then shows an empty black grid). The edit and
+// the bank table must outlive the grid or be detached first.
+#pragma once
+
+#include "editor/block_ops.h"
+#include "editor/grid_layout.h"
+#include "editor/options.h"
+#include "world/bank_table.h"
+
+#include <QAbstractScrollArea>
+#include <QHash>
+#include <QImage>
+#include <QSet>
+
+class QLineEdit;
+
+namespace kortie::ui {
+
+// MIME type of one new element dragged from the command panel or a picker: the element
+// code as decimal ASCII. A block dragged between windows uses the clipboard's own flavour.
+inline constexpr char NewElementMimeType[] = "application/x-kortie-element";
+
+class tProgramGrid : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    explicit tProgramGrid(QWidget* parent = nullptr);
+    ~tProgramGrid() override;
+
+    void SetProgram(editor::tProgramEdit* edit, world::tBankTable* banks = nullptr);
+    editor::tProgramEdit* Edit() const { return mEdit; }
+    void SetOptions(const editor::tOptions& options);
+    // Elements to mark as wrong (indices into the program); marks past the end are ignored.
+    void SetErrorMarks(QSet<int> indices);
+    // Rebuilds the layout after a change made elsewhere and keeps cursor and view inside.
+    void Reload();
+
+    // The insertion point, 0..count: new elements from the panel go in here.
+    int Cursor() const { return mCursor; }
+    void SetCursor(int index);
+    int TopLine() const { return mTopLine; }
+    int LeftColumn() const { return mLeftColumn; }
+    const editor::tGridLayout& Layout() const { return mLayout; }
+    // The viewport rectangle of an element's cells (may lie outside the visible part).
+    QRect CellRect(int index) const;
+    // True while an element or block follows the mouse (a drag, or the closing half of a pair).
+    bool IsCarrying() const { return mCarry.kind != tCarryKind::None; }
+    QImage ElementPicture(language::tElementCode code) const;
+    // The small window of variants that a few new elements open (nullptr when closed), and
+    // the text editor of a comment or literal (nullptr when closed).
+    QWidget* VariantChooser() const { return mChooser; }
+    QLineEdit* TextEditor() const { return mTextEditor; }
+    // The variants a new element offers, empty for most. `replaces` tells that the element
+    // itself is not kept and the variant takes its place.
+    static std::vector<language::tElementCode> VariantsOf(language::tElementCode code, bool* replaces = nullptr);
+    // Opens the text editor on a comment or literal; false for any other element.
+    bool EditText(int index);
+
+public Q_SLOTS:
+    // A new element at the cursor (a click on the command panel). A pair goes in whole with
+    // the cursor between its halves. False when nothing was inserted.
+    bool InsertAtCursor(language::tElementCode code);
+    bool Undo();
+    bool Copy();
+    bool Cut();
+    bool Paste();
+    // Deletes the block, or the element after the cursor when there is no block. A block
+    // partly out of view is deleted only after the user says yes to a question.
+    bool DeleteSelection();
+    void SelectAll();
+
+Q_SIGNALS:
+    void Modified();
+    void CursorMoved(int index);
+    void SelectionChanged(bool hasBlock);
+    void StatusText(const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class tCarryKind { None, Element, Block, NewElement };
+    struct tCarry {
+        tCarryKind kind = tCarryKind::None;
+        int from = -1;                    // the element picked up (Element)
+        language::tElementCode code = 0;  // what is shown following the mouse
+        QPoint pressPos;
+        QPoint pos;
+        bool dragging = false;            // moved past the threshold
+    };
+
+    editor::tProgramEdit* mEdit = nullptr;
+    world::tBankTable* mBanks = nullptr;
+    editor::tOptions mOptions;
+    editor::tGridLayout mLayout;
+    QSet<int> mErrors;
+    int mCursor = 0;
+    int mTopLine = 0;
+    int mLeftColumn = 0;
+    int mShiftAnchor = -1;       // where a Shift+arrow selection began
+    bool mSelecting = false;     // a selection drag with the mouse
+    int mSelectAnchor = 0;
+    QPoint mSelectPress;
+    tCarry mCarry;
+    std::optional<editor::tDropTarget> mDropShown;  // where an outside drag would land
+    QWidget* mChooser = nullptr;
+    QLineEdit* mTextEditor = nullptr;
+    int mTextIndex = -1;       // the element being edited
+    bool mTextIsNew = false;   // inserted just for this edit: Esc takes it away again
+    editor::tDropTarget mChooserTarget;  // where the chosen variant goes
+    bool mChooserReplaces = false;
+    QByteArray mTextBefore;
+    mutable QHash<int, QImage> mBankImages;
+    mutable QHash<QString, QImage> mIconCache;
+
+    void Relayout();
+    void UpdateScrollBars();
+    void EnsureCursorVisible();
+    void AfterChange(bool changed);
+    void SetCursorInternal(int index, bool extend);
+    int LineInsertEnd(int line) const;
+    int CursorColumn() const;
+    int IndexAtColumn(int line, int column) const;
+    editor::tDropTarget DropTargetAt(QPoint pos, language::tElementCode code) const;
+    // The thin bar in front of an insertion point (0..count), in viewport pixels.
+    QRect InsertionRect(int index) const;
+    bool DropNewCode(editor::tDropTarget target, language::tElementCode code);
+    // After a new element went in at `index`: opens the variant chooser or the text editor
+    // when the element asks for one.
+    void AfterNewElement(int index, language::tElementCode code, bool replaced);
+    void OpenChooser(int index, bool replaces, const std::vector<language::tElementCode>& variants);
+    void CloseChooser();
+    void FinishTextEdit(bool accept);
+    bool FinishCarry(QPoint pos, bool copy);
+    void CancelCarry();
+    bool BlockFullyShown() const;
+    // Deletes the block or the element, asking first (with this question) when part of the
+    // block lies outside the view; the answer comes later, the window is never held up.
+    bool DeleteAsking(int questionText);
+    bool DeleteNow();
+    void DrawElement(QPainter& p, const QRect& r, int index) const;
+    void DrawTextCell(QPainter& p, const QRect& r, language::tElementCode code) const;
+    QImage ItemPicture(language::tElementCode code) const;
+};
+
+}  // namespace kortie::ui

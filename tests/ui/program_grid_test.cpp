@@ -1,0 +1,478 @@
+// The program grid as a user drives it: panel clicks and drops build the program, the
+// mouse moves and copies elements, keys select, delete, undo and use the clipboard; the
+// saved bytes are what the user would get.
+#include "base/cp1250.h"
+#include "formats/program_file.h"
+#include "ui/command_panel.h"
+#include "ui/program_grid.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+using namespace kortie;
+using language::tElementCode;
+
+namespace {
+
+constexpr tElementCode Step = 200001;
+constexpr tElementCode TurnLeft = 200002;
+constexpr tElementCode TurnRight = 200003;
+
+QByteArray BytesOf(const std::vector<tElementCode>& codes)
+{
+    language::tProgram program;
+    EXPECT_TRUE(program.SetElements(codes));
+    return formats::EncodeProgram(program);
+}
+
+std::vector<tElementCode> Elements(const language::tProgram& program)
+{
+    return {program.Elements().begin(), program.Elements().end()};
+}
+
+void Key(QWidget* w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QCoreApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QCoreApplication::sendEvent(w, &release);
+}
+
+void Mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons,
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, buttons, modifiers);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+void Click(QWidget* w, QPoint pos)
+{
+    Mouse(w, QEvent::MouseButtonPress, pos, Qt::LeftButton, Qt::LeftButton);
+    Mouse(w, QEvent::MouseButtonRelease, pos, Qt::LeftButton, Qt::NoButton);
+}
+
+// Press on `from`, move past the drag threshold, release on `to`.
+void Drag(QWidget* w, QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    Mouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, modifiers);
+    Mouse(w, QEvent::MouseMove, from + QPoint(6, 0), Qt::NoButton, Qt::LeftButton, modifiers);
+    Mouse(w, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, modifiers);
+    Mouse(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, modifiers);
+}
+
+// A new element dropped from outside the grid, as the command panel's drag delivers it.
+bool Deliver(ui::tProgramGrid& grid, const QMimeData& data, QPoint pos)
+{
+    QDragEnterEvent enter(pos, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid.viewport(), &enter);
+    QDragMoveEvent move(pos, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid.viewport(), &move);
+    QDropEvent drop(QPointF(pos), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid.viewport(), &drop);
+    return drop.isAccepted();
+}
+bool DropNew(ui::tProgramGrid& grid, tElementCode code, QPoint pos)
+{
+    QMimeData data;
+    data.setData(ui::NewElementMimeType, QByteArray::number(code));
+    return Deliver(grid, data, pos);
+}
+
+// The right half of an element's cell: a drop there goes after it.
+QPoint RightHalf(const ui::tProgramGrid& grid, int index)
+{
+    const QRect r = grid.CellRect(index);
+    return QPoint(r.left() + 25, r.center().y());
+}
+QPoint LeftHalf(const ui::tProgramGrid& grid, int index)
+{
+    const QRect r = grid.CellRect(index);
+    return QPoint(r.left() + 5, r.center().y());
+}
+
+struct tGridFixture : ::testing::Test {
+    language::tProgram program;
+    editor::tProgramEdit edit{program};
+    world::tBankTable banks{world::tBankTable::EditingLastBank};
+    ui::tProgramGrid grid;
+    int modified = 0;
+
+    void SetUp() override
+    {
+        grid.resize(640, 300);
+        grid.SetProgram(&edit, &banks);
+        grid.show();
+        QObject::connect(&grid, &ui::tProgramGrid::Modified, [this] { ++modified; });
+    }
+};
+
+using ProgramGrid = tGridFixture;
+
+TEST_F(ProgramGrid, PanelClicksInsertAtTheCursorInOrder)
+{
+    ui::tCommandPanel panel;
+    panel.show();
+    QObject::connect(&panel, &ui::tCommandPanel::ElementClicked, &grid, &ui::tProgramGrid::InsertAtCursor);
+    const auto clickCode = [&](tElementCode code) {
+        for (int row = 0; row < panel.Rows(); ++row)
+            for (int column = 0; column < ui::tCommandPanel::Columns; ++column)
+                if (ui::tCommandPanel::CodeAt(row, column) == code)
+                    return Click(&panel, panel.CellRect(row, column).center());
+        FAIL() << "code not on the panel " << code;
+    };
+    for (tElementCode code : {Step, Step, Step, TurnLeft, Step})
+        clickCode(code);
+
+    const std::vector<tElementCode> expected = {Step, Step, Step, TurnLeft, Step};
+    EXPECT_EQ(Elements(program), expected);
+    EXPECT_EQ(formats::EncodeProgram(program), BytesOf(expected));
+    EXPECT_EQ(grid.Cursor(), 5);
+    EXPECT_EQ(modified, 5);
+    EXPECT_TRUE(edit.Modified());
+
+    // The cursor moved back with the arrow keys decides where the next one goes.
+    Key(&grid, Qt::Key_Home);
+    Key(&grid, Qt::Key_Right);
+    clickCode(TurnRight);
+    EXPECT_EQ(Elements(program), (std::vector<tElementCode>{Step, TurnRight, Step, Step, TurnLeft, Step}));
+}
+
+TEST_F(ProgramGrid, DropsBuildTheLineAndUndoThenDropAgainGivesTheSameBytes)
+{
+    ASSERT_TRUE(DropNew(grid, Step, QPoint(5, 5)));
+    for (tElementCode code : {Step, Step, TurnLeft})
+        ASSERT_TRUE(DropNew(grid, code, RightHalf(grid, program.Count() - 1)));
+    // A drop into the left half of a cell goes in front of it.
+    ASSERT_TRUE(DropNew(grid, Step, RightHalf(grid, program.Count() - 1)));
+    const std::vector<tElementCode> expected = {Step, Step, Step, TurnLeft, Step};
+    ASSERT_EQ(Elements(program), expected);
+    const QByteArray bytes = formats::EncodeProgram(program);
+    EXPECT_EQ(bytes, BytesOf(expected));
+
+    Key(&grid, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Elements(program), (std::vector<tElementCode>{Step, Step, Step, TurnLeft}));
+    ASSERT_TRUE(DropNew(grid, Step, RightHalf(grid, program.Count() - 1)));
+    EXPECT_EQ(formats::EncodeProgram(program), bytes);
+
+    ASSERT_TRUE(DropNew(grid, TurnRight, LeftHalf(grid, 0)));
+    EXPECT_EQ(program.ElementAt(0), TurnRight);
+    EXPECT_EQ(program.Count(), 6);
+}
+
+TEST_F(ProgramGrid, DropPastTheEndOfALineStartsANewLine)
+{
+    ASSERT_TRUE(DropNew(grid, Step, QPoint(5, 5)));
+    ASSERT_TRUE(DropNew(grid, TurnLeft, QPoint(400, 5)));
+    EXPECT_EQ(Elements(program), (std::vector<tElementCode>{Step, language::ElLineEnd, TurnLeft}));
+    EXPECT_EQ(grid.Layout().LineCount(), 2);
+    // Nonsense on the drag is refused and changes nothing.
+    QMimeData junk;
+    junk.setData(ui::NewElementMimeType, "not a code");
+    EXPECT_FALSE(Deliver(grid, junk, QPoint(5, 5)));
+    EXPECT_EQ(program.Count(), 3);
+}
+
+TEST_F(ProgramGrid, SelectAllCopyNewProgramPasteGivesTheSameBytes)
+{
+    for (tElementCode code : std::vector<tElementCode>{Step, Step, TurnLeft, 200124, language::ElLineEnd, TurnRight})
+        ASSERT_TRUE(grid.InsertAtCursor(code));
+    // The comment got a text of its own; give it words.
+    const tElementCode comment = program.ElementAt(3);
+    ASSERT_TRUE(language::IsTextComment(comment));
+    program.Texts().FindText(language::TextKeyOf(comment)).text = ToCp1250(u"Kortie idzie do domu");
+    const QByteArray bytes = formats::EncodeProgram(program);
+
+    Key(&grid, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(edit.Block(), (editor::tBlock{0, program.Count()}));
+    Key(&grid, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_NE(QApplication::clipboard()->mimeData(), nullptr);
+
+    language::tProgram fresh;
+    editor::tProgramEdit freshEdit(fresh);
+    grid.SetProgram(&freshEdit, &banks);
+    Key(&grid, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(formats::EncodeProgram(fresh), bytes);
+    // The pasted elements are selected, so a second paste replaces them (the comment gets
+    // a new text key of its own, with the same words).
+    Key(&grid, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(fresh.Count(), program.Count());
+    EXPECT_EQ(fresh.Texts().TextOf(language::TextKeyOf(fresh.ElementAt(3))), ToCp1250(u"Kortie idzie do domu"));
+    grid.SetProgram(&edit, &banks);
+}
+
+TEST_F(ProgramGrid, ShiftArrowsSelectAndDeleteRemovesTheSelectionUndoBringsItBack)
+{
+    for (tElementCode code : {Step, TurnLeft, TurnRight, Step})
+        grid.InsertAtCursor(code);
+    Key(&grid, Qt::Key_Home);
+    Key(&grid, Qt::Key_Right);
+    Key(&grid, Qt::Key_Right, Qt::ShiftModifier);
+    Key(&grid, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(edit.Block(), (editor::tBlock{1, 3}));
+    grid.grab().save(QStringLiteral("/tmp/grid_selection.png"));
+
+    Key(&grid, Qt::Key_Delete);
+    EXPECT_EQ(Elements(program), (std::vector<tElementCode>{Step, Step}));
+    EXPECT_TRUE(edit.Block().IsEmpty());
+    EXPECT_EQ(grid.Cursor(), 1);
+
+    // Without a block, Delete takes the element after the cursor, Backspace the one before.
+    Key(&grid, Qt::Key_Delete);
+    EXPECT_EQ(Elements(program), (std::vector<tElementCode>{Step}));
+    Key(&grid, Qt::Key_Backspace);
+    EXPECT_EQ(program.Count(), 0);
+    Key(&grid, Qt::Key_Backspace);  // nothing left: nothing happens
+    EXPECT_EQ(program.Count(), 0);
+
+    Key(&grid, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Elements(program), (std::vector<tElementCode>{Step}));
+}
+
+TEST_F(ProgramGrid, MouseDragMovesCtrlCopiesEscCancelsOutsideDeletes)
+{
+    for (tElementCode code : {Step, TurnLeft, TurnRight})
+        grid.InsertAtCursor(code);
+    QWidget* vp = grid.viewport();
+
+    Drag(vp, grid.CellRect(0).center(), RightHalf(grid, 2));
+    EXPECT_EQ(Elements(program), (std::vector<tElementCode>{TurnLeft, TurnRight, Step}));
+
+    Drag(vp, grid.CellRect(0).center(), RightHalf(grid, 2), Qt::ControlModifier);
+    EXPECT_EQ(Elements(program), (std::vector<tElementCode>{TurnLeft, TurnRight, Step, TurnLeft}));
+
+    // Esc while dragging: the release afterwards puts nothing down.
+    Mouse(vp, QEvent::MouseButtonPress, grid.CellRect(0).center(), Qt::LeftButton, Qt::LeftButton);
+    Mouse(vp, QEvent::MouseMove, RightHalf(grid, 3), Qt::NoButton, Qt::LeftButton);
+    EXPECT_TRUE(grid.IsCarrying());
+    Key(&grid, Qt::Key_Escape);
+    EXPECT_FALSE(grid.IsCarrying());
+    Mouse(vp, QEvent::MouseButtonRelease, RightHalf(grid, 3), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(Elements(program), (std::vector<tElementCode>{TurnLeft, TurnRight, Step, TurnLeft}));
+
+    // A press and release without moving is a click: it only places the cursor.
+    Click(vp, RightHalf(grid, 1));
+    EXPECT_EQ(grid.Cursor(), 2);
+    EXPECT_EQ(program.Count(), 4);
+
+    // Dragged out of the grid, a moved element is gone; undo brings it back.
+    Drag(vp, grid.CellRect(1).center(), QPoint(vp->width() + 30, 10));
+    EXPECT_EQ(Elements(program), (std::vector<tElementCode>{TurnLeft, Step, TurnLeft}));
+    Key(&grid, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Elements(program), (std::vector<tElementCode>{TurnLeft, TurnRight, Step, TurnLeft}));
+}
+
+TEST_F(ProgramGrid, DraggingTheSelectedBlockMovesItWhole)
+{
+    for (tElementCode code : {Step, TurnLeft, TurnRight, Step, Step})
+        grid.InsertAtCursor(code);
+    QWidget* vp = grid.viewport();
+    // Shift with the mouse selects from the left half of element 1 to the right half of 2.
+    Mouse(vp, QEvent::MouseButtonPress, LeftHalf(grid, 1), Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+    Mouse(vp, QEvent::MouseMove, RightHalf(grid, 2), Qt::NoButton, Qt::LeftButton, Qt::ShiftModifier);
+    Mouse(vp, QEvent::MouseButtonRelease, RightHalf(grid, 2), Qt::LeftButton, Qt::NoButton, Qt::ShiftModifier);
+    ASSERT_EQ(edit.Block(), (editor::tBlock{1, 3}));
+
+    Drag(vp, grid.CellRect(1).center(), RightHalf(grid, 4));
+    EXPECT_EQ(Elements(program), (std::vector<tElementCode>{Step, Step, Step, TurnLeft, TurnRight}));
+    EXPECT_EQ(edit.Block(), (editor::tBlock{3, 5}));
+    Key(&grid, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Elements(program), (std::vector<tElementCode>{Step, TurnLeft, TurnRight, Step, Step}));
+}
+
+TEST_F(ProgramGrid, DroppedPairHandsOverItsClosingHalf)
+{
+    grid.InsertAtCursor(Step);
+    ASSERT_TRUE(DropNew(grid, 200211, RightHalf(grid, 0)));
+    EXPECT_TRUE(grid.IsCarrying());
+    EXPECT_EQ(Elements(program), (std::vector<tElementCode>{Step, language::ElBlockBegin}));
+    Click(grid.viewport(), RightHalf(grid, 1));
+    EXPECT_FALSE(grid.IsCarrying());
+    EXPECT_EQ(Elements(program), (std::vector<tElementCode>{Step, language::ElBlockBegin, language::ElBlockEnd}));
+
+    // Esc instead leaves only the opening half.
+    ASSERT_TRUE(DropNew(grid, 200211, RightHalf(grid, 2)));
+    Key(&grid, Qt::Key_Escape);
+    EXPECT_FALSE(grid.IsCarrying());
+    EXPECT_EQ(program.Count(), 4);
+    EXPECT_EQ(program.ElementAt(3), language::ElBlockBegin);
+
+    // A click on the panel puts a pair in whole, the cursor between its halves.
+    grid.SetCursor(0);
+    grid.InsertAtCursor(200212);
+    EXPECT_EQ(program.ElementAt(0), language::ElOpenParenthesis);
+    EXPECT_EQ(program.ElementAt(1), language::ElCloseParenthesis);
+    EXPECT_EQ(grid.Cursor(), 1);
+}
+
+TEST_F(ProgramGrid, NewElementsWithVariantsOpenTheChooser)
+{
+    // A mouse element is not kept: the variant clicked goes in its place.
+    grid.InsertAtCursor(Step);
+    ASSERT_TRUE(DropNew(grid, 200265, RightHalf(grid, 0)));
+    EXPECT_EQ(program.Count(), 1);
+    QWidget* chooser = grid.VariantChooser();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->size(), QSize(82, 120));  // 6 variants: two columns of at most four
+    chooser->grab().save(QStringLiteral("/tmp/grid_variants.png"));
+    Click(chooser, QPoint(2 + 39 + 10, 2 + 10));  // the fifth variant
+    EXPECT_EQ(grid.VariantChooser(), nullptr);
+    EXPECT_EQ(Elements(program), (std::vector<tElementCode>{Step, 200106}));
+
+    // Esc closes it with nothing inserted.
+    ASSERT_TRUE(DropNew(grid, 200290, RightHalf(grid, 1)));
+    ASSERT_NE(grid.VariantChooser(), nullptr);
+    Key(grid.VariantChooser(), Qt::Key_Escape);
+    EXPECT_EQ(grid.VariantChooser(), nullptr);
+    EXPECT_EQ(program.Count(), 2);
+
+    // A coordinate element stays, and its variant goes after it, unless one is there already.
+    grid.SetCursor(0);
+    grid.InsertAtCursor(200231);
+    ASSERT_NE(grid.VariantChooser(), nullptr);
+    Click(grid.VariantChooser(), QPoint(12, 12));
+    EXPECT_EQ(Elements(program), (std::vector<tElementCode>{200231, 200236, Step, 200106}));
+    grid.SetCursor(1);
+    grid.InsertAtCursor(200232);  // 200236 follows: no question
+    EXPECT_EQ(grid.VariantChooser(), nullptr);
+    EXPECT_EQ(program.ElementAt(1), 200232);
+}
+
+TEST_F(ProgramGrid, NewLiteralAndCommentAreTypedInPlace)
+{
+    grid.InsertAtCursor(Step);
+    ASSERT_TRUE(DropNew(grid, 200013, RightHalf(grid, 0)));
+    QLineEdit* editor = grid.TextEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("12"));
+    grid.grab().save(QStringLiteral("/tmp/grid_text_editor.png"));
+    Key(editor, Qt::Key_Return);
+    EXPECT_EQ(grid.TextEditor(), nullptr);
+    const tElementCode literal = program.ElementAt(1);
+    ASSERT_TRUE(language::IsLiteral(literal));
+    EXPECT_EQ(program.Texts().TextOf(language::TextKeyOf(literal)), QByteArray("012"));
+
+    // The type follows the text: a real, then a string.
+    const struct {
+        QString typed;
+        QByteArray stored;
+    } cases[] = {{QStringLiteral("2,5"), ".2.5"}, {QStringLiteral("dom"), "\"dom"}, {QStringLiteral("-7"), "0-7"}};
+    for (const auto& c : cases) {
+        grid.SetCursor(1);
+        Key(&grid, Qt::Key_F2);
+        ASSERT_NE(grid.TextEditor(), nullptr);
+        grid.TextEditor()->setText(c.typed);
+        Key(grid.TextEditor(), Qt::Key_Return);
+        EXPECT_EQ(program.Texts().TextOf(language::TextKeyOf(literal)), c.stored) << c.typed.toStdString();
+    }
+
+    // A new comment left with Esc is taken away again; an edited one keeps its old text.
+    ASSERT_TRUE(DropNew(grid, 200124, RightHalf(grid, 1)));
+    ASSERT_NE(grid.TextEditor(), nullptr);
+    EXPECT_EQ(program.Count(), 3);
+    grid.TextEditor()->setText(QStringLiteral("nic"));
+    Key(grid.TextEditor(), Qt::Key_Escape);
+    EXPECT_EQ(program.Count(), 2);
+    grid.SetCursor(1);
+    Key(&grid, Qt::Key_F2);
+    grid.TextEditor()->setText(QStringLiteral("zmiana"));
+    Key(grid.TextEditor(), Qt::Key_Escape);
+    EXPECT_EQ(program.Count(), 2);
+    EXPECT_EQ(program.Texts().TextOf(language::TextKeyOf(literal)), QByteArray("0-7"));
+}
+
+TEST_F(ProgramGrid, KeysMoveTheCursorByLinesAndKeepItVisible)
+{
+    grid.resize(300, 120);
+    // 30 lines of "step, line end".
+    for (int i = 0; i < 30; ++i) {
+        grid.InsertAtCursor(Step);
+        grid.InsertAtCursor(language::ElLineEnd);
+    }
+    EXPECT_EQ(grid.Layout().LineCount(), 30);
+    Key(&grid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(grid.Cursor(), 0);
+    EXPECT_EQ(grid.TopLine(), 0);
+    Key(&grid, Qt::Key_Down);
+    EXPECT_EQ(grid.Cursor(), 2);
+    Key(&grid, Qt::Key_End);
+    EXPECT_EQ(grid.Cursor(), 3);  // before the line end
+    Key(&grid, Qt::Key_PageDown);
+    EXPECT_GT(grid.Layout().LineOf(grid.Cursor()), 1);
+    Key(&grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid.Cursor(), program.Count());
+    EXPECT_GT(grid.TopLine(), 20);
+    const QRect last = grid.CellRect(program.Count() - 1);
+    EXPECT_TRUE(grid.viewport()->rect().intersects(last));
+
+    // Deleting a block that is partly out of view asks first; No keeps everything.
+    Key(&grid, Qt::Key_A, Qt::ControlModifier);
+    Key(&grid, Qt::Key_Delete);
+    auto* box = grid.findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("Wybrany blok zawiera nie pokazane ikony. Usunąć blok?"));
+    box->button(QMessageBox::No)->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(program.Count(), 60);
+    Key(&grid, Qt::Key_Delete);
+    box = grid.findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    box->button(QMessageBox::Yes)->click();
+    EXPECT_EQ(program.Count(), 0);
+}
+
+TEST_F(ProgramGrid, ScreenshotOfAChildsProgram)
+{
+    // Items of bank 0, a block with marks, a comment, a literal, an error mark, a selection.
+    grid.resize(560, 240);
+    const std::vector<tElementCode> codes = {
+        200131, 200016, 200018, language::ElBlockBegin, language::ElLineEnd,
+        language::ElEmpty, Step, Step, 5, language::ElLineEnd,
+        language::ElEmpty, TurnLeft, 200012, language::ElBlockBegin, Step, language::ElBlockEnd, language::ElLineEnd,
+        language::ElBlockEnd, language::ElLineEnd,
+        200124, language::ElLineEnd,
+        200005, 200013, language::ElLineEnd, 200006, 200007, 200008};
+    for (tElementCode code : codes)
+        ASSERT_TRUE(grid.InsertAtCursor(code)) << code;
+    for (int i = 0; i < program.Count(); ++i) {
+        const tElementCode c = program.ElementAt(i);
+        if (language::IsTextComment(c))
+            program.Texts().FindText(language::TextKeyOf(c)).text = ToCp1250(u"Kortie chodzi dookoła");
+        if (language::IsLiteral(c))
+            program.Texts().FindText(language::TextKeyOf(c)).text = "\"dom";
+    }
+    grid.Reload();
+    grid.SetErrorMarks({12});
+    edit.SetBlock(6, 8);
+    const QImage shot = grid.grab().toImage();
+    shot.save(QStringLiteral("/tmp/grid_program.png"));
+    // The item of bank 0 is drawn from its bank picture, so its cell is not all black.
+    const QRect item = grid.CellRect(8);
+    bool coloured = false;
+    for (int y = item.top(); y <= item.bottom(); ++y)
+        for (int x = item.left(); x <= item.right(); ++x)
+            coloured |= qGray(shot.pixel(x, y)) > 40;
+    EXPECT_TRUE(coloured);
+    // The comment is drawn as text, wider than one cell.
+    EXPECT_GT(grid.Layout().Cell(19).width, 1);
+}
+
+TEST_F(ProgramGrid, EmptyOrDetachedGridDrawsBlackAndIgnoresKeys)
+{
+    const QImage empty = grid.grab().toImage();
+    EXPECT_EQ(empty.pixel(100, 100), qRgb(0, 0, 0));
+    grid.SetProgram(nullptr);
+    Key(&grid, Qt::Key_Delete);
+    Key(&grid, Qt::Key_V, Qt::ControlModifier);
+    Click(grid.viewport(), QPoint(10, 10));
+    EXPECT_FALSE(grid.InsertAtCursor(Step));
+    EXPECT_EQ(program.Count(), 0);
+}
+
+}  // namespace
