@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "ui/item_picker.h"
 #include "ui/scene_view.h"
+#include "ui/tool_icons.h"
 #include "world/draw_item.h"
 
 #include <QApplication>
@@ -25,109 +26,26 @@ using world::tElementCode;
 
 namespace {
 
-constexpr int IconSize = 32;
-
-// The tool-bar glyphs, drawn rather than loaded so that they stay sharp at any size.
+// The tool-bar picture of a command: the pictures every page shares.
 QIcon Glyph(int command)
 {
-    QPixmap pm(IconSize * 2, IconSize * 2);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(2, 2);
-    const QPen outline(QColor(40, 40, 40), 1.5);
-    p.setPen(outline);
-    auto arrow = [&](bool right, QColor c) {
-        QPainterPath a;
-        if (right)
-            a.addPolygon(QPolygonF({{6, 12}, {16, 12}, {16, 5}, {28, 16}, {16, 27}, {16, 20}, {6, 20}}));
-        else
-            a.addPolygon(QPolygonF({{26, 12}, {16, 12}, {16, 5}, {4, 16}, {16, 27}, {16, 20}, {26, 20}}));
-        a.closeSubpath();
-        p.setBrush(c);
-        p.drawPath(a);
-    };
     switch (command) {
     case tBuildingPage::New:
-    case tBuildingPage::Open:
-        p.setBrush(QColor(240, 190, 60));
-        p.drawRoundedRect(QRectF(3, 9, 26, 18), 2, 2);
-        p.setBrush(QColor(255, 220, 100));
-        p.drawPolygon(QPolygonF({{3, 13}, {7, 6}, {14, 6}, {16, 9}, {29, 9}, {29, 13}}));
-        break;
+    case tBuildingPage::Open: return ToolIcon(tToolIcon::Open);
     case tBuildingPage::Save:
-    case tBuildingPage::SaveAs:
-        p.setBrush(QColor(60, 110, 210));
-        p.drawRoundedRect(QRectF(4, 4, 24, 24), 3, 3);
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(9, 5, 14, 9));
-        p.setBrush(QColor(200, 200, 200));
-        p.drawRect(QRectF(10, 19, 12, 8));
-        break;
-    case tBuildingPage::Clear:
-        p.translate(16, 16);
-        p.rotate(-35);
-        p.setBrush(QColor(250, 130, 160));
-        p.drawRoundedRect(QRectF(-12, -6, 16, 12), 2, 2);
-        p.setBrush(QColor(90, 150, 230));
-        p.drawRoundedRect(QRectF(4, -6, 9, 12), 2, 2);
-        p.resetTransform();
-        p.scale(2, 2);
-        p.setPen(QPen(QColor(255, 200, 0), 2));
-        p.drawLine(QPointF(4, 27), QPointF(12, 27));
-        break;
-    case tBuildingPage::Previous: arrow(false, QColor(80, 190, 80)); break;
-    case tBuildingPage::Next: arrow(true, QColor(80, 190, 80)); break;
-    case tBuildingPage::Choose: {
-        const QColor colours[] = {QColor(230, 60, 60), QColor(60, 170, 60), QColor(60, 90, 230), QColor(250, 200, 0),
-                                  QColor(170, 85, 255), QColor(0, 200, 200), QColor(255, 140, 0), QColor(255, 85, 85),
-                                  QColor(0, 150, 0)};
-        for (int i = 0; i < 9; ++i) {
-            p.setBrush(colours[i]);
-            p.drawRoundedRect(QRectF(3 + (i % 3) * 9, 3 + (i / 3) * 9, 8, 8), 1.5, 1.5);
-        }
-        break;
-    }
-    case tBuildingPage::Draw:
-        p.translate(16, 16);
-        p.rotate(45);
-        p.setBrush(QColor(255, 170, 0));
-        p.drawRect(QRectF(-4, -13, 8, 19));
-        p.setBrush(QColor(240, 210, 160));
-        p.drawPolygon(QPolygonF({{-4, 6}, {4, 6}, {0, 14}}));
-        p.setBrush(QColor(250, 130, 160));
-        p.drawRect(QRectF(-4, -15, 8, 3));
-        break;
-    case tBuildingPage::Help: {
-        p.setBrush(QColor(50, 120, 230));
-        p.drawEllipse(QRectF(3, 3, 26, 26));
-        QFont f = p.font();
-        f.setBold(true);
-        f.setPixelSize(20);
-        p.setFont(f);
-        p.setPen(Qt::white);
-        p.drawText(QRectF(3, 3, 26, 26), Qt::AlignCenter, QStringLiteral("?"));
-        break;
-    }
+    case tBuildingPage::SaveAs: return ToolIcon(tToolIcon::Save);
+    case tBuildingPage::Clear: return ToolIcon(tToolIcon::Clear);
+    case tBuildingPage::Previous: return ToolIcon(tToolIcon::Previous);
+    case tBuildingPage::Next: return ToolIcon(tToolIcon::Next);
+    case tBuildingPage::Choose: return ToolIcon(tToolIcon::Choose);
+    case tBuildingPage::Draw: return ToolIcon(tToolIcon::Draw);
+    case tBuildingPage::Help: return ToolIcon(tToolIcon::Help);
     case tBuildingPage::Exit:
-    case tBuildingPage::Back:
-        p.setBrush(QColor(170, 100, 50));
-        p.drawRect(QRectF(5, 3, 14, 26));
-        p.setBrush(QColor(255, 220, 100));
-        p.drawEllipse(QRectF(15, 15, 3, 3));
-        p.setPen(QPen(QColor(220, 40, 40), 3, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(19, 16), QPointF(29, 16));
-        p.drawLine(QPointF(25, 12), QPointF(29, 16));
-        p.drawLine(QPointF(25, 20), QPointF(29, 16));
-        break;
-    case tBuildingPage::Transfer: arrow(true, QColor(60, 110, 210)); break;
-    case tBuildingPage::Accept:
-        p.setPen(QPen(QColor(40, 170, 40), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPolyline(QPolygonF({{5, 17}, {13, 25}, {27, 7}}));
-        break;
-    default: break;
+    case tBuildingPage::Back: return ToolIcon(tToolIcon::Exit);
+    case tBuildingPage::Transfer: return ToolIcon(tToolIcon::Transfer);
+    case tBuildingPage::Accept: return ToolIcon(tToolIcon::Accept);
+    default: return {};
     }
-    return QIcon(pm);
 }
 
 QString ShortHint(int hint)

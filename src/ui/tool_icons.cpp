@@ -46,34 +46,98 @@ void Cloud(QPainter& p, QColor colour)
 
 QIcon ToolIcon(tToolIcon icon)
 {
-    QPixmap pixmap(Side, Side);
+    // Drawn at twice the size, so the pictures stay sharp on a screen that doubles them.
+    QPixmap pixmap(Side * 2, Side * 2);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(2, 2);
+    const QPen outline(QColor(40, 40, 40), 1.5);
+    p.setPen(outline);
+    auto arrow = [&](bool right, QColor c) {
+        QPainterPath a;
+        if (right)
+            a.addPolygon(QPolygonF({{6, 12}, {16, 12}, {16, 5}, {28, 16}, {16, 27}, {16, 20}, {6, 20}}));
+        else
+            a.addPolygon(QPolygonF({{26, 12}, {16, 12}, {16, 5}, {4, 16}, {16, 27}, {16, 20}, {26, 20}}));
+        a.closeSubpath();
+        p.setBrush(c);
+        p.drawPath(a);
+    };
     switch (icon) {
     case tToolIcon::Open:
-        p.setPen(QPen(QColor(150, 100, 20), 1.5));
-        p.setBrush(QColor(250, 200, 80));
-        p.drawRect(QRectF(4, 9, 24, 17));
-        p.setBrush(QColor(255, 225, 120));
-        p.drawPolygon(QPolygonF{QPointF(4, 26), QPointF(9, 14), QPointF(30, 14), QPointF(26, 26)});
+        p.setBrush(QColor(240, 190, 60));
+        p.drawRoundedRect(QRectF(3, 9, 26, 18), 2, 2);
+        p.setBrush(QColor(255, 220, 100));
+        p.drawPolygon(QPolygonF({{3, 13}, {7, 6}, {14, 6}, {16, 9}, {29, 9}, {29, 13}}));
         break;
     case tToolIcon::Save:
-        p.setPen(QPen(QColor(20, 40, 90), 1.5));
-        p.setBrush(QColor(60, 100, 200));
-        p.drawRoundedRect(QRectF(5, 5, 22, 22), 2, 2);
+        p.setBrush(QColor(60, 110, 210));
+        p.drawRoundedRect(QRectF(4, 4, 24, 24), 3, 3);
         p.setBrush(Qt::white);
-        p.drawRect(QRectF(9, 5, 14, 8));
-        p.setBrush(QColor(220, 220, 220));
-        p.drawRect(QRectF(9, 17, 14, 10));
+        p.drawRect(QRectF(9, 5, 14, 9));
+        p.setBrush(QColor(200, 200, 200));
+        p.drawRect(QRectF(10, 19, 12, 8));
         break;
     case tToolIcon::Clear:
-        // A broom sweeping.
-        p.setPen(QPen(QColor(140, 80, 30), 3, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(24, 4), QPointF(14, 19));
-        p.setPen(QPen(QColor(150, 120, 20), 1));
-        p.setBrush(QColor(240, 200, 60));
-        p.drawPolygon(QPolygonF{QPointF(10, 17), QPointF(18, 22), QPointF(14, 29), QPointF(4, 25)});
+        p.translate(16, 16);
+        p.rotate(-35);
+        p.setBrush(QColor(250, 130, 160));
+        p.drawRoundedRect(QRectF(-12, -6, 16, 12), 2, 2);
+        p.setBrush(QColor(90, 150, 230));
+        p.drawRoundedRect(QRectF(4, -6, 9, 12), 2, 2);
+        p.resetTransform();
+        p.scale(2, 2);
+        p.setPen(QPen(QColor(255, 200, 0), 2));
+        p.drawLine(QPointF(4, 27), QPointF(12, 27));
+        break;
+    case tToolIcon::Previous: arrow(false, QColor(80, 190, 80)); break;
+    case tToolIcon::Next: arrow(true, QColor(80, 190, 80)); break;
+    case tToolIcon::Choose: {
+        const QColor colours[] = {QColor(230, 60, 60), QColor(60, 170, 60), QColor(60, 90, 230), QColor(250, 200, 0),
+                                  QColor(170, 85, 255), QColor(0, 200, 200), QColor(255, 140, 0), QColor(255, 85, 85),
+                                  QColor(0, 150, 0)};
+        for (int i = 0; i < 9; ++i) {
+            p.setBrush(colours[i]);
+            p.drawRoundedRect(QRectF(3 + (i % 3) * 9, 3 + (i / 3) * 9, 8, 8), 1.5, 1.5);
+        }
+        break;
+    }
+    case tToolIcon::Draw:
+        p.translate(16, 16);
+        p.rotate(45);
+        p.setBrush(QColor(255, 170, 0));
+        p.drawRect(QRectF(-4, -13, 8, 19));
+        p.setBrush(QColor(240, 210, 160));
+        p.drawPolygon(QPolygonF({{-4, 6}, {4, 6}, {0, 14}}));
+        p.setBrush(QColor(250, 130, 160));
+        p.drawRect(QRectF(-4, -15, 8, 3));
+        break;
+    case tToolIcon::Help: {
+        p.setBrush(QColor(50, 120, 230));
+        p.drawEllipse(QRectF(3, 3, 26, 26));
+        QFont f = p.font();
+        f.setBold(true);
+        f.setPixelSize(20);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(3, 3, 26, 26), Qt::AlignCenter, QStringLiteral("?"));
+        break;
+    }
+    case tToolIcon::Exit:
+        p.setBrush(QColor(170, 100, 50));
+        p.drawRect(QRectF(5, 3, 14, 26));
+        p.setBrush(QColor(255, 220, 100));
+        p.drawEllipse(QRectF(15, 15, 3, 3));
+        p.setPen(QPen(QColor(220, 40, 40), 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(19, 16), QPointF(29, 16));
+        p.drawLine(QPointF(25, 12), QPointF(29, 16));
+        p.drawLine(QPointF(25, 20), QPointF(29, 16));
+        break;
+    case tToolIcon::Transfer: arrow(true, QColor(60, 110, 210)); break;
+    case tToolIcon::Accept:
+        p.setPen(QPen(QColor(40, 170, 40), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({{5, 17}, {13, 25}, {27, 7}}));
         break;
     case tToolIcon::Step:
         p.setPen(Qt::NoPen);
@@ -95,25 +159,6 @@ QIcon ToolIcon(tToolIcon icon)
             p.drawLine(s - QPointF(3, 0), s + QPointF(3, 0));
             p.drawLine(s - QPointF(0, 3), s + QPointF(0, 3));
         }
-        break;
-    case tToolIcon::Help: {
-        p.setPen(QPen(QColor(20, 90, 40), 1.5));
-        p.setBrush(QColor(80, 190, 100));
-        p.drawEllipse(QRectF(4, 4, 24, 24));
-        QFont font = p.font();
-        font.setPixelSize(20);
-        font.setBold(true);
-        p.setFont(font);
-        p.setPen(Qt::white);
-        p.drawText(QRectF(4, 4, 24, 24), Qt::AlignCenter, QStringLiteral("?"));
-        break;
-    }
-    case tToolIcon::Exit:
-        p.setPen(QPen(QColor(90, 50, 20), 1.5));
-        p.setBrush(QColor(170, 110, 60));
-        p.drawRect(QRectF(8, 4, 16, 25));
-        p.setBrush(QColor(250, 210, 60));
-        p.drawEllipse(QRectF(19, 16, 3, 3));
         break;
     case tToolIcon::Start:
         p.setPen(Qt::NoPen);

@@ -8,7 +8,8 @@
 namespace kortie::ui {
 
 enum class tToolIcon {
-    Open, Save, Clear, Step, TurnLeft, TurnRight, Conjure, ConjureAgain, Help, Exit, Start, Table, Areas,
+    Open, Save, Clear, Previous, Next, Choose, Draw, Help, Exit, Transfer, Accept,
+    Step, TurnLeft, TurnRight, Conjure, ConjureAgain, Start, Table, Areas,
 };
 
 QIcon ToolIcon(tToolIcon icon);
