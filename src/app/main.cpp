@@ -1,8 +1,9 @@
 // Kortie's entry point. It opens the main window, with the program, project or scene named
-// on the command line. "kortie PROGRAM /R" runs a program (.bpr or the program text form) in
-// the run window alone and ends with it: status 0, or 1 after a program error. "/E RESULT"
-// adds evaluation mode: the result file is emptied at once, then receives the run's messages
-// instead of message boxes. Status 2: unreadable program.
+// on the command line. "kortie PROGRAM /R" opens the program and runs it at once; the window
+// closes with the run, writing no settings: status 0, or 1 after a program error.
+// "PROGRAM /R /E RESULT" is evaluation mode, in the run window alone: the result file is
+// emptied at once, then receives the run's messages instead of message boxes. Status 2: a
+// program that cannot be read.
 #include "base/error.h"
 #include "base/paths.h"
 #include "base/safe_save.h"
@@ -162,8 +163,6 @@ int main(int argc, char** argv)
         if (instance.Start(request) == platform::tSingleInstance::tStartResult::HandedOver)
             return ExitNormal;
     }
-    if (!cl.program.isEmpty() && cl.run)
-        return RunProgramFile(app, cl);
 
     ui::tMainWindow window(platform::CreateSoundPlayer());
     window.ApplySettings(settings);
@@ -171,7 +170,10 @@ int main(int argc, char** argv)
     QObject::connect(&instance, &platform::tSingleInstance::HandOverReceived, &window,
                      [&window](const platform::tHandOver& request) { window.HandOver(request); });
     if (!cl.program.isEmpty()) {
-        window.OpenFile(QFileInfo(cl.program).absoluteFilePath());
+        if (!window.OpenFile(QFileInfo(cl.program).absoluteFilePath()) && cl.run)
+            return ExitCannotStart;
+        // "/R": the program runs as soon as the window is up, and the window closes with it.
+        window.SetRunAtStart(cl.run);
     } else if (settings.options.autoOpenLast) {
         if (!settings.program.isEmpty() && QFileInfo::exists(settings.program + QStringLiteral(".bpr")))
             window.OpenProgramFile(settings.program + QStringLiteral(".bpr"));
@@ -186,6 +188,8 @@ int main(int argc, char** argv)
     if (!settingsError.isEmpty())
         Complain(settingsError);
     const int status = app.exec();
+    if (window.RunAtStart())
+        return window.LastOutcome() == runtime::tRunStatus::Error ? ExitProgramError : ExitNormal;
 
     window.StoreSettings(settings);
     shell::WriteAppSettings(settings, ini, window.isMinimized());

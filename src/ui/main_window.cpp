@@ -6,6 +6,7 @@
 #include "formats/program_file.h"
 #include "formats/project_archive.h"
 #include "formats/scene_file.h"
+#include "language/program_text.h"
 #include "shell/shell_texts.h"
 #include "ui/building_page.h"
 #include "ui/conjuring_page.h"
@@ -23,6 +24,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
@@ -115,6 +117,8 @@ QString DialogFilter(const QString& text)
         filters << QStringLiteral("%1 (%2)").arg(parts[i].section(QLatin1Char('('), 0, 0).trimmed(), parts[i + 1]);
     return filters.join(QStringLiteral(";;"));
 }
+
+constexpr qint64 MaxProgramText = 16 * 1024 * 1024;
 
 bool IsSceneFile(const QString& path)
 {
@@ -499,9 +503,18 @@ bool tMainWindow::OpenProgramFile(const QString& path)
     QString programFile;
     language::tProgram program;
     try {
-        programFile = formats::OpenProjectFile(QFileInfo(path).absoluteFilePath(), false);
-        if (QFileInfo::exists(programFile))
-            formats::LoadProgram(programFile, program);
+        if (path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)) {
+            // A program in its text form; it is saved as a program file of the same name.
+            programFile = QFileInfo(path).absoluteFilePath();
+            QFile file(programFile);
+            if (!file.open(QIODevice::ReadOnly) || file.size() > MaxProgramText)
+                throw tError::WithMessage(tErrorKind::File, programFile);
+            program = language::AssembleProgram(QString::fromUtf8(file.readAll()));
+        } else {
+            programFile = formats::OpenProjectFile(QFileInfo(path).absoluteFilePath(), false);
+            if (QFileInfo::exists(programFile))
+                formats::LoadProgram(programFile, program);
+        }
     } catch (const tError& error) {
         QMessageBox::warning(this, Text(shell::TextAppTitle), Text(TextCannotOpen).arg(error.Message()));
         return false;
@@ -733,12 +746,17 @@ void tMainWindow::StartProgram()
     const bool minimized = mOptions.minimizeAtRun && !mRunAtStart;
     if (minimized)
         showMinimized();
-    connect(mRun, &tRunWindow::RunFinished, this, [this, minimized](const runtime::tRunOutcome&) {
-        if (mRun)
-            mRun->deleteLater();
+    connect(mRun, &tRunWindow::RunFinished, this, [this, minimized](const runtime::tRunOutcome& outcome) {
+        mLastOutcome = outcome.status;
+        // The run is over from here on, even before its window is gone.
+        tRunWindow* run = mRun;
+        mRun = nullptr;
+        if (run)
+            run->deleteLater();
         if (minimized)
             showNormal();
         if (mRunAtStart) {
+            // A run asked for on the command line closes the window without a question.
             mClosing = true;
             close();
         }

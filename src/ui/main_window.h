@@ -8,6 +8,7 @@
 
 #include "formats/bank_file.h"
 #include "language/program.h"
+#include "runtime/run_engine.h"
 #include "platform/single_instance.h"
 #include "platform/sound_player.h"
 #include "shell/app_settings.h"
@@ -76,6 +77,9 @@ public:
     bool ProgramRunning() const { return !mRun.isNull(); }
     // Runs the program as soon as the window is shown, and closes when that run ends.
     void SetRunAtStart(bool on) { mRunAtStart = on; }
+    bool RunAtStart() const { return mRunAtStart; }
+    // How the last run ended.
+    runtime::tRunStatus LastOutcome() const { return mLastOutcome; }
 
     // Window geometry, page, history and options from the settings file, and back.
     void ApplySettings(const shell::tAppSettings& settings);
@@ -109,6 +113,7 @@ private:
     int mPage = BuildingPage;
     int mLevel = 0;
     bool mRunAtStart = false;
+    runtime::tRunStatus mLastOutcome = runtime::tRunStatus::Normal;
     bool mClosing = false;
     tQuestion mQuestion;
     platform::tSingleInstance* mInstance = nullptr;

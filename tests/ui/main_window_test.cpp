@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -120,6 +121,23 @@ TEST(MainWindow, AHandOverOpensTheOtherFileInThisWindow)
     EXPECT_EQ(w.window.windowTitle(), QStringLiteral("PARK (scena) - Kortie"));
     EXPECT_EQ(w.window.Scene().Name().number, 5);
     EXPECT_EQ(w.window.Scene().Scene().Field(0, 0), world::ItemCode(0, 2));
+}
+
+TEST(MainWindow, ARunAskedForAtStartRunsOnceTheWindowIsUpAndClosesIt)
+{
+    QTemporaryDir dir;
+    const QString program = WriteProgram(QDir(dir.path()), QStringLiteral("bieg"), QStringLiteral("speed infinity step"));
+    tWindow w;
+    ASSERT_TRUE(w.window.OpenFile(program));
+    w.window.SetRunAtStart(true);
+    w.window.show();
+    QElapsedTimer t;
+    t.start();
+    while (w.window.isVisible() && t.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(w.window.isVisible());
+    EXPECT_EQ(w.window.LastOutcome(), runtime::tRunStatus::Normal);
+    EXPECT_TRUE(w.questions.isEmpty());
 }
 
 TEST(MainWindow, AFailedSaveSaysSoAndTheSceneStaysModified)
