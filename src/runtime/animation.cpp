@@ -43,16 +43,11 @@ bool NumberAfterCursor(tRunContext& ctx)
     return number;
 }
 
-int ClampToInt(int64_t v)
-{
-    return int(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 // An item code, or the any-item element with the code as a number.
 tElementCode ReadPicture(tRunContext& ctx)
 {
     if (ctx.Expect(CmdAnyItem))
-        return tElementCode(ClampToInt(ReadIntegerOr(ctx, 0, true)));
+        return tElementCode(SaturatedInt32(double(ReadIntegerOr(ctx, 0, true))));
     return ctx.CodeAt(ctx.pos++);
 }
 

@@ -141,12 +141,6 @@ tPositionRead SymbolPoint(tRunContext& ctx, bool packing)
     return {p, 2};
 }
 
-// The pair or quadruple saved in a variables store, in scene pixels.
-language::tNumberParts StoredValue(tRunContext& ctx)
-{
-    return ReadStoredParts(ctx);
-}
-
 // The scene bounds stand in for the coordinates an area leaves unset.
 double AreaCoordinate(const tArea& area, int i, double unset)
 {
@@ -456,7 +450,7 @@ tPositionRead ReadPositionTerm(tRunContext& ctx, QPointF start, QPointF fallback
     if (IsCoordinateElement(code))
         return Coordinates(ctx, start, fallback, packing);
     if (code == ElStore && ctx.Scan().cls == tTokenClass::Coordinate) {
-        const language::tNumberParts v = StoredValue(ctx);
+        const language::tNumberParts v = ReadStoredParts(ctx);  // in scene pixels
         ctx.positionInPixels = true;
         return {ctx.evaluating ? QPointF(v.values[0], v.values[1]) : start, 2};
     }
@@ -552,7 +546,7 @@ tRectangleRead ReadTwoPoints(tRunContext& ctx, QPointF firstStart, QPointF first
         return {QPointF(v[0], v[1]), QPointF(v[2], v[3]), 4};
     }
     if (code == ElStore) {
-        const language::tNumberParts v = StoredValue(ctx);
+        const language::tNumberParts v = ReadStoredParts(ctx);  // in scene pixels
         ctx.positionInPixels = true;
         if (!ctx.evaluating)
             return {firstStart, secondStart, 4};
