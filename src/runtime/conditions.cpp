@@ -22,7 +22,7 @@ using namespace language;
 namespace {
 
 constexpr int AreaCount = 200;
-constexpr int AnimatedItems = 100;
+constexpr int AnimatedItems = world::AnimatedItemCount;
 constexpr int KeyAnyMouseButton = 79;
 constexpr int KeyNoMouseButton = 80;
 constexpr tElementCode MediaWave = 200054;

@@ -28,7 +28,7 @@ namespace {
 constexpr double FieldW = world::ItemWidth;
 constexpr double FieldH = world::ItemHeight;
 constexpr int AreaCount = 200;
-constexpr int AnimatedItems = 100;
+constexpr int AnimatedItems = world::AnimatedItemCount;
 
 bool IsMouseElement(tElementCode code)
 {
