@@ -106,6 +106,7 @@ enum : int {
     TextCopy = 9792,
     TextPaste = 9793,
     TextDelete = 9794,
+    TextSelectAll = 9795,
 };
 
 // A dialog file filter from the string table's "Title|patterns|Title|patterns" form.
@@ -320,6 +321,7 @@ void tMainWindow::BuildActions()
         auto* edit = new QMenu(Text(TextEditMenu), this);
         tProgramGrid* grid = mProgramming->Grid();
         edit->addAction(Action(TextUndo, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_Z), [grid] { grid->Undo(); }));
+        edit->addAction(Action(TextSelectAll, 0, {}, {}, [grid] { grid->SelectAll(); }));
         edit->addAction(Action(TextCut, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_X), [grid] { grid->Cut(); }));
         edit->addAction(Action(TextCopy, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_C), [grid] { grid->Copy(); }));
         edit->addAction(Action(TextPaste, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_V), [grid] { grid->Paste(); }));

@@ -34,7 +34,7 @@ fi
 
 shots=$build/tests/e2e-screenshots
 mkdir -p "$shots"
-rm -f "$shots"/*.png
+rm -f "$shots"/[0-9]*.png "$shots"/failure.png
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/kortie-e2e.XXXXXX") || exit 1
 mkdir -p "$tmp/config" "$tmp/runtime" "$tmp/work" "$tmp/copy"
 chmod 700 "$tmp/runtime"

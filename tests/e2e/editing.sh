@@ -1,0 +1,334 @@
+#!/bin/sh
+# A program-editing session on Kortie's programming page, played with the mouse and keyboard
+# under a virtual X server: commands dragged from the command panel onto the program grid,
+# one change undone and made again, Save As, then the whole program selected, copied, pasted
+# into a new program and saved again. The saved files are checked byte for byte against the
+# same program written in text form and put through kortie-cli asm, and the program is run.
+# Every wait is a bounded poll; each run has its own settings, runtime and working folders.
+# Usage: editing.sh BUILD_FOLDER [KORTIE_CLI]   (kortie in the folder, kortie-cli there too
+# unless named; screenshots go to BUILD_FOLDER/tests/e2e-screenshots as e-*.png).
+# Exit status 0: passed, 1: failed, 77: skipped.
+set -u
+
+[ $# -ge 1 ] || { echo "usage: $0 BUILD_FOLDER [KORTIE_CLI]" >&2; exit 2; }
+build=$(cd "$1" && pwd) || exit 1
+kortie=$build/kortie
+cli=${2:-$build/kortie-cli}
+
+# Outside the virtual server: check the tools, then run this script again inside it.
+if [ "${KORTIE_E2E_INSIDE:-}" != 1 ]; then
+    for tool in xvfb-run xdotool import compare python3; do
+        if ! command -v "$tool" >/dev/null 2>&1; then
+            echo "e2e: SKIPPED: $tool is not installed"
+            exit 77
+        fi
+    done
+    for f in "$kortie" "$cli"; do
+        [ -x "$f" ] || { echo "e2e: FAIL: $f is missing; build kortie and kortie-cli first" >&2; exit 1; }
+    done
+    KORTIE_E2E_INSIDE=1 timeout 80 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" sh "$0" "$build" "$cli"
+    status=$?
+    [ $status -eq 124 ] && echo "e2e: FAIL: the editing session took longer than 80 s" >&2
+    exit $status
+fi
+
+shots=$build/tests/e2e-screenshots
+mkdir -p "$shots"
+rm -f "$shots"/e-*.png
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/kortie-e2e-edit.XXXXXX") || exit 1
+mkdir -p "$tmp/config" "$tmp/runtime" "$tmp/work" "$tmp/copy"
+chmod 700 "$tmp/runtime"
+export XDG_CONFIG_HOME="$tmp/config" XDG_RUNTIME_DIR="$tmp/runtime"
+export LC_ALL=C.UTF-8
+unset QT_QPA_PLATFORM
+work=$tmp/work
+pid=""
+
+cleanup()
+{
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    fi
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+log() { echo "e2e: $*"; }
+fail()
+{
+    import -window root "$shots/e-failure.png" 2>/dev/null
+    echo "e2e: FAIL: $*" >&2
+    [ -s "$tmp/kortie.log" ] && sed 's/^/e2e: kortie says: /' "$tmp/kortie.log" >&2
+    echo "e2e: the screen at the failure: $shots/e-failure.png" >&2
+    exit 1
+}
+
+# poll TENTHS COMMAND...: runs COMMAND every tenth of a second until it succeeds; fails
+# after TENTHS tries.
+poll()
+{
+    tries=$1
+    shift
+    while [ "$tries" -gt 0 ]; do
+        "$@" >/dev/null 2>&1 && return 0
+        tries=$((tries - 1))
+        sleep 0.1
+    done
+    return 1
+}
+
+# The visible window whose title matches the pattern (an extended regular expression).
+find_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+has_window() { [ -n "$(find_window "$1")" ]; }
+no_window() { [ -z "$(find_window "$1")" ]; }
+title_is() { [ "$(xdotool getwindowname "$win" 2>/dev/null)" = "$1" ]; }
+exited() { ! kill -0 "$pid" 2>/dev/null; }
+
+# There is no window manager under the virtual server: a closed dialog leaves the input
+# focus nowhere, so the main window gets it back by hand before keys are typed.
+focus_main() { timeout 5 xdotool windowfocus --sync "$win" || fail "cannot focus the main window"; }
+keys() { xdotool key --clearmodifiers --delay 60 "$@"; }
+
+# A checksum of a part of the screen, WxH+X+Y, and the colour of one screen pixel.
+region_sum() { import -window root -crop "$1" -depth 8 rgb:- 2>/dev/null | md5sum | cut -c1-32; }
+pixel() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -n 1; }
+pixel_is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
+# Waits until the region differs from SUM, then until it has stood still for three looks.
+differs() { [ "$(region_sum "$1")" != "$2" ]; }
+wait_changed() { # REGION SUM WHAT
+    poll 50 differs "$1" "$2" || fail "$3: the screen did not change"
+    wait_still "$1" "$3"
+}
+wait_still() { # REGION WHAT
+    last=$(region_sum "$1")
+    same=0
+    tries=60
+    while [ $same -lt 2 ]; do
+        [ $tries -gt 0 ] || fail "$2: the screen did not settle"
+        tries=$((tries - 1))
+        sleep 0.08
+        now=$(region_sum "$1")
+        if [ "$now" = "$last" ]; then same=$((same + 1)); else same=0; fi
+        last=$now
+    done
+}
+
+# The main window's place on the screen, into wx wy ww wh.
+window_geometry()
+{
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    wx=$X wy=$Y ww=$WIDTH wh=$HEIGHT
+    winregion="${ww}x${wh}+${wx}+${wy}"
+}
+
+# The programming page: the program grid is the longest run of black down the window's
+# middle column (the grid is empty there while this is called); the command panel's two
+# novice rows of 29-pixel icons end 2 pixels of spacing and the grid's 1-pixel frame above
+# it. Sets gx gy (the grid's top left viewport pixel), grid (its top lines' region) and
+# px py (the panel's top left pixel); the panel's place is proved by its hover frame.
+find_page()
+{
+    window_geometry
+    cx=$((wx + ww / 2))
+    run=$(import -window root -crop "1x${wh}+${cx}+${wy}" -depth 8 txt:- 2>/dev/null | awk -F'[,:]' '
+        /^[0-9]/ { y = $2 + 0; black = ($0 ~ /#000000/) }
+        /^[0-9]/ { if (black) { if (start < 0) start = y; len = y - start + 1; if (len > best) { best = len; top = start } }
+                   else start = -1 }
+        BEGIN { start = -1; best = 0 }
+        END { print top, best }')
+    top=${run% *}
+    height=${run#* }
+    [ "$height" -ge 150 ] || fail "no program grid in the window (longest black run $height pixels)"
+    gy=$((wy + top))
+    # The grid's black starts a frame's width in from the window's left edge.
+    gx=$(import -window root -crop "40x1+${wx}+$((gy + 100))" -depth 8 txt:- 2>/dev/null |
+        awk -F'[,:]' '/^[0-9]/ && /#000000/ { print $1; exit }')
+    [ -n "$gx" ] || fail "the program grid has no black left edge"
+    gx=$((wx + gx))
+    grid="$((ww - 40))x87+${gx}+${gy}"
+    # The page has no margins: the panel starts at the window's left edge.
+    px=$wx
+    py=$((gy - 1 - 2 - 2 * 29))
+    # Resting on a panel icon draws a green frame round it.
+    xdotool mousemove --sync $((px + 19)) $((py + 14))
+    poll 30 pixel_is $((px + 1)) $((py + 14)) "#00E600" || fail "no command panel above the grid at $px,$py"
+    rest_pointer
+}
+
+# The pointer waits over the empty lower part of the grid, where it shows no tool tip.
+rest_pointer() { xdotool mousemove --sync $((gx + ww - 80)) $((gy + 200)); }
+
+# Drags panel icon COLUMN ROW to the end of the grid's first line, which holds COUNT
+# elements, the way a hand does: press, move past the drag threshold in small steps, wait
+# until the grid shows where the drop would go, release; then waits for the new element.
+# The end of a line is the right half of its last cell (further right would start a new
+# line). The drop place shows as a green bar in front of insertion point COUNT; the pointer
+# stays in the line's upper part so that the dragged icon does not hide the bar's foot.
+drag_to_grid() { # COLUMN ROW COUNT WHAT
+    fromx=$((px + $1 * 39 + 19)) fromy=$((py + $2 * 29 + 14))
+    tox=$((gx + 19)) toy=$((gy + 4))
+    [ "$3" -gt 0 ] && tox=$((gx + ($3 - 1) * 39 + 30))
+    markx=$((gx + $3 * 39)) marky=$((gy + 26))
+    before=$(region_sum "$grid")
+    xdotool mousemove --sync $fromx $fromy
+    sleep 0.05
+    xdotool mousedown 1
+    i=1
+    while [ $i -le 12 ]; do
+        xdotool mousemove --sync $((fromx + (tox - fromx) * i / 12)) $((fromy + (toy - fromy) * i / 12))
+        sleep 0.02
+        i=$((i + 1))
+    done
+    poll 30 pixel_is $markx $marky "#00FF00" || {
+        xdotool mouseup 1
+        fail "$4: dragging over the grid shows no drop place in front of element $3"
+    }
+    xdotool mouseup 1
+    rest_pointer
+    wait_changed "$grid" "$before" "$4"
+}
+
+# Starts kortie in the working folder and waits for its window.
+start_kortie()
+{
+    (cd "$work" && exec "$kortie" "$@") >"$tmp/kortie.log" 2>&1 &
+    pid=$!
+    poll 150 has_window ' - Kortie$' || fail "no main window 15 s after starting kortie $*"
+    win=$(find_window ' - Kortie$')
+}
+
+wait_exit() { # WHAT
+    poll 100 exited || fail "$1: kortie is still running 10 s later"
+    wait "$pid"
+    rc=$?
+    pid=""
+    [ $rc -eq 0 ] || fail "$1: kortie ended with status $rc"
+}
+
+# Save As from the Program menu's shortcut, typing the path into the file dialog; waits
+# until the title names the program.
+save_as() { # PATH TITLE
+    focus_main
+    keys ctrl+a
+    poll 50 has_window '^Zapisać jako\.\.\.' || fail "Ctrl+A did not open the Save As dialog"
+    keys ctrl+a
+    xdotool type --delay 10 "$1"
+    keys Return
+    poll 50 no_window '^Zapisać jako\.\.\.' || fail "the Save As dialog did not close"
+    poll 50 title_is "$2" || fail "after Save As to $1 the title is '$(xdotool getwindowname "$win")'"
+    poll 30 test -s "$1" || fail "Save As did not write $1"
+}
+
+shot() { import -window root "$shots/e-$1.png" || fail "cannot take the screenshot e-$1"; }
+
+# The panel's novice rows: step is the first icon, turn left the second.
+step=0
+left=1
+
+# 1. A fresh start, then the programming page at the novice level (Tryby > 3 > Nowicjusz).
+start_kortie
+title_is "nowa scena - Kortie" || fail "a fresh start is titled '$(xdotool getwindowname "$win")'"
+window_geometry
+focus_main
+before=$(region_sum "$winregion")
+keys alt+t 3 n
+wait_changed "$winregion" "$before" "switching to the programming page"
+poll 30 title_is "nowy program - Kortie" || fail "the programming page is titled '$(xdotool getwindowname "$win")'"
+find_page
+log "main window at $winregion, panel at $px,$py, grid at $gx,$gy"
+wait_still "$grid" "the empty grid"
+import -window root -crop "$grid" +repage "$tmp/empty.png"
+shot 01-programming
+
+# 2. Step, step, step, turn left, step: each dragged onto the end of the first line.
+n=0
+for icon in $step $step $step $left $step; do
+    drag_to_grid $icon 0 $n "dragging panel icon $icon as element $((n + 1))"
+    n=$((n + 1))
+    [ $n -eq 4 ] && import -window root -crop "$grid" +repage "$tmp/four.png"
+done
+shot 02-five-dragged
+import -window root -crop "$grid" +repage "$tmp/five.png"
+
+# 3. Undo takes the last step away again; a step dragged once more puts it back.
+focus_main
+before=$(region_sum "$grid")
+keys ctrl+z
+wait_changed "$grid" "$before" "undoing the last drop"
+import -window root -crop "$grid" +repage "$tmp/undone.png"
+diff=$(compare -metric AE "$tmp/four.png" "$tmp/undone.png" null: 2>&1)
+[ "$diff" = 0 ] || fail "the grid after undo differs from the grid of four elements in $diff pixels"
+shot 03-undone
+drag_to_grid $step 0 4 "dragging a step after the undo"
+import -window root -crop "$grid" +repage "$tmp/again.png"
+diff=$(compare -metric AE "$tmp/five.png" "$tmp/again.png" null: 2>&1)
+[ "$diff" = 0 ] || fail "the grid after undo and a new drop differs from before in $diff pixels"
+shot 04-dropped-again
+
+# 4. Save As writes the five elements; the same program from its text form has the same bytes.
+first=$work/first.bpr
+save_as "$first" "first (program) - Kortie"
+shot 05-saved
+printf 'kortie-program 1\nstep step step left step\n' >"$tmp/expected.txt"
+"$cli" asm "$tmp/expected.txt" -o "$tmp/expected.bpr" >"$tmp/asm.log" 2>&1 ||
+    fail "kortie-cli asm of the expected program failed: $(cat "$tmp/asm.log")"
+"$cli" disasm "$first" >"$tmp/first.txt" 2>&1 || fail "kortie-cli disasm $first failed: $(cat "$tmp/first.txt")"
+cmp -s "$tmp/expected.txt" "$tmp/first.txt" ||
+    fail "the saved program reads as '$(tr '\n' '|' <"$tmp/first.txt")', expected '$(tr '\n' '|' <"$tmp/expected.txt")'"
+cmp "$tmp/expected.bpr" "$first" >&2 || fail "the saved program's bytes differ from kortie-cli asm's"
+
+# 5. Run: from column 0 row 9 facing east, three steps east, a turn north and one step.
+"$cli" run "$first" >"$tmp/run.json" 2>&1 || fail "kortie-cli run $first failed: $(cat "$tmp/run.json")"
+where=$(python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); w=d["wizard"]; print(d["status"], w["column"], w["row"], w["direction"])' "$tmp/run.json") ||
+    fail "kortie-cli run printed no summary: $(cat "$tmp/run.json")"
+[ "$where" = "normal 3 8 4" ] ||
+    fail "the run ended '$where' (status column row direction), expected 'normal 3 8 4' (north is 4)"
+
+# 6. All of it selected with the keyboard (Ctrl+A is Save As on this page), copied, a new
+# program, pasted and saved elsewhere: the same bytes.
+xdotool mousemove --sync $((gx + 200)) $((gy + 29 * 3 + 14)) click 1
+rest_pointer
+focus_main
+before=$(region_sum "$grid")
+keys ctrl+Home shift+ctrl+End
+wait_changed "$grid" "$before" "selecting the whole program"
+import -window root -crop "$grid" +repage "$tmp/selected.png"
+shot 06-selected
+keys ctrl+c
+before=$(region_sum "$grid")
+keys ctrl+n
+if poll 10 has_window '^Potwierdzenie$'; then
+    # The program was saved unchanged: Yes writes the same bytes again.
+    log "Ctrl+N asked about saving the unchanged program; answering Yes"
+    keys Return
+    poll 50 no_window '^Potwierdzenie$' || fail "the question before a new program did not go away"
+    focus_main
+fi
+poll 50 title_is "nowy program - Kortie" || fail "after Ctrl+N the title is '$(xdotool getwindowname "$win")'"
+wait_changed "$grid" "$before" "emptying the grid for a new program"
+import -window root -crop "$grid" +repage "$tmp/new.png"
+diff=$(compare -metric AE "$tmp/empty.png" "$tmp/new.png" null: 2>&1)
+[ "$diff" = 0 ] || fail "the new program's grid differs from the empty one at the start in $diff pixels"
+shot 07-new
+before=$(region_sum "$grid")
+keys ctrl+v
+wait_changed "$grid" "$before" "pasting the copied program"
+import -window root -crop "$grid" +repage "$tmp/pasted.png"
+diff=$(compare -metric AE "$tmp/selected.png" "$tmp/pasted.png" null: 2>&1)
+[ "$diff" = 0 ] || fail "the pasted program (selected) differs from the copied one on the screen in $diff pixels"
+shot 08-pasted
+second=$tmp/copy/second.bpr
+save_as "$second" "second (program) - Kortie"
+shot 09-saved-copy
+cmp "$first" "$second" >&2 || fail "the pasted program saves other bytes than the copied one"
+
+# 7. Leave through the Program menu's "Opuść" (after Nowy, Otwórz, Zapisz, Zapisz jako and
+# Start; the programs saved last follow it): nothing is left unsaved, nothing is asked.
+focus_main
+keys alt+p
+keys Down Down Down Down Down Return
+wait_exit "leaving a saved program"
+log "passed; screenshots in $shots"
+exit 0
