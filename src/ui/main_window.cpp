@@ -160,6 +160,9 @@ tMainWindow::tMainWindow(std::unique_ptr<platform::tSoundPlayer> player, QWidget
         UpdateTitle();
     });
     connect(mProgramming, &tProgrammingPage::StatusText, this, [this](const QString& s) { ShowStatus(s); });
+    connect(mProgramming->Grid(), &tProgramGrid::HelpRequested, this, [this](const QString& topic) { ShowHelp(topic); });
+    connect(mProgramming->Grid(), &tProgramGrid::RunBlockRequested, this,
+            [this](int start, int end) { StartProgram(start, end - 1); });
     mPages->addWidget(mBuilding);
     mPages->addWidget(mConjuring);
     mPages->addWidget(mProgramming);
@@ -719,7 +722,7 @@ void tMainWindow::ShowHelp(const QString& topic)
     tHelpWindow::ShowTopic(this, topic);
 }
 
-void tMainWindow::StartProgram()
+void tMainWindow::StartProgram(int selectionStart, int selectionEnd)
 {
     if (ProgramRunning())
         return;
@@ -738,6 +741,8 @@ void tMainWindow::StartProgram()
     runtime::tRunOptions options;
     options.soundFolder = ProgramFolder();
     options.documentPrefix = DocumentPrefix();
+    options.selectionStart = selectionStart;
+    options.selectionEnd = selectionEnd;
     const QString title = mProgramBase.isEmpty() ? Text(shell::TextAppTitle) : mProgramBase;
     // Without program sounds the run plays into a silent player.
     std::unique_ptr<platform::tSoundPlayer> player;

@@ -72,8 +72,9 @@ public:
     // Goes to scene `number` of the current scene name (asking about unsaved changes).
     bool GoToScene(int number);
 
-    // Runs the current program in the run window; nothing while one runs.
-    void StartProgram();
+    // Runs the current program in the run window, or only its elements from selectionStart
+    // to selectionEnd (the editor's indices, both included); nothing while one runs.
+    void StartProgram(int selectionStart = -1, int selectionEnd = -1);
     bool ProgramRunning() const { return !mRun.isNull(); }
     // Runs the program as soon as the window is shown, and closes when that run ends.
     void SetRunAtStart(bool on) { mRunAtStart = on; }

@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -44,6 +45,21 @@ enum : int {
     TextDeleteCaption = 9988,
     TextDeleteQuestion = 9989,
     TextCutQuestion = 9990,
+    TextInsertMenu = 9991,
+    TextLiteral = 9992,
+    TextComment = 9993,
+    TextSelectBlock = 9994,
+    TextSelectLines = 9995,
+    TextCopyBlockHere = 9996,
+    TextMoveBlockHere = 9997,
+    TextPasteHere = 9998,
+    TextRunBlock = 9999,
+    TextCutItem = 9791,
+    TextCopyItem = 9792,
+    TextPasteItem = 9793,
+    TextDeleteItem = 9794,
+    TextHelpItem = 9827,
+    TextEditItem = 9796,
 };
 
 QColor StoredToColour(int32_t stored)
@@ -929,6 +945,13 @@ void tProgramGrid::mouseReleaseEvent(QMouseEvent* event)
         viewport()->update();
         return;
     }
+    // A right click that does not drag opens the local menu.
+    if (event->button() == Qt::RightButton && !mCarry.dragging && !mSelecting) {
+        mCarry = {};
+        if (QMenu* menu = LocalMenuAt(pos))
+            menu->popup(viewport()->mapToGlobal(pos));
+        return;
+    }
     if (mCarry.kind == tCarryKind::Element || mCarry.kind == tCarryKind::Block) {
         if (mCarry.dragging) {
             const bool copy = (event->modifiers() & Qt::ControlModifier) || event->button() == Qt::RightButton;
@@ -948,6 +971,92 @@ void tProgramGrid::mouseReleaseEvent(QMouseEvent* event)
             SetCursorInternal(t.index, false);
         }
     }
+}
+
+QMenu* tProgramGrid::LocalMenuAt(QPoint pos)
+{
+    if (!mEdit || IsCarrying())
+        return nullptr;
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const editor::tGridHit hit = mLayout.PositionAt(pos.x(), pos.y(), mTopLine, mLeftColumn);
+    const editor::tBlock block = mEdit->Block();
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const bool canPaste = clipboard && clipboard->mimeData() && editor::HoldsBlock(*clipboard->mimeData());
+    const tDropTarget here = DropTargetAt(pos, 0);
+    // Everything goes in at `here`: the cursor moves there first.
+    const auto pasteHere = [this, here] {
+        mEdit->ClearBlock();
+        mCursor = here.index;
+        Paste();
+    };
+    const auto insertHere = [this, here](tElementCode code) {
+        mEdit->ClearBlock();
+        DropNewCode(here, code);
+    };
+    if (!block.IsEmpty() && hit.index >= block.start && hit.index < block.end) {
+        menu->addAction(Text(TextCutItem), this, [this] { Cut(); });
+        menu->addAction(Text(TextCopyItem), this, [this] { Copy(); });
+        menu->addAction(Text(TextPasteItem), this, [this] { Paste(); })->setEnabled(canPaste);
+        menu->addAction(Text(TextDeleteItem), this, [this] { DeleteSelection(); });
+        menu->addSeparator();
+        menu->addAction(Text(TextRunBlock), this, [this, block] { Q_EMIT RunBlockRequested(block.start, block.end); });
+        return menu;
+    }
+    if (!block.IsEmpty()) {
+        menu->addAction(Text(TextCopyBlockHere), this, [this, here] {
+            AfterChange(mEdit->CopyBlock(here.index, here.lineEnd));
+        });
+        menu->addAction(Text(TextMoveBlockHere), this, [this, here] {
+            AfterChange(mEdit->MoveBlock(here.index, here.lineEnd));
+        });
+        menu->addAction(Text(TextPasteHere), this, pasteHere)->setEnabled(canPaste);
+        return menu;
+    }
+    QMenu* insert = menu->addMenu(Text(TextInsertMenu));
+    insert->addAction(Text(TextLiteral), this, [insertHere] { insertHere(language::ElLiteralPlaceholder); });
+    insert->addAction(Text(TextComment), this, [insertHere] { insertHere(language::ElTextCommentElement); });
+    if (hit.index < 0) {
+        menu->addAction(Text(TextPasteHere), this, pasteHere)->setEnabled(canPaste);
+        return menu;
+    }
+    // The element menu: selections from the element, and what acts on it alone.
+    const int index = hit.index;
+    const auto selectOne = [this, index] { mEdit->SetBlock(index, index + 1); };
+    menu->addAction(Text(TextSelectBlock), this, [this, selectOne] {
+        selectOne();
+        Q_EMIT SelectionChanged(true);
+        viewport()->update();
+    });
+    menu->addAction(Text(TextSelectLines), this, [this, index] {
+        const editor::tBlock line = mEdit->LineBlockAt(index);
+        mEdit->SetBlock(line.start, line.end);
+        Q_EMIT SelectionChanged(!mEdit->Block().IsEmpty());
+        viewport()->update();
+    });
+    menu->addSeparator();
+    menu->addAction(Text(TextCutItem), this, [this, selectOne] {
+        selectOne();
+        Cut();
+    });
+    menu->addAction(Text(TextCopyItem), this, [this, selectOne] {
+        selectOne();
+        Copy();
+    });
+    menu->addAction(Text(TextPasteItem), this, pasteHere)->setEnabled(canPaste);
+    menu->addAction(Text(TextDeleteItem), this, [this, index] {
+        mCursor = index;
+        AfterChange(mEdit->DeleteElement(index));
+    });
+    const tElementCode code = mEdit->Program().ElementAt(index);
+    if (const language::tElementInfo* info = language::FindElement(language::CodeBits(code)); info && info->helpTopic) {
+        const QString topic = QString::fromLatin1(info->helpTopic);
+        menu->addSeparator();
+        menu->addAction(Text(TextHelpItem), this, [this, topic] { Q_EMIT HelpRequested(topic); });
+    }
+    if (language::IsTextComment(language::CodeBits(code)) || language::IsLiteral(language::CodeBits(code)))
+        menu->addAction(Text(TextEditItem), this, [this, index] { EditText(index); });
+    return menu;
 }
 
 void tProgramGrid::mouseDoubleClickEvent(QMouseEvent* event)

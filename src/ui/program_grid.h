@@ -30,6 +30,7 @@
 #include <QSet>
 
 class QLineEdit;
+class QMenu;
 
 namespace kortie::ui {
 
@@ -72,6 +73,10 @@ public:
     static std::vector<language::tElementCode> VariantsOf(language::tElementCode code, bool* replaces = nullptr);
     // Opens the text editor on a comment or literal; false for any other element.
     bool EditText(int index);
+    // The local menu of a right click at a viewport point: the block menu inside the block,
+    // the drop menu elsewhere while there is a block, the element menu on an element, the
+    // insert menu on empty space. The grid owns it until it closes.
+    QMenu* LocalMenuAt(QPoint pos);
 
 public Q_SLOTS:
     // A new element at the cursor (a click on the command panel). A pair goes in whole with
@@ -91,6 +96,9 @@ Q_SIGNALS:
     void CursorMoved(int index);
     void SelectionChanged(bool hasBlock);
     void StatusText(const QString& text);
+    // The help of an element (its help topic), and a run of the selected block.
+    void HelpRequested(const QString& topic);
+    void RunBlockRequested(int start, int end);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QMouseEvent>
+#include <QMenu>
 #include <gtest/gtest.h>
 
 using namespace kortie;
@@ -284,6 +285,45 @@ TEST_F(ProgramGrid, DraggingTheSelectedBlockMovesItWhole)
     EXPECT_EQ(edit.Block(), (editor::tBlock{3, 5}));
     Key(&grid, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Elements(program), (std::vector<tElementCode>{Step, TurnLeft, TurnRight, Step, Step}));
+}
+
+TEST_F(ProgramGrid, LocalMenusActWhereTheRightClickWas)
+{
+    for (tElementCode code : {Step, TurnLeft, TurnRight})
+        grid.InsertAtCursor(code);
+    const auto trigger = [&](QPoint at, const QString& text) {
+        QMenu* menu = grid.LocalMenuAt(at);
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text) {
+                action->trigger();
+                delete menu;
+                return;
+            }
+        }
+        delete menu;
+        FAIL() << "no item " << text.toStdString();
+    };
+    // The element menu: delete acts on that element alone, undo brings it back.
+    trigger(grid.CellRect(1).center(), QStringLiteral("&Skasuj"));
+    EXPECT_EQ(Elements(program), (std::vector<tElementCode>{Step, TurnRight}));
+    grid.Undo();
+    ASSERT_EQ(Elements(program), (std::vector<tElementCode>{Step, TurnLeft, TurnRight}));
+    // "Zaznacz blok" selects the element; the drop menu then copies it where the click was.
+    trigger(grid.CellRect(0).center(), QStringLiteral("Zaznacz &blok"));
+    ASSERT_EQ(edit.Block(), (editor::tBlock{0, 1}));
+    trigger(RightHalf(grid, 2), QStringLiteral("&Kopiuj zaznaczony blok tu"));
+    EXPECT_EQ(Elements(program), (std::vector<tElementCode>{Step, TurnLeft, TurnRight, Step}));
+    // Inside the block, the block menu asks to run just the block.
+    edit.SetBlock(1, 3);
+    int runStart = -1, runEnd = -1;
+    QObject::connect(&grid, &ui::tProgramGrid::RunBlockRequested, [&](int a, int b) {
+        runStart = a;
+        runEnd = b;
+    });
+    trigger(grid.CellRect(1).center(), QStringLiteral("Uruchom wybrany &blok"));
+    EXPECT_EQ(runStart, 1);
+    EXPECT_EQ(runEnd, 3);
 }
 
 TEST_F(ProgramGrid, DroppedPairHandsOverItsClosingHalf)
