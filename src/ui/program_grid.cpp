@@ -5,12 +5,14 @@
 #include "base/text.h"
 #include "editor/clipboard_codec.h"
 #include "language/element_catalogue.h"
+#include "language/text_store.h"
 #include "world/element_pictures.h"
 #include "world/system_palette.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDrag>
+#include <QFontDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -45,6 +47,7 @@ enum : int {
     TextDeleteCaption = 9988,
     TextDeleteQuestion = 9989,
     TextCutQuestion = 9990,
+    FontElement = 200130,
     TextInsertMenu = 9991,
     TextLiteral = 9992,
     TextComment = 9993,
@@ -436,6 +439,8 @@ bool tProgramGrid::DropNewCode(tDropTarget target, tElementCode code)
         OpenChooser(target.index, true, variants);
         return true;
     }
+    if (language::CodeBits(code) == FontElement)
+        return DropFont(target, true);
     std::vector<tElementCode> codes = {code};
     if (const std::optional<editor::tPair> pair = editor::PairOf(code))
         codes = {pair->open};
@@ -448,6 +453,55 @@ bool tProgramGrid::DropNewCode(tDropTarget target, tElementCode code)
     mCursor = at + grown - target.lineEnd;
     AfterChange(true);
     AfterNewElement(mCursor - 1, code, false);
+    return true;
+}
+
+bool tProgramGrid::DropFont(tDropTarget target, bool keepElement)
+{
+    std::optional<tFontChoice> choice;
+    if (mAskFont) {
+        choice = mAskFont();
+    } else {
+        bool ok = false;
+        const QFont font = QFontDialog::getFont(&ok, QFont(QStringLiteral("DejaVu Sans"), 10), this);
+        if (ok) {
+            tFontChoice c;
+            c.face = font.family();
+            c.points = font.pointSize() > 0 ? font.pointSize() : 10;
+            c.style = QByteArray(font.bold() ? "B" : "") + (font.italic() ? "I" : "") + (font.underline() ? "U" : "") +
+                      (font.strikeOut() ? "S" : "");
+            choice = c;
+        }
+    }
+    if (!choice)
+        return false;
+    // The element, then literals: the face, the size, the style letters and the colour as
+    // the settings file keeps colours (red in the low byte), each only when it says something.
+    std::vector<tElementCode> codes;
+    std::vector<QByteArray> texts;
+    const auto literal = [&](QByteArray text) {
+        codes.push_back(language::ElLiteralPlaceholder);
+        texts.push_back(text.left(255));
+    };
+    if (keepElement) {
+        codes.push_back(FontElement);
+        texts.push_back({});
+    }
+    literal(language::MarkString + ToCp1250(choice->face));
+    literal(language::MarkInteger + QByteArray::number(std::clamp(choice->points, 1, 999)));
+    if (!choice->style.isEmpty())
+        literal(language::MarkString + choice->style);
+    const QColor colour = choice->colour;
+    if (colour.isValid() && colour != QColor(Qt::white)) {
+        const qint64 number = colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+        literal(QByteArray("T") + QByteArray::number(number));
+    }
+    const int before = mEdit->Program().Count();
+    const int at = mEdit->DropNew(target.index, target.lineEnd, codes, &texts);
+    if (at < 0)
+        return false;
+    mCursor = at + (mEdit->Program().Count() - before) - target.lineEnd;
+    AfterChange(true);
     return true;
 }
 
@@ -616,6 +670,10 @@ bool tProgramGrid::InsertAtCursor(tElementCode code)
         mChooserTarget = {mCursor, false};
         OpenChooser(mCursor, true, variants);
         return true;
+    }
+    if (language::CodeBits(code) == FontElement) {
+        mEdit->ClearBlock();
+        return DropFont({mCursor, false}, true);
     }
     std::vector<tElementCode> codes = {code};
     int stepBack = 0;

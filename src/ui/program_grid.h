@@ -25,6 +25,9 @@
 #include "world/bank_table.h"
 
 #include <QAbstractScrollArea>
+#include <QColor>
+#include <functional>
+#include <optional>
 #include <QHash>
 #include <QImage>
 #include <QSet>
@@ -73,6 +76,18 @@ public:
     static std::vector<language::tElementCode> VariantsOf(language::tElementCode code, bool* replaces = nullptr);
     // Opens the text editor on a comment or literal; false for any other element.
     bool EditText(int index);
+    // What the font dialog of a dropped font element gave: a face, a size in points, style
+    // letters (B, I, U, S) and a colour (white is left out of the program).
+    struct tFontChoice {
+        QString face;
+        int points = 10;
+        QByteArray style;
+        QColor colour = Qt::white;
+    };
+    using tFontAsker = std::function<std::optional<tFontChoice>()>;
+    // Replaces the system's font dialog (tests answer it themselves).
+    void SetFontAsker(tFontAsker asker) { mAskFont = std::move(asker); }
+
     // The local menu of a right click at a viewport point: the block menu inside the block,
     // the drop menu elsewhere while there is a block, the element menu on an element, the
     // insert menu on empty space. The grid owns it until it closes.
@@ -142,6 +157,7 @@ private:
     tCarry mCarry;
     std::optional<editor::tDropTarget> mDropShown;  // where an outside drag would land
     QWidget* mChooser = nullptr;
+    tFontAsker mAskFont;
     QLineEdit* mTextEditor = nullptr;
     int mTextIndex = -1;       // the element being edited
     bool mTextIsNew = false;   // inserted just for this edit: Esc takes it away again
@@ -165,6 +181,8 @@ private:
     bool DropNewCode(editor::tDropTarget target, language::tElementCode code);
     // After a new element went in at `index`: opens the variant chooser or the text editor
     // when the element asks for one.
+    // A dropped font element: the font dialog, then the element with the font's literals.
+    bool DropFont(editor::tDropTarget target, bool keepElement);
     void AfterNewElement(int index, language::tElementCode code, bool replaced);
     void OpenChooser(int index, bool replaces, const std::vector<language::tElementCode>& variants);
     void CloseChooser();

@@ -326,6 +326,32 @@ TEST_F(ProgramGrid, LocalMenusActWhereTheRightClickWas)
     EXPECT_EQ(runEnd, 3);
 }
 
+TEST_F(ProgramGrid, AFontElementAsksForTheFontAndBringsItsLiterals)
+{
+    std::optional<ui::tProgramGrid::tFontChoice> answer;
+    grid.SetFontAsker([&] { return answer; });
+    // Cancelled: nothing goes in.
+    EXPECT_FALSE(grid.InsertAtCursor(200130));
+    EXPECT_TRUE(Elements(program).empty());
+
+    answer = ui::tProgramGrid::tFontChoice{QStringLiteral("Courier New"), 14, "BI", QColor(255, 0, 0)};
+    ASSERT_TRUE(grid.InsertAtCursor(200130));
+    const std::vector<tElementCode> codes = Elements(program);
+    ASSERT_EQ(codes.size(), 5u);
+    EXPECT_EQ(codes[0], 200130);
+    QStringList texts;
+    for (size_t i = 1; i < codes.size(); ++i)
+        texts << QString::fromLatin1(program.Texts().TextOf(language::TextKeyOf(codes[i])));
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("\"Courier New"), QStringLiteral("014"), QStringLiteral("\"BI"),
+                                  QStringLiteral("T255")}));
+    EXPECT_EQ(grid.Cursor(), 5);
+
+    // White is the default colour and no style says nothing: two literals only.
+    answer = ui::tProgramGrid::tFontChoice{QStringLiteral("Arial"), 10, "", QColor(Qt::white)};
+    ASSERT_TRUE(grid.InsertAtCursor(200130));
+    EXPECT_EQ(Elements(program).size(), 8u);
+}
+
 TEST_F(ProgramGrid, DroppedPairHandsOverItsClosingHalf)
 {
     grid.InsertAtCursor(Step);
