@@ -1,0 +1,84 @@
+# What both session tests share, sourced by them once the virtual X server runs: cleanup,
+# failure reports with a screenshot, bounded polling, finding windows, focus, keys and
+# looks at the screen. The sourcing script sets tmp, shots, failure_shot and, once Kortie
+# runs, pid and win.
+pid=""
+
+cleanup()
+{
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    fi
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+log() { echo "e2e: $*"; }
+fail()
+{
+    import -window root "$shots/$failure_shot" 2>/dev/null
+    echo "e2e: FAIL: $*" >&2
+    [ -s "$tmp/kortie.log" ] && sed 's/^/e2e: kortie says: /' "$tmp/kortie.log" >&2
+    echo "e2e: the screen at the failure: $shots/$failure_shot" >&2
+    exit 1
+}
+
+# poll TENTHS COMMAND...: runs COMMAND every tenth of a second until it succeeds; fails
+# after TENTHS tries.
+poll()
+{
+    tries=$1
+    shift
+    while [ "$tries" -gt 0 ]; do
+        "$@" >/dev/null 2>&1 && return 0
+        tries=$((tries - 1))
+        sleep 0.1
+    done
+    return 1
+}
+
+# The visible window whose title matches the pattern (an extended regular expression).
+find_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+has_window() { [ -n "$(find_window "$1")" ]; }
+no_window() { [ -z "$(find_window "$1")" ]; }
+title_is() { [ "$(xdotool getwindowname "$win" 2>/dev/null)" = "$1" ]; }
+exited() { ! kill -0 "$pid" 2>/dev/null; }
+
+# There is no window manager under the virtual server: a closed dialog leaves the input
+# focus nowhere, so the main window gets it back by hand before keys are typed.
+focus_main() { timeout 5 xdotool windowfocus --sync "$win" || fail "cannot focus the main window"; }
+keys() { xdotool key --clearmodifiers --delay 60 "$@"; }
+
+# A checksum of a part of the screen, WxH+X+Y, and the colour of one screen pixel.
+region_sum() { import -window root -crop "$1" -depth 8 rgb:- 2>/dev/null | md5sum | cut -c1-32; }
+pixel() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -n 1; }
+pixel_is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
+# Waits until the region differs from SUM, then until it has stood still for three looks.
+differs() { [ "$(region_sum "$1")" != "$2" ]; }
+wait_changed() { # REGION SUM WHAT
+    poll 50 differs "$1" "$2" || fail "$3: the screen did not change"
+    wait_still "$1" "$3"
+}
+wait_still() { # REGION WHAT
+    last=$(region_sum "$1")
+    same=0
+    tries=60
+    while [ $same -lt 2 ]; do
+        [ $tries -gt 0 ] || fail "$2: the screen did not settle"
+        tries=$((tries - 1))
+        sleep 0.08
+        now=$(region_sum "$1")
+        if [ "$now" = "$last" ]; then same=$((same + 1)); else same=0; fi
+        last=$now
+    done
+}
+
+# The main window's place on the screen, into wx wy ww wh.
+window_geometry()
+{
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    wx=$X wy=$Y ww=$WIDTH wh=$HEIGHT
+    winregion="${ww}x${wh}+${wx}+${wy}"
+}
