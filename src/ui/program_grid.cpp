@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QColorDialog>
+#include <QCursor>
 #include <QDrag>
 #include <QFontDialog>
 #include <QFontMetrics>
@@ -48,6 +50,11 @@ enum : int {
     TextDeleteQuestion = 9989,
     TextCutQuestion = 9990,
     FontElement = 200130,
+    ColourElement = 200078,
+    RgbColourElement = 200225,
+    FirstDigit = 200016,
+    CommaElement = 200110,
+    TextOtherColour = 9797,
     TextInsertMenu = 9991,
     TextLiteral = 9992,
     TextComment = 9993,
@@ -441,6 +448,8 @@ bool tProgramGrid::DropNewCode(tDropTarget target, tElementCode code)
     }
     if (language::CodeBits(code) == FontElement)
         return DropFont(target, true);
+    if (language::CodeBits(code) == ColourElement)
+        return DropColour(target);
     std::vector<tElementCode> codes = {code};
     if (const std::optional<editor::tPair> pair = editor::PairOf(code))
         codes = {pair->open};
@@ -498,6 +507,63 @@ bool tProgramGrid::DropFont(tDropTarget target, bool keepElement)
     }
     const int before = mEdit->Program().Count();
     const int at = mEdit->DropNew(target.index, target.lineEnd, codes, &texts);
+    if (at < 0)
+        return false;
+    mCursor = at + (mEdit->Program().Count() - before) - target.lineEnd;
+    AfterChange(true);
+    return true;
+}
+
+std::optional<tProgramGrid::tColourChoice> tProgramGrid::ChooseColour()
+{
+    if (mAskColour)
+        return mAskColour();
+    // The colours of the palette as swatches, and any other colour through the
+    // system's chooser.
+    QMenu menu(this);
+    for (int n = 0; n < world::PaletteSize; ++n) {
+        QPixmap swatch(24, 16);
+        swatch.fill(QColor::fromRgb(world::SystemPalette[size_t(n)]));
+        menu.addAction(QIcon(swatch), QString::number(n))->setData(n);
+    }
+    menu.addSeparator();
+    menu.addAction(Text(TextOtherColour))->setData(-1);
+    const QAction* chosen = menu.exec(QCursor::pos());
+    if (!chosen)
+        return std::nullopt;
+    tColourChoice choice;
+    choice.palette = chosen->data().toInt();
+    if (choice.palette < 0) {
+        choice.rgb = QColorDialog::getColor(Qt::white, this);
+        if (!choice.rgb.isValid())
+            return std::nullopt;
+    }
+    return choice;
+}
+
+bool tProgramGrid::DropColour(tDropTarget target)
+{
+    const std::optional<tColourChoice> choice = ChooseColour();
+    if (!choice)
+        return false;
+    const auto digits = [](int n, std::vector<tElementCode>& codes) {
+        for (const QChar c : QString::number(n))
+            codes.push_back(FirstDigit + (c.unicode() - u'0'));
+    };
+    std::vector<tElementCode> codes;
+    if (choice->palette >= 0) {
+        codes.push_back(ColourElement);
+        digits(std::clamp(choice->palette, 0, world::PaletteSize - 1), codes);
+    } else {
+        codes.push_back(RgbColourElement);
+        digits(choice->rgb.red(), codes);
+        codes.push_back(CommaElement);
+        digits(choice->rgb.green(), codes);
+        codes.push_back(CommaElement);
+        digits(choice->rgb.blue(), codes);
+    }
+    const int before = mEdit->Program().Count();
+    const int at = mEdit->DropNew(target.index, target.lineEnd, codes);
     if (at < 0)
         return false;
     mCursor = at + (mEdit->Program().Count() - before) - target.lineEnd;
@@ -671,9 +737,9 @@ bool tProgramGrid::InsertAtCursor(tElementCode code)
         OpenChooser(mCursor, true, variants);
         return true;
     }
-    if (language::CodeBits(code) == FontElement) {
+    if (language::CodeBits(code) == FontElement || language::CodeBits(code) == ColourElement) {
         mEdit->ClearBlock();
-        return DropFont({mCursor, false}, true);
+        return language::CodeBits(code) == FontElement ? DropFont({mCursor, false}, true) : DropColour({mCursor, false});
     }
     std::vector<tElementCode> codes = {code};
     int stepBack = 0;

@@ -87,6 +87,14 @@ public:
     using tFontAsker = std::function<std::optional<tFontChoice>()>;
     // Replaces the system's font dialog (tests answer it themselves).
     void SetFontAsker(tFontAsker asker) { mAskFont = std::move(asker); }
+    // What the colour chooser of a dropped colour element gave: a palette colour 0..15, or
+    // (palette −1) any colour.
+    struct tColourChoice {
+        int palette = -1;
+        QColor rgb;
+    };
+    using tColourAsker = std::function<std::optional<tColourChoice>()>;
+    void SetColourAsker(tColourAsker asker) { mAskColour = std::move(asker); }
 
     // The local menu of a right click at a viewport point: the block menu inside the block,
     // the drop menu elsewhere while there is a block, the element menu on an element, the
@@ -158,6 +166,7 @@ private:
     std::optional<editor::tDropTarget> mDropShown;  // where an outside drag would land
     QWidget* mChooser = nullptr;
     tFontAsker mAskFont;
+    tColourAsker mAskColour;
     QLineEdit* mTextEditor = nullptr;
     int mTextIndex = -1;       // the element being edited
     bool mTextIsNew = false;   // inserted just for this edit: Esc takes it away again
@@ -183,6 +192,10 @@ private:
     // when the element asks for one.
     // A dropped font element: the font dialog, then the element with the font's literals.
     bool DropFont(editor::tDropTarget target, bool keepElement);
+    // A dropped colour element: the chooser, then the palette colour's number after the
+    // element, or the RGB colour element with its three numbers.
+    bool DropColour(editor::tDropTarget target);
+    std::optional<tColourChoice> ChooseColour();
     void AfterNewElement(int index, language::tElementCode code, bool replaced);
     void OpenChooser(int index, bool replaces, const std::vector<language::tElementCode>& variants);
     void CloseChooser();

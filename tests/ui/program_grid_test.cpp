@@ -352,6 +352,25 @@ TEST_F(ProgramGrid, AFontElementAsksForTheFontAndBringsItsLiterals)
     EXPECT_EQ(Elements(program).size(), 8u);
 }
 
+TEST_F(ProgramGrid, AColourElementAsksForTheColourAndBringsItsNumbers)
+{
+    std::optional<ui::tProgramGrid::tColourChoice> answer;
+    grid.SetColourAsker([&] { return answer; });
+    EXPECT_FALSE(grid.InsertAtCursor(200078));  // cancelled
+    EXPECT_TRUE(Elements(program).empty());
+
+    // A palette colour: the element and its number in digits.
+    answer = ui::tProgramGrid::tColourChoice{12, {}};
+    ASSERT_TRUE(grid.InsertAtCursor(200078));
+    EXPECT_EQ(Elements(program), (std::vector<tElementCode>{200078, 200017, 200018}));
+    // Any other colour: the RGB colour element with red, green and blue.
+    answer = ui::tProgramGrid::tColourChoice{-1, QColor(10, 200, 3)};
+    ASSERT_TRUE(grid.InsertAtCursor(200078));
+    EXPECT_EQ(Elements(program), (std::vector<tElementCode>{200078, 200017, 200018, 200225, 200017, 200016, 200110,
+                                                            200018, 200016, 200016, 200110, 200019}));
+    EXPECT_EQ(grid.Cursor(), 12);
+}
+
 TEST_F(ProgramGrid, DroppedPairHandsOverItsClosingHalf)
 {
     grid.InsertAtCursor(Step);
