@@ -6,6 +6,7 @@
 #include "editor/clipboard_codec.h"
 #include "language/element_catalogue.h"
 #include "language/text_store.h"
+#include "ui/format_dialog.h"
 #include "world/element_pictures.h"
 #include "world/system_palette.h"
 
@@ -51,6 +52,7 @@ enum : int {
     TextCutQuestion = 9990,
     FontElement = 200130,
     ColourElement = 200078,
+    FormatElement = 200079,
     RgbColourElement = 200225,
     FirstDigit = 200016,
     CommaElement = 200110,
@@ -450,6 +452,8 @@ bool tProgramGrid::DropNewCode(tDropTarget target, tElementCode code)
         return DropFont(target, true);
     if (language::CodeBits(code) == ColourElement)
         return DropColour(target);
+    if (language::CodeBits(code) == FormatElement)
+        return DropFormat(target);
     std::vector<tElementCode> codes = {code};
     if (const std::optional<editor::tPair> pair = editor::PairOf(code))
         codes = {pair->open};
@@ -564,6 +568,29 @@ bool tProgramGrid::DropColour(tDropTarget target)
     }
     const int before = mEdit->Program().Count();
     const int at = mEdit->DropNew(target.index, target.lineEnd, codes);
+    if (at < 0)
+        return false;
+    mCursor = at + (mEdit->Program().Count() - before) - target.lineEnd;
+    AfterChange(true);
+    return true;
+}
+
+bool tProgramGrid::DropFormat(tDropTarget target)
+{
+    std::optional<QByteArray> format;
+    if (mAskFormat) {
+        format = mAskFormat();
+    } else {
+        tFormatDialog dialog(this);
+        if (dialog.exec() == QDialog::Accepted)
+            format = dialog.Format();
+    }
+    if (!format)
+        return false;
+    const std::vector<tElementCode> codes = {FormatElement, language::ElLiteralPlaceholder};
+    const std::vector<QByteArray> texts = {{}, (language::MarkString + *format).left(255)};
+    const int before = mEdit->Program().Count();
+    const int at = mEdit->DropNew(target.index, target.lineEnd, codes, &texts);
     if (at < 0)
         return false;
     mCursor = at + (mEdit->Program().Count() - before) - target.lineEnd;
@@ -737,9 +764,12 @@ bool tProgramGrid::InsertAtCursor(tElementCode code)
         OpenChooser(mCursor, true, variants);
         return true;
     }
-    if (language::CodeBits(code) == FontElement || language::CodeBits(code) == ColourElement) {
-        mEdit->ClearBlock();
-        return language::CodeBits(code) == FontElement ? DropFont({mCursor, false}, true) : DropColour({mCursor, false});
+    // The font, colour and parameters elements ask first what they stand for.
+    switch (language::CodeBits(code)) {
+    case FontElement: mEdit->ClearBlock(); return DropFont({mCursor, false}, true);
+    case ColourElement: mEdit->ClearBlock(); return DropColour({mCursor, false});
+    case FormatElement: mEdit->ClearBlock(); return DropFormat({mCursor, false});
+    default: break;
     }
     std::vector<tElementCode> codes = {code};
     int stepBack = 0;

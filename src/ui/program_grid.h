@@ -95,6 +95,9 @@ public:
     };
     using tColourAsker = std::function<std::optional<tColourChoice>()>;
     void SetColourAsker(tColourAsker asker) { mAskColour = std::move(asker); }
+    // The format dialog of a dropped parameters element: the format string, or nothing.
+    using tFormatAsker = std::function<std::optional<QByteArray>()>;
+    void SetFormatAsker(tFormatAsker asker) { mAskFormat = std::move(asker); }
 
     // The local menu of a right click at a viewport point: the block menu inside the block,
     // the drop menu elsewhere while there is a block, the element menu on an element, the
@@ -167,6 +170,7 @@ private:
     QWidget* mChooser = nullptr;
     tFontAsker mAskFont;
     tColourAsker mAskColour;
+    tFormatAsker mAskFormat;
     QLineEdit* mTextEditor = nullptr;
     int mTextIndex = -1;       // the element being edited
     bool mTextIsNew = false;   // inserted just for this edit: Esc takes it away again
@@ -196,6 +200,8 @@ private:
     // element, or the RGB colour element with its three numbers.
     bool DropColour(editor::tDropTarget target);
     std::optional<tColourChoice> ChooseColour();
+    // A dropped parameters element: the format dialog, then the element and the format string.
+    bool DropFormat(editor::tDropTarget target);
     void AfterNewElement(int index, language::tElementCode code, bool replaced);
     void OpenChooser(int index, bool replaces, const std::vector<language::tElementCode>& variants);
     void CloseChooser();

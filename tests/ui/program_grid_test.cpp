@@ -4,6 +4,7 @@
 #include "base/cp1250.h"
 #include "formats/program_file.h"
 #include "ui/command_panel.h"
+#include "ui/format_dialog.h"
 #include "ui/program_grid.h"
 
 #include <QApplication>
@@ -14,7 +15,10 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QMouseEvent>
+#include <QCheckBox>
 #include <QMenu>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 using namespace kortie;
@@ -369,6 +373,32 @@ TEST_F(ProgramGrid, AColourElementAsksForTheColourAndBringsItsNumbers)
     EXPECT_EQ(Elements(program), (std::vector<tElementCode>{200078, 200017, 200018, 200225, 200017, 200016, 200110,
                                                             200018, 200016, 200016, 200110, 200019}));
     EXPECT_EQ(grid.Cursor(), 12);
+}
+
+TEST_F(ProgramGrid, AParametersElementBringsTheFormatTheDialogBuilt)
+{
+    // The dialog's number page with two decimals and thousands, centred.
+    ui::tFormatDialog dialog;
+    for (QRadioButton* button : dialog.findChildren<QRadioButton*>())
+        if (button->text() == QStringLiteral("&Do środka"))
+            button->setChecked(true);
+    dialog.findChild<QTabWidget*>()->setCurrentIndex(1);
+    for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+        if (box->text() == QStringLiteral("&tysiące") || box->text() == QStringLiteral("Część dziesiętna") ||
+            box->text() == QStringLiteral("zer&a końcowe"))
+            box->setChecked(true);
+    EXPECT_EQ(dialog.Format(), QByteArray("+.#,##0.00"));
+
+    std::optional<QByteArray> answer = dialog.Format();
+    grid.SetFormatAsker([&] { return answer; });
+    ASSERT_TRUE(grid.InsertAtCursor(200079));
+    const std::vector<tElementCode> codes = Elements(program);
+    ASSERT_EQ(codes.size(), 2u);
+    EXPECT_EQ(codes[0], 200079);
+    EXPECT_EQ(program.Texts().TextOf(language::TextKeyOf(codes[1])), QByteArray("\"+.#,##0.00"));
+    answer.reset();
+    EXPECT_FALSE(grid.InsertAtCursor(200079));  // cancelled
+    EXPECT_EQ(Elements(program).size(), 2u);
 }
 
 TEST_F(ProgramGrid, DroppedPairHandsOverItsClosingHalf)
