@@ -937,6 +937,15 @@ void tProgramGrid::keyPressEvent(QKeyEvent* event)
         CancelCarry();
         return;
     }
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        // The help of the element after the cursor (or before it at the program's end).
+        const int count = mEdit->Program().Count();
+        const int index = mCursor < count ? mCursor : count - 1;
+        const language::tElementInfo* info =
+            index >= 0 ? language::FindElement(language::CodeBits(mEdit->Program().ElementAt(index))) : nullptr;
+        Q_EMIT HelpRequested(info && info->helpTopic ? QString::fromLatin1(info->helpTopic) : QStringLiteral("Programming"));
+        return;
+    }
     if (event->matches(QKeySequence::Undo)) {
         Undo();
         return;

@@ -4,6 +4,7 @@
 #include "base/cp1250.h"
 #include "formats/program_file.h"
 #include "ui/command_panel.h"
+#include "language/element_catalogue.h"
 #include "ui/format_dialog.h"
 #include "ui/program_grid.h"
 
@@ -328,6 +329,14 @@ TEST_F(ProgramGrid, LocalMenusActWhereTheRightClickWas)
     trigger(grid.CellRect(1).center(), QStringLiteral("Uruchom wybrany &blok"));
     EXPECT_EQ(runStart, 1);
     EXPECT_EQ(runEnd, 3);
+
+    // F1 asks for the help of the element after the cursor: the step's topic.
+    QString topic;
+    QObject::connect(&grid, &ui::tProgramGrid::HelpRequested, [&](const QString& t) { topic = t; });
+    edit.ClearBlock();
+    grid.SetCursor(0);
+    Key(&grid, Qt::Key_F1);
+    EXPECT_EQ(topic, QString::fromLatin1(language::FindElement(Step)->helpTopic));
 }
 
 TEST_F(ProgramGrid, AFontElementAsksForTheFontAndBringsItsLiterals)
