@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDir>
 #include <QFileDialog>
 #include <QFile>
@@ -107,6 +108,8 @@ enum : int {
     TextPaste = 9793,
     TextDelete = 9794,
     TextSelectAll = 9795,
+    TextCommands = 9798,
+    TextCommandsHint = 9799,
 };
 
 // A dialog file filter from the string table's "Title|patterns|Title|patterns" form.
@@ -343,6 +346,19 @@ void tMainWindow::BuildActions()
         bar->addAction(program->actions()[2]);
         bar->addSeparator();
         bar->addAction(start);
+        // "Polecenia": the command panel as a pop-up under the button.
+        QAction* commands = Action(TextCommands, TextCommandsHint, ToolIcon(tToolIcon::Choose), {}, [this, bar] {
+            QWidget* button = bar->widgetForAction(mCommandsAction);
+            const QPoint at = button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos();
+            mPanelPopup = mProgramming->ShowPanelPopup(at);
+        });
+        mCommandsAction = commands;
+        // With the option, passing over the button is enough.
+        connect(commands, &QAction::hovered, this, [this, commands] {
+            if (mOptions.autoPopup && !mPanelPopup)
+                commands->trigger();
+        });
+        bar->addAction(commands);
         bar->addAction(files);
         bar->addAction(areas);
         bar->addSeparator();

@@ -123,6 +123,8 @@ private:
     int mHistoryCount = shell::DefaultHistoryCount;
     QList<QAction*> mHistoryActions;
     QMenu* mProgramMenu = nullptr;
+    QAction* mCommandsAction = nullptr;
+    QPointer<QWidget> mPanelPopup;
 
     QStackedWidget* mPages;
     tBuildingPage* mBuilding;

@@ -3,6 +3,7 @@
 #include "ui/command_panel.h"
 #include "ui/program_grid.h"
 
+#include <QFrame>
 #include <QVBoxLayout>
 
 namespace kortie::ui {
@@ -40,7 +41,28 @@ void tProgrammingPage::SetOptions(const editor::tOptions& options)
 
 void tProgrammingPage::SetLevel(int level)
 {
+    mLevel = level;
     mPanel->SetLevel(level);
+}
+
+QWidget* tProgrammingPage::ShowPanelPopup(QPoint globalPos)
+{
+    auto* popup = new QFrame(this, Qt::Popup);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->setFrameShape(QFrame::Box);
+    auto* panel = new tCommandPanel(popup);
+    panel->SetLevel(mLevel);
+    auto* layout = new QVBoxLayout(popup);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(panel);
+    connect(panel, &tCommandPanel::ElementClicked, this, [this, popup](language::tElementCode code) {
+        popup->close();
+        mGrid->InsertAtCursor(code);
+    });
+    connect(panel, &tCommandPanel::Hovered, this, &tProgrammingPage::StatusText);
+    popup->move(globalPos);
+    popup->show();
+    return popup;
 }
 
 }  // namespace kortie::ui

@@ -30,6 +30,10 @@ public:
     // 0 novice, 1 advanced: the commands the panel offers.
     void SetLevel(int level);
 
+    // The command panel as a floating pop-up at a screen point: a click on a command puts it
+    // in at the grid's cursor and closes the pop-up, and so does Esc or a click elsewhere.
+    QWidget* ShowPanelPopup(QPoint globalPos);
+
     tProgramGrid* Grid() { return mGrid; }
     tCommandPanel* Panel() { return mPanel; }
 
@@ -43,6 +47,7 @@ private:
     tCommandPanel* mPanel;
     tProgramGrid* mGrid;
     std::unique_ptr<editor::tProgramEdit> mEdit;
+    int mLevel = 0;
 };
 
 }  // namespace kortie::ui

@@ -1,0 +1,37 @@
+// The programming page's pop-up command panel: a command clicked there goes in at the
+// grid's cursor and the pop-up closes.
+#include "ui/command_panel.h"
+#include "ui/program_grid.h"
+#include "ui/programming_page.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+using namespace kortie;
+
+TEST(ProgrammingPage, ACommandClickedInThePopUpGoesInAtTheCursorAndClosesIt)
+{
+    world::tBankTable banks(world::tBankTable::EditingLastBank);
+    language::tProgram program;
+    ui::tProgrammingPage page(banks);
+    page.Show(program);
+    page.show();
+    QPointer<QWidget> popup = page.ShowPanelPopup(QPoint(10, 10));
+    ASSERT_TRUE(popup);
+    EXPECT_TRUE(popup->isVisible());
+    auto* panel = popup->findChild<ui::tCommandPanel*>();
+    ASSERT_NE(panel, nullptr);
+    const QPoint at = panel->CellRect(0, 0).center();  // the step
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), panel->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), panel->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(panel, &press);
+    QCoreApplication::sendEvent(panel, &release);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(program.Count(), 1);
+    EXPECT_EQ(program.ElementAt(0), ui::tCommandPanel::CodeAt(0, 0));
+    EXPECT_TRUE(!popup || !popup->isVisible());
+}
