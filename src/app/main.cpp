@@ -175,8 +175,9 @@ int main(int argc, char** argv)
         // "/R": the program runs as soon as the window is up, and the window closes with it.
         window.SetRunAtStart(cl.run);
     } else if (settings.options.autoOpenLast) {
-        if (!settings.program.isEmpty() && QFileInfo::exists(settings.program + QStringLiteral(".bpr")))
-            window.OpenProgramFile(settings.program + QStringLiteral(".bpr"));
+        if (!settings.program.isEmpty() && QFileInfo::exists(settings.program + QStringLiteral(".bpr")) &&
+            window.OpenProgramFile(settings.program + QStringLiteral(".bpr")))
+            window.ScrollProgramTo(settings.programTop, settings.programLeft);
         if (!settings.scene.base.isEmpty()) {
             const QString scene = formats::SceneFileName(settings.scene.folder, settings.scene.base, settings.scene.number);
             if (QFileInfo::exists(scene))

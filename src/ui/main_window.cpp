@@ -31,6 +31,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
@@ -415,6 +416,7 @@ bool tMainWindow::SetPage(int page)
         mBuilding->setFocus();
     } else {
         mProgramming->Show(mProgram);
+        ApplyPendingScroll();
     }
     UpdateTitle();
     return true;
@@ -857,6 +859,34 @@ void tMainWindow::StoreSettings(shell::tAppSettings& settings) const
     settings.historyCount = mHistoryCount;
     settings.scene = mScene.Name();
     settings.program = DocumentPrefix();
+    settings.programTop = mProgramming->Grid()->TopLine();
+    settings.programLeft = mProgramming->Grid()->LeftColumn();
+}
+
+void tMainWindow::ScrollProgramTo(int topLine, int leftColumn)
+{
+    mPendingScroll = QPoint(leftColumn, topLine);
+    ApplyPendingScroll();
+}
+
+void tMainWindow::ApplyPendingScroll()
+{
+    // The grid scrolls only once it is shown and laid out at its size.
+    if (!mPendingScroll || !mProgramming->Grid()->isVisible())
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (!mPendingScroll)
+            return;
+        mProgramming->Grid()->verticalScrollBar()->setValue(mPendingScroll->y());
+        mProgramming->Grid()->horizontalScrollBar()->setValue(mPendingScroll->x());
+        mPendingScroll.reset();
+    });
+}
+
+void tMainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    ApplyPendingScroll();
 }
 
 void tMainWindow::HandOver(const platform::tHandOver& request)

@@ -20,6 +20,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -89,6 +90,8 @@ public:
     // Requests wait while a question of this window is open.
     void SetSingleInstance(platform::tSingleInstance* instance) { mInstance = instance; }
     void HandOver(const platform::tHandOver& request);
+    // The program grid's first shown line and column (kept in the settings between starts).
+    void ScrollProgramTo(int topLine, int leftColumn);
     const QStringList& History() const { return mHistory; }
 
     shell::tSceneDocument& Scene() { return mScene; }
@@ -101,6 +104,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     std::unique_ptr<platform::tSoundPlayer> mPlayer;
@@ -125,6 +129,7 @@ private:
     QMenu* mProgramMenu = nullptr;
     QAction* mCommandsAction = nullptr;
     QPointer<QWidget> mPanelPopup;
+    std::optional<QPoint> mPendingScroll;  // column, line
 
     QStackedWidget* mPages;
     tBuildingPage* mBuilding;
@@ -152,6 +157,7 @@ private:
     void Housekeeping();
     void AddToHistory(const QString& path);
     void RebuildHistoryMenu();
+    void ApplyPendingScroll();
 };
 
 }  // namespace kortie::ui

@@ -105,6 +105,26 @@ TEST(MainWindow, AProgramOpensWithItsSceneZeroAndEntersTheHistory)
     EXPECT_EQ(w.window.windowTitle(), QStringLiteral("ogród - Kortie"));
 }
 
+TEST(MainWindow, TheProgramGridKeepsItsPlaceBetweenStarts)
+{
+    QTemporaryDir dir;
+    QString text;
+    for (int i = 0; i < 60; ++i)
+        text += QStringLiteral("step nl\n");
+    const QString program = WriteProgram(QDir(dir.path()), QStringLiteral("długi"), text);
+    tWindow w;
+    ASSERT_TRUE(w.window.OpenProgramFile(program));
+    w.window.ScrollProgramTo(12, 0);
+    w.window.SetPage(tMainWindow::ProgrammingPage);
+    w.window.show();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    shell::tAppSettings settings;
+    w.window.StoreSettings(settings);
+    EXPECT_EQ(settings.programTop, 12);
+    EXPECT_EQ(settings.programLeft, 0);
+}
+
 TEST(MainWindow, AHandOverOpensTheOtherFileInThisWindow)
 {
     QTemporaryDir dir;
