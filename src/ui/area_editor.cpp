@@ -2,6 +2,7 @@
 
 #include "base/cp1250.h"
 #include "base/text.h"
+#include "ui/dialog_buttons.h"
 #include "world/scene.h"
 
 #include <QDialogButtonBox>
@@ -163,19 +164,13 @@ tAreaEditor::tAreaEditor(const runtime::tAreaRecords& areas, int current, QWidge
     hint->setWordWrap(true);
     layout->addWidget(hint);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(runtime::ButtonCaption(Text(runtime::TextOk)), QDialogButtonBox::AcceptRole);
-    ok->setToolTip(runtime::ButtonHint(Text(runtime::TextOk)));
-    QPushButton* cancel =
-        buttons->addButton(runtime::ButtonCaption(Text(runtime::TextCancel)), QDialogButtonBox::RejectRole);
-    cancel->setToolTip(runtime::ButtonHint(Text(runtime::TextCancel)));
+    QDialogButtonBox* buttons = OkCancelButtons(this);
     layout->addWidget(buttons);
 
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         FieldEdited();
         accept();
     });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(mField, &QLineEdit::editingFinished, this, &tAreaEditor::FieldEdited);
     connect(mNumber, &QSpinBox::valueChanged, this, [this](int n) {
         if (n != mCurrent)

@@ -2,6 +2,7 @@
 
 #include "base/cp1250.h"
 #include "base/text.h"
+#include "ui/dialog_buttons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,8 +41,6 @@ enum : int {
     TextDate = 9977,
     TextTime = 9978,
     TextUnits = 9979,  // "Lata|Miesiące|Dni|Godziny|Minuty|Sekundy|Milisekundy"
-    TextOk = 9839,
-    TextCancel = 9841,
 };
 
 }  // namespace
@@ -115,11 +114,8 @@ tFormatDialog::tFormatDialog(QWidget* parent)
     connect(mUnit, &QComboBox::currentIndexChanged, this, &tFormatDialog::UpdatePreview);
     connect(mPages, &QTabWidget::currentChanged, this, &tFormatDialog::UpdatePreview);
 
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(Text(TextOk), QDialogButtonBox::AcceptRole);
-    buttons->addButton(Text(TextCancel), QDialogButtonBox::RejectRole);
+    QDialogButtonBox* buttons = OkCancelButtons(this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(alignment);

@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "shell/app_settings.h"
+#include "ui/dialog_buttons.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -38,8 +39,6 @@ enum : int {
     TextHistoryCount = 9787,
     TextDefaults = 9788,
     TextDefaultsHint = 9789,
-    TextOk = 9839,
-    TextCancel = 9841,
 };
 
 }  // namespace
@@ -81,13 +80,10 @@ tOptionsDialog::tOptionsDialog(const editor::tOptions& options, int historyCount
     add(program, TextAutoOpenLast, &editor::tOptions::autoOpenLast);
     add(program, TextMultipleInstances, &editor::tOptions::allowMultipleInstances);
 
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(Text(TextOk), QDialogButtonBox::AcceptRole);
-    buttons->addButton(Text(TextCancel), QDialogButtonBox::RejectRole);
+    QDialogButtonBox* buttons = OkCancelButtons(this);
     QPushButton* defaults = buttons->addButton(Text(TextDefaults), QDialogButtonBox::ResetRole);
     defaults->setToolTip(Text(TextDefaultsHint));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(defaults, &QPushButton::clicked, this, &tOptionsDialog::RestoreDefaults);
 
     auto* layout = new QVBoxLayout(this);

@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "runtime/file_entry.h"
 #include "ui/area_editor.h"
+#include "ui/dialog_buttons.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -100,19 +101,13 @@ tTableWindow::tTableWindow(language::tFileTableText& table, QString projectFolde
     mStatus->setFrameShape(QFrame::StyledPanel);
     layout->addWidget(mStatus);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(runtime::ButtonCaption(Text(runtime::TextOk)), QDialogButtonBox::AcceptRole);
-    ok->setToolTip(runtime::ButtonHint(Text(runtime::TextOk)));
-    QPushButton* cancel =
-        buttons->addButton(runtime::ButtonCaption(Text(runtime::TextCancel)), QDialogButtonBox::RejectRole);
-    cancel->setToolTip(runtime::ButtonHint(Text(runtime::TextCancel)));
+    QDialogButtonBox* buttons = OkCancelButtons(this);
     layout->addWidget(buttons);
 
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         WriteBack();
         accept();
     });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(browse, &QAction::triggered, this, &tTableWindow::Browse);
     connect(areas, &QAction::triggered, this, &tTableWindow::EditAreas);
     connect(run, &QAction::triggered, this, &tTableWindow::RunEntry);
