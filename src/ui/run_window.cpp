@@ -275,6 +275,11 @@ void tRunWindow::PassKey(QKeyEvent* event, bool pressed)
     // A key that is not in the key table still continues a paused run or types its character.
     mEngine->KeyEvent(pressed, keyCode, int(event->nativeScanCode() & 0x1FF), character);
     event->accept();
+    AfterInput();
+}
+
+void tRunWindow::AfterInput()
+{
     mHost.Wake();
     SyncPauseButton();
     if (!mEngine->Running() && !mInSlice)
@@ -313,12 +318,7 @@ void tRunWindow::PassMouseButton(QMouseEvent* event, bool pressed)
     if (mFinished || button < 0)
         return;
     mEngine->MouseButton(pressed, button, event->position() - QPointF(SceneArea.topLeft()));
-    mHost.Wake();
-    SyncPauseButton();
-    if (!mEngine->Running() && !mInSlice)
-        FinishRun(false);
-    else
-        Kick();
+    AfterInput();
 }
 
 // A thin sunken frame sets the scene off from the margins, and a line the panel.

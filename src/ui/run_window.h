@@ -83,6 +83,9 @@ private:
     void PauseToggled(bool paused);
     // A key pressed or released, passed to the run.
     void PassKey(QKeyEvent* event, bool pressed);
+    // After a key or button reached the run: a waiting statement wakes, the pause button
+    // shows the run's state, and the run ends or goes on at once.
+    void AfterInput();
     // A mouse button pressed or released over the scene or its margins, passed to the run.
     void PassMouseButton(QMouseEvent* event, bool pressed);
     // Stops the timers and reports the outcome; closes the window unless it is closing.
