@@ -4,6 +4,7 @@
 #include "base/error.h"
 #include "formats/bank_file.h"
 #include "support/world_fixture.h"
+#include "support/test_files.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,15 +16,9 @@
 using namespace kortie;
 using namespace kortie::formats;
 using namespace kortie::world;
+using test::Write;
 
 namespace {
-
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // The string-table number of the error `action` raises; 0 when it raises none.
 int ErrorNumber(const std::function<void()>& action)

@@ -1,6 +1,7 @@
 #include "base/error.h"
 #include "formats/bank_file.h"
 #include "support/world_fixture.h"
+#include "support/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,15 +11,7 @@
 using namespace kortie;
 using namespace kortie::formats;
 using namespace kortie::world;
-
-namespace {
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-}  // namespace
+using test::Write;
 
 TEST(BankFile, ExtensionsByBankNumber)
 {

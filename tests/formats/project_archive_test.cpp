@@ -3,6 +3,7 @@
 // and damaged archives without writing anything outside (or, for those, inside) its folder.
 #include "base/error.h"
 #include "formats/project_archive.h"
+#include "support/test_files.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -24,22 +25,10 @@
 
 using namespace kortie;
 using namespace kortie::formats;
+using test::Read;
+using test::Write;
 
 namespace {
-
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
-}
-
-QByteArray Read(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 // Every file and folder below `root`, relative to it, sorted.
 QStringList Tree(const QString& root)

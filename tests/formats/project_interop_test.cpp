@@ -5,6 +5,7 @@
 #include "base/error.h"
 #include "formats/program_file.h"
 #include "formats/project_archive.h"
+#include "support/test_files.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -20,22 +21,10 @@
 
 using namespace kortie;
 using namespace kortie::formats;
+using test::Read;
+using test::Write;
 
 namespace {
-
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
-}
-
-QByteArray Read(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 struct tRun {
     int exitCode = -1;
