@@ -3,6 +3,7 @@
 // those programs drew import with every colour on its nearest system colour. A test whose
 // tool is not installed is skipped.
 #include "formats/bank_file.h"
+#include "support/outside_tools.h"
 
 #include <QFile>
 #include <QProcess>
@@ -13,27 +14,10 @@
 using namespace kortie;
 using namespace kortie::formats;
 using namespace kortie::world;
+using test::RunTool;
+using test::Tool;
 
 namespace {
-
-struct tRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-tRun RunTool(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    tRun r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
 
 // Every one of the 16 colours in stripes across the whole picture.
 tItemBank StripedBank()
@@ -106,11 +90,6 @@ def write(path):
 (read if sys.argv[1] == 'read' else write)(sys.argv[2])
 )PY";
 
-QString Tool(const char* name)
-{
-    return QStandardPaths::findExecutable(QString::fromLatin1(name));
-}
-
 // The quarters both outside programs draw and the system colour each must become.
 struct tQuarter {
     QPoint at;
@@ -168,7 +147,7 @@ TEST(BankInterop, ExportedBitmapReadsTheSameInPython)
     const tItemBank bank = StripedBank();
     const QString bmp = dir.filePath(QStringLiteral("paski.bmp"));
     ASSERT_TRUE(ExportBankBitmap(bank, bmp).ok);
-    const tRun r = RunTool(python, {QStringLiteral("-c"), QString::fromLatin1(kPythonBmp), QStringLiteral("read"), bmp});
+    const test::tToolRun r = RunTool(python, {QStringLiteral("-c"), QString::fromLatin1(kPythonBmp), QStringLiteral("read"), bmp});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QByteArray("585 290\n") + RgbBytes(bank));
 }
@@ -183,11 +162,11 @@ TEST(BankInterop, ExportedBitmapReadsTheSameInImageMagick)
     const tItemBank bank = StripedBank();
     const QString bmp = dir.filePath(QStringLiteral("paski.bmp"));
     ASSERT_TRUE(ExportBankBitmap(bank, bmp).ok);
-    const tRun id = RunTool(identify, {QStringLiteral("-format"), QStringLiteral("%m %w %h"), bmp});
+    const test::tToolRun id = RunTool(identify, {QStringLiteral("-format"), QStringLiteral("%m %w %h"), bmp});
     ASSERT_EQ(id.exitCode, 0) << id.err.toStdString();
     // ImageMagick names the format "BMP" or, for this header, "BMP3".
     EXPECT_TRUE(id.out.startsWith("BMP") && id.out.trimmed().endsWith(" 585 290")) << id.out.toStdString();
-    const tRun px = RunTool(convert, {bmp, QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("rgb:-")});
+    const test::tToolRun px = RunTool(convert, {bmp, QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("rgb:-")});
     ASSERT_EQ(px.exitCode, 0) << px.err.toStdString();
     EXPECT_TRUE(px.out == RgbBytes(bank)) << "ImageMagick sees other pixels (" << px.out.size() << " bytes)";
 }
@@ -199,7 +178,7 @@ TEST(BankInterop, BitmapDrawnInPythonImportsWithNearestColours)
         GTEST_SKIP() << "python3 is not installed";
     QTemporaryDir dir;
     const QString bmp = dir.filePath(QStringLiteral("rysunek.bmp"));
-    const tRun r = RunTool(python, {QStringLiteral("-c"), QString::fromLatin1(kPythonBmp), QStringLiteral("write"), bmp});
+    const test::tToolRun r = RunTool(python, {QStringLiteral("-c"), QString::fromLatin1(kPythonBmp), QStringLiteral("write"), bmp});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     tItemBank bank = StripedBank();
     ImportBankBitmap(bank, bmp, false);
@@ -213,7 +192,7 @@ TEST(BankInterop, BitmapDrawnInImageMagickImportsWithNearestColours)
         GTEST_SKIP() << "ImageMagick is not installed";
     QTemporaryDir dir;
     const QString bmp = dir.filePath(QStringLiteral("rysunek.bmp"));
-    const tRun r = RunTool(convert, {QStringLiteral("-size"), QStringLiteral("300x200"), QStringLiteral("xc:rgb(250,250,245)"),
+    const test::tToolRun r = RunTool(convert, {QStringLiteral("-size"), QStringLiteral("300x200"), QStringLiteral("xc:rgb(250,250,245)"),
                                  QStringLiteral("+antialias"),
                                  QStringLiteral("-fill"), QStringLiteral("rgb(250,240,10)"), QStringLiteral("-draw"),
                                  QStringLiteral("rectangle 0,0 139,89"), QStringLiteral("-fill"),

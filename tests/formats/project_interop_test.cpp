@@ -5,6 +5,7 @@
 #include "base/error.h"
 #include "formats/program_file.h"
 #include "formats/project_archive.h"
+#include "support/outside_tools.h"
 #include "support/test_files.h"
 
 #include <QCryptographicHash>
@@ -22,35 +23,11 @@
 using namespace kortie;
 using namespace kortie::formats;
 using test::Read;
+using test::RunTool;
+using test::Tool;
 using test::Write;
 
 namespace {
-
-struct tRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-tRun RunTool(const QString& program, const QStringList& args, const QString& workingFolder = {})
-{
-    QProcess p;
-    if (!workingFolder.isEmpty())
-        p.setWorkingDirectory(workingFolder);
-    p.start(program, args);
-    tRun r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
-
-QString Tool(const char* name)
-{
-    return QStandardPaths::findExecutable(QString::fromLatin1(name));
-}
 
 // Every file below `root` with its bytes, by path relative to it.
 std::map<QString, QByteArray> Files(const QString& root)
@@ -104,12 +81,12 @@ TEST(ProjectInterop, PackedProjectPassesUnzipAndPythonAndUnpacksBackByteForByte)
     const std::map<QString, QByteArray> originals = Files(folder);
 
     if (const QString unzip = Tool("unzip"); !unzip.isEmpty()) {
-        const tRun t = RunTool(unzip, {QStringLiteral("-t"), archive});
+        const test::tToolRun t = RunTool(unzip, {QStringLiteral("-t"), archive});
         EXPECT_EQ(t.exitCode, 0) << t.out.toStdString() << t.err.toStdString();
         EXPECT_TRUE(t.out.contains("No errors detected")) << t.out.toStdString();
     }
     if (const QString python = Tool("python3"); !python.isEmpty()) {
-        const tRun t = RunTool(python, {QStringLiteral("-c"), QString::fromLatin1(kPythonCheck), archive});
+        const test::tToolRun t = RunTool(python, {QStringLiteral("-c"), QString::fromLatin1(kPythonCheck), archive});
         ASSERT_EQ(t.exitCode, 0) << t.err.toStdString();
         QStringList expected;
         for (const auto& [name, bytes] : originals) {
@@ -142,7 +119,7 @@ TEST(ProjectInterop, ArchiveMadeByTheZipToolUnpacks)
     MakeProject(folder);
     const std::map<QString, QByteArray> originals = Files(folder);
     const QString archive = dir.filePath(QStringLiteral("PARK.zip"));
-    const tRun made = RunTool(zip, {QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("-9"), archive,
+    const test::tToolRun made = RunTool(zip, {QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("-9"), archive,
                                 QStringLiteral(".")},
                           folder);
     ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
