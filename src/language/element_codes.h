@@ -28,6 +28,7 @@ enum : tElementCode {
     ElDecimalPoint = 200131,
     ElExponent = 200132,
     ElLineSplit = 200144,
+    ElCarriedBlock = 200150,  // stands for the selected block while it is carried
     ElEmpty = 200201,
     ElKeyboardInput = 200060,
     ElStore = 200091,

@@ -1,6 +1,7 @@
 #include "ui/building_page.h"
 
 #include "base/text.h"
+#include "ui/held_window.h"
 #include "ui/item_picker.h"
 #include "ui/scene_view.h"
 #include "ui/tool_icons.h"
@@ -57,35 +58,6 @@ QString LongHint(int hint)
     const QString t = Text(hint);
     return t.contains(QLatin1Char('|')) ? t.section(QLatin1Char('|'), 1) : t;
 }
-
-// The small window that carries the held item under the mouse.
-class tHeldWindow : public QWidget {
-public:
-    // Transparent for input in the window system too: the click under it reaches the scene.
-    tHeldWindow()
-        : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_ShowWithoutActivating);
-    }
-    void SetPicture(const QPixmap& pm)
-    {
-        mPicture = pm;
-        setFixedSize(pm.size() + QSize(4, 4));
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), QColor(255, 255, 0));
-        p.drawPixmap(2, 2, mPicture);
-    }
-
-private:
-    QPixmap mPicture;
-};
 
 }  // namespace
 
@@ -352,7 +324,7 @@ void tBuildingPage::HeldChanged()
         const tElementCode code = held.kind == shell::tHeldKind::Wizard
                                       ? world::WizardFirstPicture + (mDocument.Scene().direction - 1) * 5
                                       : held.code;
-        static_cast<tHeldWindow*>(mHeldWindow)->SetPicture(ItemPixmap(code, mView->Scale()));
+        mHeldWindow->SetPicture(ItemPixmap(code, mView->Scale()));
         mHeldWindow->show();
         mFollow.start();
         mView->setCursor(held.copy ? Qt::DragCopyCursor : Qt::ClosedHandCursor);
@@ -377,10 +349,14 @@ void tBuildingPage::HeldChanged()
     Q_EMIT HeldStatusChanged(mEdit.HeldStatus());
 }
 
+QWidget* tBuildingPage::HeldWindow() const
+{
+    return mHeldWindow;
+}
+
 void tBuildingPage::MoveHeldWindow(QPoint global)
 {
-    if (mHeldWindow->isVisible())
-        mHeldWindow->move(global - QPoint(mHeldWindow->width() / 2, mHeldWindow->height() / 2));
+    mHeldWindow->Follow(global);
 }
 
 void tBuildingPage::Hint(const QString& hint)

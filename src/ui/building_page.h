@@ -23,6 +23,7 @@ namespace kortie::ui {
 
 class tSceneView;
 class tItemPicker;
+class tHeldWindow;
 
 class tBuildingPage : public QWidget {
     Q_OBJECT
@@ -56,7 +57,7 @@ public:
     shell::tItemPickerModel& PickerModel() { return mPickerModel; }
     tSceneView* View() const { return mView; }
     QLineEdit* NumberBox() const { return mNumberBox; }
-    QWidget* HeldWindow() const { return mHeldWindow; }
+    QWidget* HeldWindow() const;
     // Gives up whatever is held, putting a moved item back (the window's
     // CancelTransientState calls it first).
     void CancelHolding();
@@ -96,7 +97,7 @@ private:
     tItemPicker* mPicker = nullptr;
     QLineEdit* mNumberBox;
     QToolButton* mCurrentButton;
-    QWidget* mHeldWindow;
+    tHeldWindow* mHeldWindow;
     QAction* mActions[CommandCount] = {};
     QTimer mFollow;
     std::function<bool()> mAskSave;

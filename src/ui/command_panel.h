@@ -1,10 +1,11 @@
 // The command panel: the fixed table of 9 rows of 16 command icons above the program grid.
 // The novice level shows the first 2 rows, the advanced level all 9; the table itself never
 // changes. A cell is dragged onto the grid (as one new element, NewElementMimeType) or
-// clicked to put its element at the grid's cursor; its tool tip is the element's description.
+// clicked to hand its element to the grid, which carries it until a click puts it down; its
+// tool tip is the element's description.
 //
 // Hosting it: new tCommandPanel(parent); SetLevel(tCommandPanel::Novice or Advanced);
-// connect ElementClicked to tProgramGrid::InsertAtCursor and Hovered to the status line.
+// connect ElementClicked to tProgramGrid::TakeNewElement and Hovered to the status line.
 #pragma once
 
 #include "language/element_codes.h"

@@ -7,6 +7,7 @@
 #include "language/element_catalogue.h"
 #include "language/text_store.h"
 #include "ui/format_dialog.h"
+#include "ui/held_window.h"
 #include "world/element_pictures.h"
 #include "world/system_palette.h"
 
@@ -226,6 +227,13 @@ tProgramGrid::~tProgramGrid()
     if (mTextEditor)
         mTextEditor->removeEventFilter(this);
     CloseChooser();
+    FollowMouse(false);
+    delete mHeldWindow;
+}
+
+QWidget* tProgramGrid::HeldWindow() const
+{
+    return mHeldWindow;
 }
 
 void tProgramGrid::SetProgram(editor::tProgramEdit* edit, world::tBankTable* banks)
@@ -297,6 +305,13 @@ void tProgramGrid::UpdateScrollBars()
     horizontalScrollBar()->setPageStep(s.columnPage);
     mTopLine = verticalScrollBar()->value();
     mLeftColumn = horizontalScrollBar()->value();
+}
+
+void tProgramGrid::hideEvent(QHideEvent* event)
+{
+    // Another page or a closing window: what is carried goes back.
+    CancelCarry();
+    QAbstractScrollArea::hideEvent(event);
 }
 
 void tProgramGrid::resizeEvent(QResizeEvent* event)
@@ -737,6 +752,45 @@ void tProgramGrid::FinishTextEdit(bool accept)
 
 bool tProgramGrid::eventFilter(QObject* watched, QEvent* event)
 {
+    // While something is carried the whole application is watched: the held window follows
+    // the mouse everywhere, and a click outside the grid puts it down there.
+    if (mFollowing && IsCarrying()) {
+        switch (event->type()) {
+        case QEvent::MouseMove:
+            if (watched->isWidgetType())
+                UpdateCarryPosition(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (!mCarry.held || !widget || widget == this || isAncestorOf(widget))
+                break;
+            const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            if (mCarry.kind == tCarryKind::NewElement) {
+                // Given up; the click goes on to what it was meant for (another command, a menu).
+                const tElementCode code = mCarry.code;
+                CancelCarry();
+                return mOutsideDrop && mOutsideDrop(global, code);
+            }
+            PutDown(viewport()->mapFromGlobal(global), mCarry.copy);
+            return true;
+        }
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Escape) {
+                CancelCarry();
+                return true;
+            }
+            if (key->key() == Qt::Key_Control && mCarry.kind != tCarryKind::NewElement && !mCarry.copy) {
+                mCarry.copy = true;  // Ctrl turns a move into a copy
+                ShowCarryStatus();
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
     if (watched == mTextEditor) {
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
             FinishTextEdit(false);
@@ -933,8 +987,18 @@ void tProgramGrid::keyPressEvent(QKeyEvent* event)
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
-    if (event->key() == Qt::Key_Escape && IsCarrying()) {
+    if (event->key() == Qt::Key_Escape && (IsCarrying() || mSelectMode != tSelectMode::None)) {
         CancelCarry();
+        if (mSelectMode != tSelectMode::None)
+            ArmBlockSelect(mSelectMode == tSelectMode::Rows);  // disarms
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mCarry.held
+        && mCarry.kind == tCarryKind::NewElement) {
+        // From the keyboard a new element goes in at the cursor.
+        const tElementCode code = mCarry.code;
+        CancelCarry();
+        InsertAtCursor(code);
         return;
     }
     if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
@@ -1017,29 +1081,29 @@ void tProgramGrid::mousePressEvent(QMouseEvent* event)
     if (!mEdit)
         return;
     const QPoint pos = event->position().toPoint();
-    if (mCarry.kind == tCarryKind::NewElement) {
-        // The closing half of a pair goes down where the user clicks.
-        const tCarry carry = mCarry;
-        mCarry = {};
-        if (event->button() == Qt::LeftButton && viewport()->rect().contains(pos))
-            DropNewCode(DropTargetAt(pos, carry.code), carry.code);
-        viewport()->update();
-        return;
-    }
     if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton)
         return;
+    if (mCarry.held) {
+        // The second click puts down what the first one picked up.
+        const bool copy = mCarry.copy || (event->modifiers() & Qt::ControlModifier) || event->button() == Qt::RightButton;
+        PutDown(pos, copy);
+        return;
+    }
     setFocus(Qt::MouseFocusReason);
     const editor::tGridHit hit = mLayout.PositionAt(pos.x(), pos.y(), mTopLine, mLeftColumn);
     const bool shift = event->modifiers() & (Qt::ShiftModifier | Qt::AltModifier);
     const editor::tBlock block = mEdit->Block();
-    if (shift && event->button() == Qt::LeftButton) {
+    const bool armed = mSelectMode != tSelectMode::None;
+    if (event->button() == Qt::LeftButton && (shift || armed)) {
         mSelecting = true;
+        mSelectRows = mSelectMode == tSelectMode::Rows;
         mSelectPress = pos;
-        mSelectAnchor = mLayout.SelectionAnchor(hit.line, pos.x() + mLeftColumn * CellWidth, false);
+        mSelectAnchor = mLayout.SelectionAnchor(hit.line, pos.x() + mLeftColumn * CellWidth, mSelectRows);
         return;
     }
-    mCarry = {};
+    ClearCarry();
     mCarry.pressPos = mCarry.pos = pos;
+    mCarry.copy = (event->modifiers() & Qt::ControlModifier) || event->button() == Qt::RightButton;
     if (!block.IsEmpty() && hit.index >= block.start && hit.index < block.end) {
         mCarry.kind = tCarryKind::Block;
         mCarry.code = mEdit->Program().ElementAt(hit.index);
@@ -1055,6 +1119,22 @@ void tProgramGrid::mousePressEvent(QMouseEvent* event)
     SetCursorInternal(DropTargetAt(pos, 0).index, false);
 }
 
+void tProgramGrid::SelectBetween(int anchor, QPoint pos)
+{
+    const editor::tGridHit hit =
+        mLayout.PositionAt(std::max(0, pos.x()), std::max(0, pos.y()), mTopLine, mLeftColumn);
+    if (!mSelectRows || mLayout.LineCount() == 0) {
+        mEdit->SetBlock(anchor, mLayout.SelectionAnchor(hit.line, std::max(0, pos.x()) + mLeftColumn * CellWidth, false));
+        return;
+    }
+    // Whole lines: from the anchor's line to the line under the mouse, both included.
+    const int count = mEdit->Program().Count();
+    const int anchorLine = anchor < count ? mLayout.LineOf(anchor) : mLayout.LineCount() - 1;
+    const int line = std::clamp(hit.line, 0, mLayout.LineCount() - 1);
+    const int first = std::min(anchorLine, line), last = std::max(anchorLine, line);
+    mEdit->SetBlock(mLayout.Line(first).first, mLayout.Line(last).end);
+}
+
 void tProgramGrid::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
@@ -1063,27 +1143,30 @@ void tProgramGrid::mouseMoveEvent(QMouseEvent* event)
             verticalScrollBar()->setValue(mTopLine - 1);
         else if (pos.y() > viewport()->height())
             verticalScrollBar()->setValue(mTopLine + 1);
-        const editor::tGridHit hit = mLayout.PositionAt(std::max(0, pos.x()), std::max(0, pos.y()), mTopLine,
-                                                        mLeftColumn);
-        const int current = mLayout.SelectionAnchor(hit.line, std::max(0, pos.x()) + mLeftColumn * CellWidth, false);
-        mEdit->SetBlock(mSelectAnchor, current);
+        if (pos.x() < 0)
+            horizontalScrollBar()->setValue(mLeftColumn - 1);
+        else if (pos.x() > viewport()->width())
+            horizontalScrollBar()->setValue(mLeftColumn + 1);
+        SelectBetween(mSelectAnchor, pos);
         viewport()->update();
         return;
     }
-    if (mCarry.kind == tCarryKind::None) {
+    if (mCarry.kind == tCarryKind::None)
         return;
-    }
     mCarry.pos = pos;
-    if (!mCarry.dragging && mCarry.kind != tCarryKind::NewElement
+    if (!mCarry.dragging && !mCarry.held
         && (std::abs(pos.x() - mCarry.pressPos.x()) > DragThreshold
             || std::abs(pos.y() - mCarry.pressPos.y()) > DragThreshold)) {
         mCarry.dragging = true;
+        FollowMouse(true);
     }
-    if (mCarry.dragging) {
-        const bool copy = (event->modifiers() & Qt::ControlModifier) || (event->buttons() & Qt::RightButton);
-        Q_EMIT StatusText(TextOr(copy ? TextCopy : TextMove, {}));
+    if (mCarry.dragging || mCarry.held) {
+        if ((event->modifiers() & Qt::ControlModifier) && !mCarry.copy) {
+            mCarry.copy = true;
+            ShowCarryStatus();
+        }
+        UpdateCarryPosition(viewport()->mapToGlobal(pos));
     }
-    viewport()->update();
 }
 
 void tProgramGrid::mouseReleaseEvent(QMouseEvent* event)
@@ -1102,38 +1185,167 @@ void tProgramGrid::mouseReleaseEvent(QMouseEvent* event)
                 mEdit->SetBlock(line.start, line.end);
             }
         }
+        // Block-select mode lasts one selection.
+        if (mSelectMode != tSelectMode::None) {
+            mSelectMode = tSelectMode::None;
+            viewport()->unsetCursor();
+        }
         mShiftAnchor = mEdit->Block().start;
         mCursor = mEdit->Block().IsEmpty() ? mCursor : mEdit->Block().end;
         Q_EMIT SelectionChanged(!mEdit->Block().IsEmpty());
         viewport()->update();
         return;
     }
+    if (mCarry.held)
+        return;  // the release of the click that put down a pair's opening half
     // A right click that does not drag opens the local menu.
-    if (event->button() == Qt::RightButton && !mCarry.dragging && !mSelecting) {
-        mCarry = {};
+    if (event->button() == Qt::RightButton && !mCarry.dragging) {
+        ClearCarry();
         if (QMenu* menu = LocalMenuAt(pos))
             menu->popup(viewport()->mapToGlobal(pos));
         return;
     }
     if (mCarry.kind == tCarryKind::Element || mCarry.kind == tCarryKind::Block) {
         if (mCarry.dragging) {
-            const bool copy = (event->modifiers() & Qt::ControlModifier) || event->button() == Qt::RightButton;
+            const bool copy = mCarry.copy || (event->modifiers() & Qt::ControlModifier)
+                              || event->button() == Qt::RightButton;
             FinishCarry(pos, copy);
             return;
         }
-        // A click: the cursor goes before or after the element, by the half clicked.
-        const tCarry carry = mCarry;
-        mCarry = {};
-        const bool inBlock = carry.kind == tCarryKind::Block;
-        const tDropTarget t = DropTargetAt(pos, carry.code);
-        if (inBlock) {
-            mCursor = t.index;
-            viewport()->update();
-            Q_EMIT CursorMoved(mCursor);
-        } else {
-            SetCursorInternal(t.index, false);
+        // A click without a drag picks the element (or the block) up: it follows the mouse
+        // until the next click puts it down. The cursor goes in front of it.
+        if (mCarry.kind == tCarryKind::Element) {
+            const int from = mCarry.from;
+            const tCarry carry = mCarry;
+            SetCursorInternal(from, false);
+            mCarry = carry;
         }
+        mCarry.held = true;
+        FollowMouse(true);
+        UpdateCarryPosition(viewport()->mapToGlobal(pos));
     }
+}
+
+void tProgramGrid::TakeNewElement(tElementCode code)
+{
+    if (!mEdit || code <= 0)
+        return;
+    FinishTextEdit(true);
+    CloseChooser();
+    ClearCarry();
+    mSelectMode = tSelectMode::None;
+    mEdit->ClearBlock();
+    Q_EMIT SelectionChanged(false);
+    mCarry.kind = tCarryKind::NewElement;
+    mCarry.code = code;
+    mCarry.held = true;
+    mCarry.copy = true;
+    mCarry.pos = mCarry.pressPos = viewport()->mapFromGlobal(QCursor::pos());
+    FollowMouse(true);
+    UpdateCarryPosition(QCursor::pos());
+    setFocus(Qt::OtherFocusReason);
+    viewport()->update();
+}
+
+void tProgramGrid::HandOverClosingHalf(tElementCode code, QPoint pos)
+{
+    const std::optional<editor::tPair> pair = editor::PairOf(code);
+    if (!pair)
+        return;
+    ClearCarry();
+    mCarry.kind = tCarryKind::NewElement;
+    mCarry.code = pair->close;
+    mCarry.held = true;
+    mCarry.copy = true;
+    mCarry.pos = mCarry.pressPos = pos;
+    FollowMouse(true);
+    UpdateCarryPosition(viewport()->mapToGlobal(pos));
+}
+
+bool tProgramGrid::PutDown(QPoint pos, bool copy)
+{
+    if (mCarry.kind != tCarryKind::NewElement)
+        return FinishCarry(pos, copy);
+    const tElementCode code = mCarry.code;
+    ClearCarry();
+    Q_EMIT StatusText(QString());
+    if (!viewport()->rect().contains(pos)) {
+        if (mOutsideDrop)
+            mOutsideDrop(viewport()->mapToGlobal(pos), code);
+        viewport()->update();
+        return false;
+    }
+    mEdit->ClearBlock();
+    const bool dropped = DropNewCode(DropTargetAt(pos, code), code);
+    if (dropped)
+        HandOverClosingHalf(code, pos);
+    viewport()->update();
+    return dropped;
+}
+
+void tProgramGrid::ShowCarryStatus()
+{
+    Q_EMIT StatusText(TextOr(mCarry.copy ? TextCopy : TextMove, {}));
+    if (mCarry.dragging || mCarry.held)
+        viewport()->setCursor(mCarry.copy ? Qt::DragCopyCursor : Qt::DragMoveCursor);
+}
+
+void tProgramGrid::FollowMouse(bool on)
+{
+    if (on) {
+        if (!mHeldWindow)
+            mHeldWindow = new tHeldWindow;
+        const QImage icon =
+            mCarry.kind == tCarryKind::Block ? world::ElementIcon(language::ElCarriedBlock) : ElementPicture(mCarry.code);
+        mHeldWindow->SetPicture(QPixmap::fromImage(icon));
+        mHeldWindow->SetRefused(false);
+        mHeldWindow->show();
+        mHeldWindow->Follow(viewport()->mapToGlobal(mCarry.pos));
+        if (!mFollowing) {
+            qApp->installEventFilter(this);
+            mFollowing = true;
+        }
+        ShowCarryStatus();
+        return;
+    }
+    if (mHeldWindow)
+        mHeldWindow->hide();
+    if (mFollowing) {
+        qApp->removeEventFilter(this);
+        mFollowing = false;
+        viewport()->unsetCursor();
+        if (mSelectMode != tSelectMode::None)
+            viewport()->setCursor(Qt::IBeamCursor);
+    }
+}
+
+void tProgramGrid::UpdateCarryPosition(QPoint global)
+{
+    if (mCarry.kind == tCarryKind::None)
+        return;
+    mCarry.pos = viewport()->mapFromGlobal(global);
+    if (mHeldWindow) {
+        mHeldWindow->Follow(global);
+        // A new element has nowhere to go outside the grid.
+        mHeldWindow->SetRefused(mCarry.kind == tCarryKind::NewElement && !viewport()->rect().contains(mCarry.pos));
+    }
+    viewport()->update();
+}
+
+void tProgramGrid::ArmBlockSelect(bool rows)
+{
+    if (!mEdit)
+        return;
+    CancelCarry();
+    const tSelectMode mode = rows ? tSelectMode::Rows : tSelectMode::Block;
+    mSelectMode = mSelectMode == mode ? tSelectMode::None : mode;
+    mEdit->ClearBlock();
+    Q_EMIT SelectionChanged(false);
+    if (mSelectMode == tSelectMode::None)
+        viewport()->unsetCursor();
+    else
+        viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->update();
 }
 
 QMenu* tProgramGrid::LocalMenuAt(QPoint pos)
@@ -1183,20 +1395,11 @@ QMenu* tProgramGrid::LocalMenuAt(QPoint pos)
         menu->addAction(Text(TextPasteHere), this, pasteHere)->setEnabled(canPaste);
         return menu;
     }
-    // The element menu: selections from the element, and what acts on it alone.
+    // The element menu: the selection modes, and what acts on the element alone.
     const int index = hit.index;
     const auto selectOne = [this, index] { mEdit->SetBlock(index, index + 1); };
-    menu->addAction(Text(TextSelectBlock), this, [this, selectOne] {
-        selectOne();
-        Q_EMIT SelectionChanged(true);
-        viewport()->update();
-    });
-    menu->addAction(Text(TextSelectLines), this, [this, index] {
-        const editor::tBlock line = mEdit->LineBlockAt(index);
-        mEdit->SetBlock(line.start, line.end);
-        Q_EMIT SelectionChanged(!mEdit->Block().IsEmpty());
-        viewport()->update();
-    });
+    menu->addAction(Text(TextSelectBlock), this, [this] { ArmBlockSelect(false); });
+    menu->addAction(Text(TextSelectLines), this, [this] { ArmBlockSelect(true); });
     menu->addSeparator();
     menu->addAction(Text(TextCutItem), this, [this, selectOne] {
         selectOne();
@@ -1227,13 +1430,40 @@ void tProgramGrid::mouseDoubleClickEvent(QMouseEvent* event)
     if (!mEdit || event->button() != Qt::LeftButton)
         return;
     const QPoint pos = event->position().toPoint();
-    const editor::tGridHit hit = mLayout.PositionAt(pos.x(), pos.y(), mTopLine, mLeftColumn);
-    mCarry = {};
-    if (hit.index < 0 || EditText(hit.index))
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    if (mCarry.held && mCarry.kind == tCarryKind::NewElement) {
+        PutDown(pos, true);
         return;
-    const editor::tBlock b = mEdit->IndentationStructure(hit.index);
+    }
+    // The first click picked the element or the block up; the second puts it back where
+    // it was and selects around it.
+    const bool onBlock = mCarry.kind == tCarryKind::Block;
+    CancelCarry();
+    DoubleClickSelect(pos, onBlock, alt);
+}
+
+editor::tBlock tProgramGrid::StatementAround(int index) const
+{
+    return mEdit->LineBlockAt(index);
+}
+
+void tProgramGrid::DoubleClickSelect(QPoint pos, bool onBlock, bool alt)
+{
+    const editor::tGridHit hit = mLayout.PositionAt(pos.x(), pos.y(), mTopLine, mLeftColumn);
+    if (hit.index < 0)
+        return;
+    editor::tBlock b;
+    if (onBlock) {
+        b = mEdit->BlockIsWholeLines() || alt ? mEdit->IndentationStructure(hit.index) : mEdit->LineBlockAt(hit.index);
+    } else {
+        // A comment or literal opens for typing; anything else selects its whole command.
+        if (!alt && EditText(hit.index))
+            return;
+        b = alt ? mEdit->IndentationStructure(hit.index) : StatementAround(hit.index);
+    }
     mEdit->SetBlock(b.start, b.end);
     mShiftAnchor = b.start;
+    mCursor = b.IsEmpty() ? mCursor : b.end;
     Q_EMIT SelectionChanged(!mEdit->Block().IsEmpty());
     viewport()->update();
 }
@@ -1241,10 +1471,17 @@ void tProgramGrid::mouseDoubleClickEvent(QMouseEvent* event)
 bool tProgramGrid::FinishCarry(QPoint pos, bool copy)
 {
     const tCarry carry = mCarry;
-    mCarry = {};
+    ClearCarry();
+    Q_EMIT StatusText(QString());
     bool changed = false;
     if (!viewport()->rect().contains(pos)) {
-        // Dragging a moved element or block out of the grid deletes it.
+        // Put down on one of the page's buttons, it changes nothing; anywhere else a moved
+        // element or block is deleted: dragging out of the grid deletes.
+        const tElementCode code = carry.kind == tCarryKind::Block ? language::ElCarriedBlock : carry.code;
+        if (mOutsideDrop && mOutsideDrop(viewport()->mapToGlobal(pos), code)) {
+            viewport()->update();
+            return false;
+        }
         if (!copy)
             changed = carry.kind == tCarryKind::Block ? mEdit->DeleteBlock() : mEdit->DeleteElement(carry.from);
         if (changed)
@@ -1274,10 +1511,18 @@ bool tProgramGrid::FinishCarry(QPoint pos, bool copy)
 
 void tProgramGrid::CancelCarry()
 {
-    mCarry = {};
+    const bool was = IsCarrying();
+    ClearCarry();
     mSelecting = false;
-    Q_EMIT StatusText(QString());
+    if (was)
+        Q_EMIT StatusText(QString());
     viewport()->update();
+}
+
+void tProgramGrid::ClearCarry()
+{
+    mCarry = {};
+    FollowMouse(false);
 }
 
 // ---- drops from other widgets ----
@@ -1330,14 +1575,8 @@ void tProgramGrid::dropEvent(QDropEvent* event)
             return;
         }
         event->acceptProposedAction();
-        if (const std::optional<editor::tPair> pair = editor::PairOf(code)) {
-            // The closing half follows the mouse until the next click puts it down.
-            mCarry.kind = tCarryKind::NewElement;
-            mCarry.code = pair->close;
-            mCarry.pos = pos;
-            mCarry.dragging = true;
-            Q_EMIT StatusText(TextOr(TextCopy, {}));
-        }
+        // The closing half of a pair follows the mouse until the next click puts it down.
+        HandOverClosingHalf(code, pos);
         viewport()->update();
         return;
     }
@@ -1513,7 +1752,7 @@ void tProgramGrid::DrawElement(QPainter& p, const QRect& r, int index) const
         if (index == block.end - 1 || index == line.end - 1)
             p.drawLine(r.right(), r.top(), r.right(), r.bottom());
     }
-    if (mCarry.dragging && mCarry.kind == tCarryKind::Element && mCarry.from == index) {
+    if ((mCarry.dragging || mCarry.held) && mCarry.kind == tCarryKind::Element && mCarry.from == index) {
         p.setPen(QPen(QColor(255, 80, 80), 2));
         p.drawLine(r.topLeft() + QPoint(3, 3), r.bottomRight() - QPoint(3, 3));
         p.drawLine(r.bottomLeft() + QPoint(3, -3), r.topRight() + QPoint(-3, 3));
@@ -1544,22 +1783,13 @@ void tProgramGrid::paintEvent(QPaintEvent*)
     }
     // Where a carried element would land, and the element itself under the mouse.
     std::optional<tDropTarget> target = mDropShown;
-    if (mCarry.dragging)
+    if ((mCarry.dragging || mCarry.held) && viewport()->rect().contains(mCarry.pos))
         target = DropTargetAt(mCarry.pos, mCarry.code);
     if (target) {
         QRect at = InsertionRect(target->index);
         if (target->lineEnd)
             at = QRect(-mLeftColumn * CellWidth - 2, at.bottom() + 1, 4, CellHeight);
         p.fillRect(at.adjusted(-1, 0, 1, 0), QColor(0, 255, 0));
-    }
-    if (mCarry.dragging) {
-        const QImage icon = mCarry.kind == tCarryKind::Block ? world::ElementIcon(200150) : ElementPicture(mCarry.code);
-        const QRect r(mCarry.pos - QPoint(CellWidth / 2, CellHeight / 2), QSize(CellWidth, CellHeight));
-        p.setOpacity(0.85);
-        p.drawImage(r.topLeft(), icon);
-        p.setOpacity(1.0);
-        p.setPen(QPen(QColor(255, 255, 255), 1, Qt::DashLine));
-        p.drawRect(r.adjusted(0, 0, -1, -1));
     }
 }
 

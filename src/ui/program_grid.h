@@ -37,6 +37,8 @@ class QMenu;
 
 namespace kortie::ui {
 
+class tHeldWindow;
+
 // MIME type of one new element dragged from the command panel or a picker: the element
 // code as decimal ASCII. A block dragged between windows uses the clipboard's own flavour.
 inline constexpr char NewElementMimeType[] = "application/x-kortie-element";
@@ -64,8 +66,22 @@ public:
     const editor::tGridLayout& Layout() const { return mLayout; }
     // The viewport rectangle of an element's cells (may lie outside the visible part).
     QRect CellRect(int index) const;
-    // True while an element or block follows the mouse (a drag, or the closing half of a pair).
+    // True while an element or block is picked up: pressed, dragged, or held after a click
+    // until the next click puts it down (the closing half of a pair too).
     bool IsCarrying() const { return mCarry.kind != tCarryKind::None; }
+    // The window that shows what is carried under the mouse (nullptr before the first carry).
+    QWidget* HeldWindow() const;
+    // What is carried and put down outside the grid is offered here first (the page's
+    // buttons: help, the pickers), with the screen point and the carried code (the block's
+    // is 200150); true when it was taken there. Otherwise a moved element or block is
+    // deleted, as dragging out of the grid deletes, and a new element is given up.
+    using tOutsideDrop = std::function<bool(QPoint global, language::tElementCode code)>;
+    void SetOutsideDrop(tOutsideDrop drop) { mOutsideDrop = std::move(drop); }
+    // Block-select mode ("Zaznacz blok", and in rows "Wybierz wiersze"): the next press on
+    // the grid starts a selection drag, snapped to whole lines in rows mode; the mode ends
+    // with the release. Arming it again disarms it. Either way the block is cleared.
+    void ArmBlockSelect(bool rows);
+    bool BlockSelectArmed() const { return mSelectMode != tSelectMode::None; }
     QImage ElementPicture(language::tElementCode code) const;
     // The small window of variants that a few new elements open (nullptr when closed), and
     // the text editor of a comment or literal (nullptr when closed).
@@ -108,6 +124,10 @@ public Q_SLOTS:
     // A new element at the cursor (a click on the command panel). A pair goes in whole with
     // the cursor between its halves. False when nothing was inserted.
     bool InsertAtCursor(language::tElementCode code);
+    // A new element (a click on the command panel, a pick from a picker) follows the mouse
+    // until a click on the grid puts it down where it points; Enter puts it in at the
+    // cursor; Esc, or a click outside the grid, gives it up.
+    void TakeNewElement(language::tElementCode code);
     bool Undo();
     bool Copy();
     bool Cut();
@@ -129,6 +149,7 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -151,7 +172,10 @@ private:
         QPoint pressPos;
         QPoint pos;
         bool dragging = false;            // moved past the threshold
+        bool held = false;                // released without a drag: the next click puts it down
+        bool copy = false;                // Ctrl or the right button: the original stays
     };
+    enum class tSelectMode { None, Block, Rows };
 
     editor::tProgramEdit* mEdit = nullptr;
     world::tBankTable* mBanks = nullptr;
@@ -166,6 +190,11 @@ private:
     int mSelectAnchor = 0;
     QPoint mSelectPress;
     tCarry mCarry;
+    tHeldWindow* mHeldWindow = nullptr;
+    bool mFollowing = false;   // the application's mouse and keys are watched for the carry
+    tOutsideDrop mOutsideDrop;
+    tSelectMode mSelectMode = tSelectMode::None;
+    bool mSelectRows = false;  // the selection drag in progress snaps to whole lines
     std::optional<editor::tDropTarget> mDropShown;  // where an outside drag would land
     QWidget* mChooser = nullptr;
     tFontAsker mAskFont;
@@ -207,7 +236,22 @@ private:
     void CloseChooser();
     void FinishTextEdit(bool accept);
     bool FinishCarry(QPoint pos, bool copy);
+    // Puts down what is carried at a viewport point (outside the viewport: see SetOutsideDrop).
+    bool PutDown(QPoint pos, bool copy);
+    // After the opening half of a pair went in, its closing half is held for the next click.
+    void HandOverClosingHalf(language::tElementCode code, QPoint pos);
     void CancelCarry();
+    void ClearCarry();
+    // Shows the held window and watches the whole application while something is carried.
+    void FollowMouse(bool on);
+    void UpdateCarryPosition(QPoint global);
+    void ShowCarryStatus();
+    // The selection a double-click makes at a viewport point; `onBlock` when the block was
+    // picked up by its first click.
+    void DoubleClickSelect(QPoint pos, bool onBlock, bool alt);
+    void SelectBetween(int anchor, QPoint pos);
+    // The whole command an element belongs to (a block mark: through its matching mark).
+    editor::tBlock StatementAround(int index) const;
     bool BlockFullyShown() const;
     // Deletes the block or the element, asking first (with this question) when part of the
     // block lies outside the view; the answer comes later, the window is never held up.

@@ -16,7 +16,7 @@ tProgrammingPage::tProgrammingPage(world::tBankTable& banks, QWidget* parent)
     layout->setSpacing(2);
     layout->addWidget(mPanel);
     layout->addWidget(mGrid, 1);
-    connect(mPanel, &tCommandPanel::ElementClicked, mGrid, &tProgramGrid::InsertAtCursor);
+    connect(mPanel, &tCommandPanel::ElementClicked, mGrid, &tProgramGrid::TakeNewElement);
     connect(mPanel, &tCommandPanel::Hovered, this, &tProgrammingPage::StatusText);
     connect(mGrid, &tProgramGrid::StatusText, this, &tProgrammingPage::StatusText);
     connect(mGrid, &tProgramGrid::Modified, this, &tProgrammingPage::Modified);
@@ -57,7 +57,7 @@ QWidget* tProgrammingPage::ShowPanelPopup(QPoint globalPos)
     layout->addWidget(panel);
     connect(panel, &tCommandPanel::ElementClicked, this, [this, popup](language::tElementCode code) {
         popup->close();
-        mGrid->InsertAtCursor(code);
+        mGrid->TakeNewElement(code);
     });
     connect(panel, &tCommandPanel::Hovered, this, &tProgrammingPage::StatusText);
     popup->move(globalPos);

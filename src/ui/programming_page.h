@@ -30,8 +30,9 @@ public:
     // 0 novice, 1 advanced: the commands the panel offers.
     void SetLevel(int level);
 
-    // The command panel as a floating pop-up at a screen point: a click on a command puts it
-    // in at the grid's cursor and closes the pop-up, and so does Esc or a click elsewhere.
+    // The command panel as a floating pop-up at a screen point: a click on a command closes
+    // the pop-up and hands the command to the grid, where the next click puts it down; Esc
+    // or a click elsewhere closes it with nothing taken.
     QWidget* ShowPanelPopup(QPoint globalPos);
 
     tProgramGrid* Grid() { return mGrid; }

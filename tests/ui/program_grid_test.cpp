@@ -121,11 +121,11 @@ struct tGridFixture : ::testing::Test {
 
 using ProgramGrid = tGridFixture;
 
-TEST_F(ProgramGrid, PanelClicksInsertAtTheCursorInOrder)
+TEST_F(ProgramGrid, APanelClickCarriesTheCommandUntilAClickOnTheGridPutsItDown)
 {
     ui::tCommandPanel panel;
     panel.show();
-    QObject::connect(&panel, &ui::tCommandPanel::ElementClicked, &grid, &ui::tProgramGrid::InsertAtCursor);
+    QObject::connect(&panel, &ui::tCommandPanel::ElementClicked, &grid, &ui::tProgramGrid::TakeNewElement);
     const auto clickCode = [&](tElementCode code) {
         for (int row = 0; row < panel.Rows(); ++row)
             for (int column = 0; column < ui::tCommandPanel::Columns; ++column)
@@ -133,21 +133,43 @@ TEST_F(ProgramGrid, PanelClicksInsertAtTheCursorInOrder)
                     return Click(&panel, panel.CellRect(row, column).center());
         FAIL() << "code not on the panel " << code;
     };
-    for (tElementCode code : {Step, Step, Step, TurnLeft, Step})
+    QWidget* vp = grid.viewport();
+    clickCode(Step);
+    EXPECT_TRUE(grid.IsCarrying());
+    ASSERT_NE(grid.HeldWindow(), nullptr);
+    EXPECT_TRUE(grid.HeldWindow()->isVisible());
+    EXPECT_EQ(program.Count(), 0);
+    Click(vp, QPoint(5, 5));
+    for (tElementCode code : {Step, Step, TurnLeft, Step}) {
         clickCode(code);
-
+        Click(vp, RightHalf(grid, program.Count() - 1));
+    }
     const std::vector<tElementCode> expected = {Step, Step, Step, TurnLeft, Step};
     EXPECT_EQ(Elements(program), expected);
     EXPECT_EQ(formats::EncodeProgram(program), BytesOf(expected));
-    EXPECT_EQ(grid.Cursor(), 5);
+    EXPECT_FALSE(grid.IsCarrying());
+    EXPECT_FALSE(grid.HeldWindow()->isVisible());
     EXPECT_EQ(modified, 5);
     EXPECT_TRUE(edit.Modified());
 
-    // The cursor moved back with the arrow keys decides where the next one goes.
+    // From the keyboard, Enter puts the carried command in at the cursor.
     Key(&grid, Qt::Key_Home);
     Key(&grid, Qt::Key_Right);
     clickCode(TurnRight);
+    Key(&grid, Qt::Key_Return);
     EXPECT_EQ(Elements(program), (std::vector<tElementCode>{Step, TurnRight, Step, Step, TurnLeft, Step}));
+
+    // Esc, or a click outside the grid, gives the carried command up.
+    clickCode(TurnLeft);
+    Key(&grid, Qt::Key_Escape);
+    EXPECT_FALSE(grid.IsCarrying());
+    QWidget elsewhere;
+    elsewhere.resize(50, 50);
+    elsewhere.show();
+    clickCode(TurnLeft);
+    Click(&elsewhere, QPoint(10, 10));
+    EXPECT_FALSE(grid.IsCarrying());
+    EXPECT_EQ(program.Count(), 6);
 }
 
 TEST_F(ProgramGrid, DropsBuildTheLineAndUndoThenDropAgainGivesTheSameBytes)
@@ -262,16 +284,33 @@ TEST_F(ProgramGrid, MouseDragMovesCtrlCopiesEscCancelsOutsideDeletes)
     Mouse(vp, QEvent::MouseButtonRelease, RightHalf(grid, 3), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(Elements(program), (std::vector<tElementCode>{TurnLeft, TurnRight, Step, TurnLeft}));
 
-    // A press and release without moving is a click: it only places the cursor.
-    Click(vp, RightHalf(grid, 1));
-    EXPECT_EQ(grid.Cursor(), 2);
-    EXPECT_EQ(program.Count(), 4);
+    // A click picks the element up without a drag; the next click puts it down (with Ctrl,
+    // or when Ctrl is pressed while carrying, a copy). Clicking it again (a double-click)
+    // puts it back where it was.
+    Click(vp, grid.CellRect(0).center());
+    EXPECT_TRUE(grid.IsCarrying());
+    EXPECT_EQ(grid.Cursor(), 0);
+    Mouse(vp, QEvent::MouseMove, RightHalf(grid, 2), Qt::NoButton, Qt::NoButton);
+    Click(vp, RightHalf(grid, 2));
+    EXPECT_FALSE(grid.IsCarrying());
+    EXPECT_EQ(Elements(program), (std::vector<tElementCode>{TurnRight, Step, TurnLeft, TurnLeft}));
+    Click(vp, grid.CellRect(0).center());
+    Key(&grid, Qt::Key_Control);
+    Click(vp, RightHalf(grid, 3));
+    EXPECT_EQ(Elements(program), (std::vector<tElementCode>{TurnRight, Step, TurnLeft, TurnLeft, TurnRight}));
+    Key(&grid, Qt::Key_Z, Qt::ControlModifier);
+    const std::vector<tElementCode> before = {TurnRight, Step, TurnLeft, TurnLeft};
+    EXPECT_EQ(Elements(program), before);
+    Click(vp, grid.CellRect(2).center());
+    Key(&grid, Qt::Key_Escape);
+    EXPECT_FALSE(grid.IsCarrying());
+    EXPECT_EQ(Elements(program), before);
 
     // Dragged out of the grid, a moved element is gone; undo brings it back.
     Drag(vp, grid.CellRect(1).center(), QPoint(vp->width() + 30, 10));
-    EXPECT_EQ(Elements(program), (std::vector<tElementCode>{TurnLeft, Step, TurnLeft}));
+    EXPECT_EQ(Elements(program), (std::vector<tElementCode>{TurnRight, TurnLeft, TurnLeft}));
     Key(&grid, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(Elements(program), (std::vector<tElementCode>{TurnLeft, TurnRight, Step, TurnLeft}));
+    EXPECT_EQ(Elements(program), before);
 }
 
 TEST_F(ProgramGrid, DraggingTheSelectedBlockMovesItWhole)
@@ -314,8 +353,15 @@ TEST_F(ProgramGrid, LocalMenusActWhereTheRightClickWas)
     EXPECT_EQ(Elements(program), (std::vector<tElementCode>{Step, TurnRight}));
     grid.Undo();
     ASSERT_EQ(Elements(program), (std::vector<tElementCode>{Step, TurnLeft, TurnRight}));
-    // "Zaznacz blok" selects the element; the drop menu then copies it where the click was.
+    // "Zaznacz blok" arms block selection: the next press and drag selects; the drop menu
+    // then copies the block where the click was.
     trigger(grid.CellRect(0).center(), QStringLiteral("Zaznacz &blok"));
+    EXPECT_TRUE(grid.BlockSelectArmed());
+    QWidget* vp = grid.viewport();
+    Mouse(vp, QEvent::MouseButtonPress, LeftHalf(grid, 0), Qt::LeftButton, Qt::LeftButton);
+    Mouse(vp, QEvent::MouseMove, LeftHalf(grid, 1) - QPoint(0, 1), Qt::NoButton, Qt::LeftButton);
+    Mouse(vp, QEvent::MouseButtonRelease, LeftHalf(grid, 1) - QPoint(0, 1), Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(grid.BlockSelectArmed());
     ASSERT_EQ(edit.Block(), (editor::tBlock{0, 1}));
     trigger(RightHalf(grid, 2), QStringLiteral("&Kopiuj zaznaczony blok tu"));
     EXPECT_EQ(Elements(program), (std::vector<tElementCode>{Step, TurnLeft, TurnRight, Step}));

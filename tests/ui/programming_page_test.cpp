@@ -1,5 +1,5 @@
-// The programming page's pop-up command panel: a command clicked there goes in at the
-// grid's cursor and the pop-up closes.
+// The programming page's pop-up command panel: a command clicked there closes the pop-up
+// and follows the mouse until a click on the grid puts it down.
 #include "ui/command_panel.h"
 #include "ui/program_grid.h"
 #include "ui/programming_page.h"
@@ -11,7 +11,7 @@
 
 using namespace kortie;
 
-TEST(ProgrammingPage, ACommandClickedInThePopUpGoesInAtTheCursorAndClosesIt)
+TEST(ProgrammingPage, ACommandClickedInThePopUpIsCarriedToTheGrid)
 {
     world::tBankTable banks(world::tBankTable::EditingLastBank);
     language::tProgram program;
@@ -31,6 +31,13 @@ TEST(ProgrammingPage, ACommandClickedInThePopUpGoesInAtTheCursorAndClosesIt)
     QCoreApplication::sendEvent(panel, &press);
     QCoreApplication::sendEvent(panel, &release);
     QCoreApplication::processEvents();
+    EXPECT_TRUE(!popup || !popup->isVisible());
+    EXPECT_TRUE(page.Grid()->IsCarrying());
+    EXPECT_EQ(program.Count(), 0);
+    QWidget* vp = page.Grid()->viewport();
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(5, 5), vp->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(vp, &down);
     EXPECT_EQ(program.Count(), 1);
     EXPECT_EQ(program.ElementAt(0), ui::tCommandPanel::CodeAt(0, 0));
     EXPECT_TRUE(!popup || !popup->isVisible());
