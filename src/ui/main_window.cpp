@@ -109,6 +109,8 @@ enum : int {
     TextPaste = 9793,
     TextDelete = 9794,
     TextSelectAll = 9795,
+    TextSelectBlock = 9994,
+    TextSelectRows = 9995,
     TextCommands = 9798,
     TextCommandsHint = 9799,
 };
@@ -328,6 +330,8 @@ void tMainWindow::BuildActions()
         auto* edit = new QMenu(Text(TextEditMenu), this);
         tProgramGrid* grid = mProgramming->Grid();
         edit->addAction(Action(TextUndo, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_Z), [grid] { grid->Undo(); }));
+        edit->addAction(Action(TextSelectBlock, 0, {}, {}, [grid] { grid->ArmBlockSelect(false); }));
+        edit->addAction(Action(TextSelectRows, 0, {}, {}, [grid] { grid->ArmBlockSelect(true); }));
         edit->addAction(Action(TextSelectAll, 0, {}, {}, [grid] { grid->SelectAll(); }));
         edit->addAction(Action(TextCut, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_X), [grid] { grid->Cut(); }));
         edit->addAction(Action(TextCopy, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_C), [grid] { grid->Copy(); }));

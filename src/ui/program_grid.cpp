@@ -1051,6 +1051,13 @@ void tProgramGrid::keyPressEvent(QKeyEvent* event)
     case Qt::Key_PageDown: SetCursorInternal(line + page < lines ? toLine(line + page) : count, shift); break;
     case Qt::Key_Home: SetCursorInternal(ctrl || lines == 0 ? 0 : mLayout.Line(line).first, shift); break;
     case Qt::Key_End: SetCursorInternal(ctrl || lines == 0 ? count : LineInsertEnd(line), shift); break;
+    case Qt::Key_F8:
+        // Whole lines move one cell right, or with Shift one cell left (keeping their shape).
+        if (!mEdit->Block().IsEmpty() && mEdit->BlockIsWholeLines()) {
+            const editor::tBlock b = mEdit->Block();
+            AfterChange(mEdit->ShiftLines(b.start, b.end - 1, shift ? -1 : 1, true));
+        }
+        break;
     case Qt::Key_F2:
         if (!EditText(mCursor))
             EditText(mCursor - 1);
@@ -1491,7 +1498,15 @@ bool tProgramGrid::FinishCarry(QPoint pos, bool copy)
     }
     const tDropTarget t = DropTargetAt(pos, carry.code);
     const int before = mEdit->Program().Count();
-    if (carry.kind == tCarryKind::Block) {
+    const editor::tBlock block = mEdit->Block();
+    const int cells = (pos.x() - carry.pressPos.x() + (pos.x() >= carry.pressPos.x() ? CellWidth / 2 : -CellWidth / 2))
+                      / CellWidth;
+    const int line = std::max(0, pos.y()) / CellHeight + mTopLine;
+    if (carry.kind == tCarryKind::Block && !copy && mEdit->BlockIsWholeLines() && line >= mLayout.LineOf(block.start)
+        && line <= mLayout.LineOf(block.end - 1)) {
+        // Whole lines dragged sideways onto themselves: they move in or out by the cells dragged.
+        changed = cells != 0 && mEdit->ShiftLines(block.start, block.end - 1, cells, true);
+    } else if (carry.kind == tCarryKind::Block) {
         changed = copy ? mEdit->CopyBlock(t.index, t.lineEnd) : mEdit->MoveBlock(t.index, t.lineEnd);
         changed = changed && !mEdit->BlockUndo().IsEmpty();
         if (changed)

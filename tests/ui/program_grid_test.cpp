@@ -331,6 +331,29 @@ TEST_F(ProgramGrid, DraggingTheSelectedBlockMovesItWhole)
     EXPECT_EQ(Elements(program), (std::vector<tElementCode>{Step, TurnLeft, TurnRight, Step, Step}));
 }
 
+TEST_F(ProgramGrid, WholeLinesMoveInAndOutWithF8AndWhenDraggedSideways)
+{
+    constexpr tElementCode Space = language::ElEmpty, End = language::ElLineEnd;
+    for (tElementCode code : {Step, End, TurnLeft, End, TurnRight})
+        grid.InsertAtCursor(code);
+    const std::vector<tElementCode> start = Elements(program);
+    edit.SetBlock(0, 4);
+    Key(&grid, Qt::Key_F8);
+    EXPECT_EQ(Elements(program), (std::vector<tElementCode>{Space, Step, End, Space, TurnLeft, End, TurnRight}));
+    Key(&grid, Qt::Key_F8, Qt::ShiftModifier);
+    EXPECT_EQ(Elements(program), start);
+
+    // Dragged two cells to the right onto itself, the block of lines moves in by two.
+    ASSERT_EQ(edit.Block(), (editor::tBlock{0, 4}));
+    QWidget* vp = grid.viewport();
+    const QPoint from = grid.CellRect(0).center();
+    Drag(vp, from, from + QPoint(2 * editor::CellWidth, 0));
+    EXPECT_EQ(Elements(program),
+              (std::vector<tElementCode>{Space, Space, Step, End, Space, Space, TurnLeft, End, TurnRight}));
+    Key(&grid, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Elements(program), start);
+}
+
 TEST_F(ProgramGrid, LocalMenusActWhereTheRightClickWas)
 {
     for (tElementCode code : {Step, TurnLeft, TurnRight})
