@@ -119,6 +119,18 @@ bool tProgramEdit::BlockIsWholeLines() const
            && (mBlock.end >= mProgram->Count() || mProgram->IsEndOfLineAt(mBlock.end - 1));
 }
 
+bool tProgramEdit::RetypeText(int32_t key, QByteArray text)
+{
+    QByteArray before = mProgram->Texts().TextOf(key);
+    if (text == before)
+        return false;
+    mUndo.Clear();
+    mBlockUndo.Clear();
+    mTextUndo = {true, key, std::move(before), text};
+    mProgram->Texts().FindText(key).text = std::move(text);
+    return true;
+}
+
 tBlock tProgramEdit::LineBlockAt(int index) const
 {
     for (const tLine& l : ProgramLines(*mProgram))

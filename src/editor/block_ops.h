@@ -37,6 +37,7 @@ public:
     const language::tProgram& Program() const { return *mProgram; }
     tUndo& Undo() { return mUndo; }
     tBlockUndo& BlockUndo() { return mBlockUndo; }
+    tTextUndo& TextUndo() { return mTextUndo; }
 
     const tBlock& Block() const { return mBlock; }
     // Commits [min, max) clamped to the program; cut, copy and delete apply exactly when
@@ -99,6 +100,11 @@ public:
     // opening block mark and one less after a closing one. Pushes an indentation record.
     void AutoIndentAfterDrop(int first, int end, bool lineEnd);
 
+    // New text typed over a comment or literal that was already there: becomes the text
+    // record of undo, which replaces the other records so that the newest change is undone
+    // first. False when the text is the same or the key has no text record.
+    bool RetypeText(int32_t key, QByteArray text);
+
     // ---- selection ----
 
     // The display line around an element, as a block.
@@ -115,6 +121,7 @@ private:
     bool mAutoIndent = true;
     tUndo mUndo;
     tBlockUndo mBlockUndo;
+    tTextUndo mTextUndo;
 
     // Gives every text-bearing code (and, with placeholders, every literal and comment
     // placeholder) a fresh key holding its text. False, with nothing changed, when a key

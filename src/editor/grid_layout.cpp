@@ -127,15 +127,11 @@ tGridLayout::tGridLayout(const tProgram& program, const tLayoutInput& input)
         afterSplit = line.end > line.first && CodeBits(codes[size_t(line.end - 1)]) == ElLineSplit;
     }
 
-    if (input.wholeCommands && input.statementEnd) {
-        int i = 0;
-        while (i < mCount) {
-            const int end = std::clamp(input.statementEnd(i), i + 1, mCount);
-            for (int j = i; j < end; ++j) {
-                mCells[size_t(j)].joinsPrevious = j > i;
-                mCells[size_t(j)].joinsNext = j < end - 1;
-            }
-            i = end;
+    if (input.wholeCommands && input.joinsPrevious) {
+        for (int j = 1; j < mCount; ++j) {
+            const bool joined = input.joinsPrevious(j);
+            mCells[size_t(j)].joinsPrevious = joined;
+            mCells[size_t(j - 1)].joinsNext = joined;
         }
     }
 }

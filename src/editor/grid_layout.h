@@ -30,14 +30,14 @@ enum : tElementCode {
 
 // Pixel width of a text drawn in the grid's font; the texts are Windows-1250 bytes.
 using tTextMeasure = std::function<int(const QByteArray& text)>;
-// The end (exclusive) of the command that begins at an element; the statement describer
-// answers it. Only asked when commands are joined.
-using tStatementEnd = std::function<int(int start)>;
+// Whether an element continues the command before it; the statement describer answers it.
+// Only asked when commands are joined.
+using tJoinsPrevious = std::function<bool(int index)>;
 
 struct tLayoutInput {
     tTextMeasure textWidth;          // empty: every text cell is one cell wide
     bool wholeCommands = false;
-    tStatementEnd statementEnd;      // empty: no joins are drawn
+    tJoinsPrevious joinsPrevious;    // empty: no joins are drawn
 };
 
 // One element as the grid shows it.

@@ -3,6 +3,8 @@
 #include "editor/block_ops.h"
 #include "language/program.h"
 
+#include <utility>
+
 namespace kortie::editor {
 
 using namespace kortie::language;
@@ -158,12 +160,19 @@ bool tBlockUndo::Apply(tProgramEdit& edit)
 
 bool UndoCommand(tProgramEdit& edit)
 {
+    const tTextUndo text = std::exchange(edit.TextUndo(), tTextUndo{});
     if (edit.Undo().CanUndo()) {
         const bool undone = edit.Undo().UndoLast(edit);
         edit.BlockUndo().Clear();
         return undone;
     }
-    return edit.BlockUndo().Apply(edit);
+    if (!edit.BlockUndo().IsEmpty())
+        return edit.BlockUndo().Apply(edit);
+    if (!text.valid || edit.Program().Texts().TextOf(text.key) != text.after)
+        return false;
+    edit.Program().Texts().FindText(text.key).text = text.before;
+    edit.SetModified(true);
+    return true;
 }
 
 }  // namespace kortie::editor

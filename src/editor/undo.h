@@ -7,6 +7,7 @@
 
 #include "language/element_codes.h"
 
+#include <QByteArray>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -113,8 +114,19 @@ private:
     int mSavedFirstShown = 0;
 };
 
+// The single-level record of the last text typed over an existing comment or literal: its
+// text key, the text it had and the text it got. A record whose text changed since is
+// dropped, never applied.
+struct tTextUndo {
+    bool valid = false;
+    int32_t key = 0;
+    QByteArray before;
+    QByteArray after;
+};
+
 // The undo command: the stack first (which also discards the block record), otherwise the
-// block-operation record. True when the program changed.
+// block-operation record, otherwise the last text typed; the text record is used up either
+// way. True when the program changed.
 bool UndoCommand(tProgramEdit& edit);
 
 }  // namespace kortie::editor

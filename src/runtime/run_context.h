@@ -34,6 +34,7 @@
 #include <array>
 #include <bitset>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace kortie::runtime {
@@ -217,6 +218,10 @@ public:
     // Checking a program without running it: measuring, but structural mistakes are errors.
     bool checking = false;
     int checkLoopDepth = 0;     // loops and blocks open around the statement being checked
+    // The statement log, for describing a program's statements: every statement measured
+    // or run is appended as its [start, end) run indices, the inner ones before the one
+    // that holds them; a statement that fails is not appended. Null in real runs.
+    std::vector<std::pair<int, int>>* statementLog = nullptr;
     // The project's folder and name, for the names of missing bank files.
     QString documentPrefix;
     tMouseState mouse;

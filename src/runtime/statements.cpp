@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <cmath>
 
 namespace kortie::runtime {
@@ -1404,7 +1405,10 @@ bool SimpleAssignment(tRunContext& ctx, int start)
     return true;
 }
 
-void Statement(tRunContext& ctx)
+namespace {
+
+// The statement at the cursor; `Statement` adds the statement log around it.
+void StatementBody(tRunContext& ctx)
 {
     const int start = ctx.pos;
     if (ctx.evaluating && start < int(ctx.simpleAssignments.size()) && ctx.simpleAssignments[size_t(start)].code != 0 &&
@@ -1419,7 +1423,7 @@ void Statement(tRunContext& ctx)
     if ((code == OpMinus || code == CmdTransparent) &&
         (IsItemCode(ctx.CodeAt(start + 1)) || ctx.CodeAt(start + 1) == CmdAnyItem)) {
         ++ctx.pos;
-        Statement(ctx);
+        StatementBody(ctx);  // "- tree" stays one statement in the log
         return;
     }
     if (IsItemCode(code)) {
@@ -1776,6 +1780,19 @@ void Statement(tRunContext& ctx)
     ctx.RaiseAt(start, tErrorKind::Syntax, TextUnexpectedCommand);
 }
 
+}  // namespace
+
+void Statement(tRunContext& ctx)
+{
+    if (!ctx.statementLog) [[likely]] {
+        StatementBody(ctx);
+        return;
+    }
+    const int start = ctx.pos;
+    StatementBody(ctx);
+    ctx.statementLog->emplace_back(start, ctx.pos);
+}
+
 void FetchAndExecute(tRunContext& ctx)
 {
     ctx.sounds.Play(world::SoundStopWalking);
@@ -1825,15 +1842,50 @@ void FetchAndExecute(tRunContext& ctx)
     Statement(ctx);
 }
 
-void CheckProgram(tRunContext& ctx)
+namespace {
+
+// The first helper definition whose label cannot be read; its label's position.
+int UnreadableLabel(const tRunContext& ctx)
+{
+    for (int marker : HelperDefinitions(ctx.program.Program())) {
+        try {
+            ReadHelperLabel(ctx.program.Program(), marker + 1);
+        } catch (const tError&) {
+            return marker + 1;
+        }
+    }
+    return 0;
+}
+
+// The checking walk: the helper labels, then every routine's statements measured with
+// mistakes reported. Without a listener the first error is thrown; with one, each error
+// is handed to it, what the failed measure left behind is reset, and the walk goes on
+// where the listener says.
+void CheckRoutines(tRunContext& ctx, tCheckListener* listener)
 {
     ctx.evaluating = false;
     ctx.checking = true;
-    const tHelperCheck labels = CheckHelperLabels(ctx.program.Program());
-    if (!labels.ok) {
-        ctx.errors.code = labels.textNo == TextHelperTwice ? RunErrorHelperTwice : RunErrorTooManyHelpers;
-        ctx.RaiseAt(labels.position, tErrorKind::Syntax, TextWrongExpression);
+    tHelperCheck labels;
+    try {
+        labels = CheckHelperLabels(ctx.program.Program());
+    } catch (const tError&) {
+        if (!listener)
+            throw;
+        labels = {false, UnreadableLabel(ctx), TextWrongExpression};
     }
+    if (!labels.ok) {
+        if (!listener) {
+            ctx.errors.code = labels.textNo == TextHelperTwice ? RunErrorHelperTwice : RunErrorTooManyHelpers;
+            ctx.RaiseAt(labels.position, tErrorKind::Syntax, TextWrongExpression);
+        }
+        listener->LabelError(labels.position);
+    }
+    // What a statement that fails may leave changed.
+    const tRunErrors errors = ctx.errors;
+    const bool pixels = ctx.positionInPixels;
+    const tCoordinateContext coordinate = ctx.coordinate;
+    const int expressionDepth = ctx.expressionDepth;
+    const bool literalPart = ctx.literalPart;
     ctx.pos = 0;
     while (ctx.pos < ctx.program.Count()) {
         const bool helper = ctx.program.At(ctx.pos) == ElHelperDefinition;
@@ -1846,12 +1898,43 @@ void CheckProgram(tRunContext& ctx)
             ctx.SkipBlanks();
             if (ctx.pos >= ctx.routineEnd)
                 break;
-            Statement(ctx);
+            if (!listener) {
+                Statement(ctx);
+                continue;
+            }
+            const int start = ctx.pos;
+            try {
+                Statement(ctx);
+            } catch (const tError&) {
+                const int at = ctx.errorPosition >= 0 ? ctx.errorPosition : ctx.statementStart;
+                const int resume = listener->StatementError(ctx, start, at);
+                ctx.evaluating = false;
+                ctx.errors = errors;
+                ctx.positionInPixels = pixels;
+                ctx.coordinate = coordinate;
+                ctx.expressionDepth = expressionDepth;
+                ctx.literalPart = literalPart;
+                ctx.checkLoopDepth = 0;
+                ctx.errorPosition = -1;
+                ctx.pos = std::clamp(resume, start + 1, ctx.routineEnd);
+            }
         }
         if (helper)
             ctx.baskets.pop_back();
         ctx.pos = ctx.routineEnd;
     }
+}
+
+}  // namespace
+
+void CheckProgram(tRunContext& ctx)
+{
+    CheckRoutines(ctx, nullptr);
+}
+
+void CheckProgram(tRunContext& ctx, tCheckListener& listener)
+{
+    CheckRoutines(ctx, &listener);
 }
 
 }  // namespace kortie::runtime

@@ -34,6 +34,20 @@ void PopHelper(tRunContext& ctx);
 // the cursor on the element at fault.
 void CheckProgram(tRunContext& ctx);
 
+// What a check that goes on after errors does with each one. Positions are run indices.
+class tCheckListener {
+public:
+    virtual ~tCheckListener() = default;
+    // The helper labels fail their check (a label repeated or unreadable, or too many).
+    virtual void LabelError(int position) = 0;
+    // The statement that starts at `start` fails at `position`; gives where the check goes
+    // on (kept past `start` and within the routine).
+    virtual int StatementError(const tRunContext& ctx, int start, int position) = 0;
+};
+// Checks like the one above, but hands every error to `listener` and goes on; nothing is
+// thrown for mistakes in the program.
+void CheckProgram(tRunContext& ctx, tCheckListener& listener);
+
 // The transparency element and its parameter, when they stand at the cursor: a number,
 // a colour, a position of the transparent point, or a second transparency element; the
 // given `transparency` otherwise. A point read goes into `point`.

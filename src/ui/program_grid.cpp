@@ -245,7 +245,6 @@ void tProgramGrid::SetProgram(editor::tProgramEdit* edit, world::tBankTable* ban
     mBanks = banks;
     mBankImages.clear();
     mIconCache.clear();
-    mErrors.clear();
     mCursor = 0;
     mShiftAnchor = -1;
     Relayout();
@@ -263,12 +262,6 @@ void tProgramGrid::SetOptions(const editor::tOptions& options)
     viewport()->update();
 }
 
-void tProgramGrid::SetErrorMarks(QSet<int> indices)
-{
-    mErrors = std::move(indices);
-    viewport()->update();
-}
-
 void tProgramGrid::Reload()
 {
     mBankImages.clear();
@@ -282,11 +275,15 @@ void tProgramGrid::Reload()
 void tProgramGrid::Relayout()
 {
     if (mEdit) {
+        mDescription = runtime::DescribeProgram(mEdit->Program());
         editor::tLayoutInput input;
         const QFontMetrics fm(font());
         input.textWidth = [fm](const QByteArray& text) { return fm.horizontalAdvance(FromCp1250(text)); };
+        input.wholeCommands = mOptions.wholeCommands;
+        input.joinsPrevious = [this](int index) { return mDescription.JoinsPrevious(index); };
         mLayout = editor::tGridLayout(mEdit->Program(), input);
     } else {
+        mDescription = {};
         mLayout = editor::tGridLayout();
     }
     const int count = mEdit ? mEdit->Program().Count() : 0;
@@ -440,7 +437,6 @@ void tProgramGrid::AfterChange(bool changed)
     Relayout();
     if (changed) {
         mEdit->SetModified(true);
-        mErrors.clear();
         Q_EMIT Modified();
     }
     if (mEdit)
@@ -677,8 +673,7 @@ bool tProgramGrid::EditText(int index)
     }
     FinishTextEdit(true);
     mTextIndex = index;
-    mTextBefore = mEdit->Program().Texts().TextOf(language::TextKeyOf(code));
-    QString shown = FromCp1250(mTextBefore);
+    QString shown = FromCp1250(mEdit->Program().Texts().TextOf(language::TextKeyOf(code)));
     QColor back = StoredToColour(mOptions.commentBackgroundColor);
     if (language::IsLiteral(code)) {
         const QChar mark = shown.isEmpty() ? QChar() : shown.front();
@@ -739,11 +734,21 @@ void tProgramGrid::FinishTextEdit(bool accept)
     if (!language::IsPayload(code))
         return;
     if (accept) {
-        const QByteArray text = language::IsLiteral(code) ? LiteralText(typed) : ToCp1250(typed);
-        mEdit->Program().Texts().FindText(language::TextKeyOf(code)).text = text.left(255);
-        AfterChange(text != mTextBefore || wasNew);
+        const QByteArray text = (language::IsLiteral(code) ? LiteralText(typed) : ToCp1250(typed)).left(255);
+        const int key = language::TextKeyOf(code);
+        if (wasNew) {
+            // The drop that brought the element stays the change that undo takes back.
+            mEdit->Program().Texts().FindText(key).text = text;
+            AfterChange(true);
+        } else {
+            AfterChange(mEdit->RetypeText(key, text));
+        }
     } else if (wasNew) {
-        mEdit->DeleteElement(index);
+        // Inserted just for this edit: it goes without a trace, and the records of its
+        // drop go with it.
+        mEdit->DeleteElements(index, 1, false);
+        mEdit->Undo().Clear();
+        mEdit->BlockUndo().Clear();
         mCursor = index;
         AfterChange(true);
     }
@@ -1451,6 +1456,22 @@ void tProgramGrid::mouseDoubleClickEvent(QMouseEvent* event)
 
 editor::tBlock tProgramGrid::StatementAround(int index) const
 {
+    const tElementCode code = language::CodeBits(mEdit->Program().ElementAt(index));
+    if (code == language::ElBlockBegin || code == language::ElBlockEnd) {
+        // A block mark: through its matching mark.
+        const int count = mEdit->Program().Count();
+        const int step = code == language::ElBlockBegin ? 1 : -1;
+        int depth = 0;
+        for (int i = index; i >= 0 && i < count; i += step) {
+            const tElementCode c = language::CodeBits(mEdit->Program().ElementAt(i));
+            depth += c == code ? 1 : (c == language::ElBlockBegin || c == language::ElBlockEnd) ? -1 : 0;
+            if (depth == 0)
+                return step > 0 ? editor::tBlock{index, i + 1} : editor::tBlock{i, index + 1};
+        }
+    }
+    const runtime::tStatementSpan span = mDescription.StatementAround(index);
+    if (span.end > span.start)
+        return {span.start, span.end};
     return mEdit->LineBlockAt(index);
 }
 
@@ -1738,7 +1759,8 @@ void tProgramGrid::DrawElement(QPainter& p, const QRect& r, int index) const
         p.drawLine(r.topLeft(), r.bottomRight());
         p.drawLine(r.bottomLeft(), r.topRight());
     }
-    if ((mOptions.showErrors && mErrors.contains(index)) || cell.unmatchedMark) {
+    if ((mOptions.showErrors && std::binary_search(mDescription.errors.begin(), mDescription.errors.end(), index))
+        || cell.unmatchedMark) {
         // A red exclamation mark in a white disc, easy to spot.
         const QRect disc(r.right() - 13, r.top() + 1, 12, 12);
         p.setRenderHint(QPainter::Antialiasing, true);

@@ -22,6 +22,7 @@
 #include "editor/block_ops.h"
 #include "editor/grid_layout.h"
 #include "editor/options.h"
+#include "runtime/program_check.h"
 #include "world/bank_table.h"
 
 #include <QAbstractScrollArea>
@@ -30,7 +31,6 @@
 #include <optional>
 #include <QHash>
 #include <QImage>
-#include <QSet>
 
 class QLineEdit;
 class QMenu;
@@ -53,8 +53,9 @@ public:
     void SetProgram(editor::tProgramEdit* edit, world::tBankTable* banks = nullptr);
     editor::tProgramEdit* Edit() const { return mEdit; }
     void SetOptions(const editor::tOptions& options);
-    // Elements to mark as wrong (indices into the program); marks past the end are ignored.
-    void SetErrorMarks(QSet<int> indices);
+    // The program's commands as the grid last described them: joins, error marks, and the
+    // whole command a double-click selects.
+    const runtime::tProgramDescription& Description() const { return mDescription; }
     // Rebuilds the layout after a change made elsewhere and keeps cursor and view inside.
     void Reload();
 
@@ -181,7 +182,7 @@ private:
     world::tBankTable* mBanks = nullptr;
     editor::tOptions mOptions;
     editor::tGridLayout mLayout;
-    QSet<int> mErrors;
+    runtime::tProgramDescription mDescription;
     int mCursor = 0;
     int mTopLine = 0;
     int mLeftColumn = 0;
@@ -205,7 +206,6 @@ private:
     bool mTextIsNew = false;   // inserted just for this edit: Esc takes it away again
     editor::tDropTarget mChooserTarget;  // where the chosen variant goes
     bool mChooserReplaces = false;
-    QByteArray mTextBefore;
     mutable QHash<int, QImage> mBankImages;
     mutable QHash<QString, QImage> mIconCache;
 

@@ -158,20 +158,17 @@ TEST(GridLayout, EmptyElementsRightAfterASplitAreContinuationsAndIndentIsCounted
 TEST(GridLayout, CommandsAreJoinedOnlyWhenAsked)
 {
     const tProgram p = Program({A, B, C, E, D, E});
-    const tStatementEnd ends = [](int start) { return start == 0 ? 4 : start + 2; };
-    const tGridLayout joined(p, {Measure, true, ends});
+    // Commands [0, 4) and [4, 6).
+    const tJoinsPrevious joins = [](int index) { return index != 4; };
+    const tGridLayout joined(p, {Measure, true, joins});
     const std::vector<std::pair<bool, bool>> expected = {{0, 1}, {1, 1}, {1, 1}, {1, 0}, {0, 1}, {1, 0}};
     for (int i = 0; i < p.Count(); ++i) {
         EXPECT_EQ(joined.Cell(i).joinsPrevious, expected[size_t(i)].first) << i;
         EXPECT_EQ(joined.Cell(i).joinsNext, expected[size_t(i)].second) << i;
     }
-    const tGridLayout plain(p, {Measure, false, ends});
+    const tGridLayout plain(p, {Measure, false, joins});
     for (int i = 0; i < p.Count(); ++i)
         EXPECT_FALSE(plain.Cell(i).joinsPrevious || plain.Cell(i).joinsNext);
-    // A describer that answers nonsense still gives every element one command.
-    const tGridLayout odd(p, {Measure, true, [](int) { return -5; }});
-    for (int i = 0; i < p.Count(); ++i)
-        EXPECT_FALSE(odd.Cell(i).joinsPrevious || odd.Cell(i).joinsNext);
 }
 
 TEST(GridLayout, PointsMapToElementsThroughWideCellsAndScrolling)

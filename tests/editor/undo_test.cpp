@@ -220,6 +220,31 @@ TEST(Undo, TheStackComesBeforeTheBlockRecordAndDiscardsIt)
     EXPECT_NE(Bytes(p), start);
 }
 
+TEST(Undo, RetypedTextIsUndoneAfterAnyOlderChangeAndOnlyWhileItStillStands)
+{
+    tProgram p = Sample();
+    tProgramEdit edit(p);
+    // An older indentation and block operation are replaced by the text record, so the
+    // newest change is the one undo takes back.
+    ASSERT_TRUE(edit.ShiftLines(0, 0, 1, true));
+    ASSERT_TRUE(edit.DeleteElement(0));
+    const QByteArray before = Bytes(p);
+    ASSERT_TRUE(edit.RetypeText(1, "drugi"));
+    EXPECT_FALSE(edit.Undo().CanUndo());
+    EXPECT_TRUE(edit.BlockUndo().IsEmpty());
+    ASSERT_TRUE(UndoCommand(edit));
+    EXPECT_EQ(p.Texts().TextOf(1), QByteArray("pierwszy"));
+    EXPECT_EQ(Bytes(p), before);
+    EXPECT_FALSE(UndoCommand(edit));  // used up
+
+    // The same text is no change; a text changed again behind the record is left alone.
+    EXPECT_FALSE(edit.RetypeText(1, "pierwszy"));
+    ASSERT_TRUE(edit.RetypeText(10005, "\"inny"));
+    p.Texts().FindText(10005).text = "\"trzeci";
+    EXPECT_FALSE(UndoCommand(edit));
+    EXPECT_EQ(p.Texts().TextOf(10005), QByteArray("\"trzeci"));
+}
+
 TEST(Undo, RandomOperationsOnRandomProgramsAreUndoneExactly)
 {
     std::mt19937 random(20261212);

@@ -5,6 +5,7 @@
 #include "formats/program_file.h"
 #include "ui/command_panel.h"
 #include "language/element_catalogue.h"
+#include "language/program_text.h"
 #include "ui/format_dialog.h"
 #include "ui/program_grid.h"
 
@@ -578,6 +579,11 @@ TEST_F(ProgramGrid, NewLiteralAndCommentAreTypedInPlace)
     Key(grid.TextEditor(), Qt::Key_Escape);
     EXPECT_EQ(program.Count(), 2);
     EXPECT_EQ(program.Texts().TextOf(language::TextKeyOf(literal)), QByteArray("0-7"));
+    // Undo takes back the last text typed, and nothing brings back the comment left with Esc.
+    Key(&grid, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(program.Texts().TextOf(language::TextKeyOf(literal)), QByteArray("\"dom"));
+    Key(&grid, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(program.Count(), 2);
 }
 
 TEST_F(ProgramGrid, KeysMoveTheCursorByLinesAndKeepItVisible)
@@ -620,6 +626,53 @@ TEST_F(ProgramGrid, KeysMoveTheCursorByLinesAndKeepItVisible)
     EXPECT_EQ(program.Count(), 0);
 }
 
+TEST_F(ProgramGrid, CommandsAreJoinedMistakesMarkedAndADoubleClickSelectsTheCommand)
+{
+    // 0 if, 1 wizardx, 2 =, 3 0, 4 begin, 5 beep, 6 3, 7 end, 8 nl, 9 step, 10 else
+    program = language::AssembleProgram(
+        QStringLiteral("kortie-program 1\nif wizardx = 0 begin beep 3 end nl step else"));
+    edit.ClearBlock();
+    editor::tOptions options;
+    options.wholeCommands = true;
+    options.showErrors = true;
+    grid.SetOptions(options);
+    grid.Reload();
+    const editor::tGridLayout& layout = grid.Layout();
+    EXPECT_TRUE(layout.Cell(1).joinsPrevious && layout.Cell(3).joinsPrevious && layout.Cell(5).joinsNext);
+    EXPECT_FALSE(layout.Cell(4).joinsPrevious || layout.Cell(5).joinsPrevious || layout.Cell(9).joinsNext);
+    EXPECT_EQ(grid.Description().errors, std::vector<int>{10});
+    // The mark is drawn: red shows in the mistaken element's corner, and nowhere in the step's.
+    const QImage shot = grid.grab().toImage();
+    const auto reddish = [&](int index) {
+        const QRect r = grid.CellRect(index);
+        for (int y = r.top(); y < r.top() + 14; ++y)
+            for (int x = r.right() - 14; x <= r.right(); ++x)
+                if (const QRgb c = shot.pixel(x, y); qRed(c) > 200 && qGreen(c) < 40 && qBlue(c) < 40)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(reddish(10));
+    EXPECT_FALSE(reddish(9));
+
+    // A double-click on the number selects the beep with it; on the condition, the whole if
+    // with its block; on a block mark, through its matching mark. The program stays as it was.
+    const std::vector<tElementCode> before = Elements(program);
+    const auto doubleClick = [&](int index) {
+        const QPoint at = grid.CellRect(index).center();
+        Click(grid.viewport(), at);
+        Mouse(grid.viewport(), QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+        Mouse(grid.viewport(), QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        EXPECT_FALSE(grid.IsCarrying());
+        return edit.Block();
+    };
+    EXPECT_EQ(doubleClick(6), (editor::tBlock{5, 7}));
+    edit.ClearBlock();
+    EXPECT_EQ(doubleClick(2), (editor::tBlock{0, 8}));
+    edit.ClearBlock();
+    EXPECT_EQ(doubleClick(7), (editor::tBlock{4, 8}));
+    EXPECT_EQ(Elements(program), before);
+}
+
 TEST_F(ProgramGrid, ScreenshotOfAChildsProgram)
 {
     // Items of bank 0, a block with marks, a comment, a literal, an error mark, a selection.
@@ -641,7 +694,6 @@ TEST_F(ProgramGrid, ScreenshotOfAChildsProgram)
             program.Texts().FindText(language::TextKeyOf(c)).text = "\"dom";
     }
     grid.Reload();
-    grid.SetErrorMarks({12});
     edit.SetBlock(6, 8);
     const QImage shot = grid.grab().toImage();
     shot.save(QStringLiteral("/tmp/grid_program.png"));

@@ -13,6 +13,7 @@
 #include "language/program_text.h"
 #include "language/run_errors.h"
 #include "runtime/headless_host.h"
+#include "runtime/program_check.h"
 #include "runtime/run_engine.h"
 #include "runtime/run_summary.h"
 #include "runtime/statements.h"
@@ -175,27 +176,6 @@ int Run(const QStringList& args)
     Print(QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Compact)));
     return outcome.status == tRunStatus::Error ? ExitProgramError : ExitNormal;
 }
-
-// A host for checking: nothing runs, so nothing is ever asked of it.
-class tCheckHost final : public tRunHost {
-public:
-    const tClock& Clock() const override { return mClock; }
-    tRandomSource& Random() override { return mRandom; }
-    QDateTime CurrentDateTime() const override { return QDateTime(QDate(2000, 1, 1), QTime(12, 0)); }
-    void WaitUntil(int64_t) override {}
-    bool AskStop(const QString&, const QString&) override { return true; }
-    void ShowMessage(const QString&, const QString&) override {}
-    void Beep(int) override {}
-    void MovePointer(QPointF) override {}
-    platform::tSoundPlayer* SoundPlayer() override { return nullptr; }
-    tInputResult ReadInput(const tInputRequest&) override { return {QString(), true}; }
-    std::optional<QPoint> JoystickPosition(int) override { return std::nullopt; }
-    void Launch(const tLaunch&) override {}
-
-private:
-    tManualClock mClock;
-    tSeededRandom mRandom{1};
-};
 
 int Check(const QStringList& args)
 {
