@@ -24,6 +24,8 @@ enum : int {
     TextConjureHint = 9810,
     TextSoundMenu = 9811,
     TextSoundHint = 9812,
+    TextPickItems = 9945,    // the programming page's pickers: "Przedmioty|…"
+    TextPickSpecial = 9946,  // "Klawisze, stałe, zmienne|…"
 };
 
 }  // namespace kortie::shell

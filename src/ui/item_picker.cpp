@@ -1,7 +1,12 @@
 #include "ui/item_picker.h"
 
+#include "base/cp1250.h"
 #include "base/text.h"
+#include "language/element_catalogue.h"
 #include "shell/building_edit.h"
+#include "shell/shell_texts.h"
+#include "world/element_pictures.h"
+#include "world/system_palette.h"
 
 #include <QDialogButtonBox>
 #include <QGuiApplication>
@@ -10,7 +15,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QTabBar>
+#include <QStyleOptionTab>
+#include <QStylePainter>
 #include <QVBoxLayout>
 
 namespace kortie::ui {
@@ -29,6 +35,33 @@ void tItemGrid::SetScale(int scale)
     mScale = std::max(1, scale);
     updateGeometry();
     update();
+}
+
+void tItemGrid::SetSymbolNames(tSymbolNames names)
+{
+    mNames = std::move(names);
+    update();
+}
+
+QImage tItemGrid::BankImage() const
+{
+    const int bank = mModel.Bank();
+    if (!mModel.IsSpecial()) {
+        const world::tItemBank* items = mModel.Banks().Available(bank);
+        return items ? items->picture->ToImage() : QImage();
+    }
+    if (!mNames) {
+        const auto picture = world::BuiltInElementPicture(bank);
+        return picture ? picture->ToImage() : QImage();
+    }
+    // Icon by icon, so that every symbol carries its name.
+    QImage image(world::BankPictureWidth, world::BankPictureHeight, QImage::Format_RGB32);
+    QPainter p(&image);
+    for (int index = 0; index < world::ItemsPerBank; ++index) {
+        const tElementCode code = world::ItemCode(bank, index);
+        p.drawImage(world::CellX(index), world::CellY(index), world::ElementIcon(code, mNames(code)));
+    }
+    return image;
 }
 
 QSize tItemGrid::sizeHint() const
@@ -55,8 +88,8 @@ void tItemGrid::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
-    if (const world::tItemBank* bank = mModel.Banks().Available(mModel.Bank()))
-        p.drawImage(QRect(QPoint(0, 0), sizeHint()), bank->picture->ToImage());
+    if (const QImage image = BankImage(); !image.isNull())
+        p.drawImage(QRect(QPoint(0, 0), sizeHint()), image);
     // Thin lines between the items make the grid easy to read.
     p.setPen(QColor(60, 60, 60));
     for (int x = 1; x < world::ItemsAcross; ++x)
@@ -75,6 +108,9 @@ void tItemGrid::mousePressEvent(QMouseEvent* event)
     const std::optional<QPoint> cell = CellAt(event->position().toPoint());
     if (event->button() != Qt::LeftButton || !cell)
         return;
+    // A reserved slot takes nothing and leaves the frame where it was.
+    if (mModel.IsReserved(shell::tItemPickerModel::CodeAt(mModel.Bank(), *cell)))
+        return;
     mModel.SetCell(*cell);
     update();
     Q_EMIT Chosen(mModel.Selected());
@@ -86,11 +122,59 @@ void tItemGrid::mouseMoveEvent(QMouseEvent* event)
         Q_EMIT Hovered(shell::tItemPickerModel::CodeAt(mModel.Bank(), *cell));
 }
 
+void tColouredTabs::SetTabColour(int tab, const QColor& colour)
+{
+    if (tab < 0 || tab >= mColours.size())
+        return;
+    mColours[tab] = colour;
+    update();
+}
+
+QColor tColouredTabs::TabColour(int tab) const
+{
+    return tab >= 0 && tab < mColours.size() ? mColours[tab] : QColor();
+}
+
+void tColouredTabs::tabInserted(int index)
+{
+    mColours.insert(std::clamp<qsizetype>(index, 0, mColours.size()), QColor());
+    QTabBar::tabInserted(index);
+}
+
+void tColouredTabs::tabRemoved(int index)
+{
+    if (index >= 0 && index < mColours.size())
+        mColours.removeAt(index);
+    QTabBar::tabRemoved(index);
+}
+
+void tColouredTabs::paintEvent(QPaintEvent* event)
+{
+    QTabBar::paintEvent(event);
+    // The style draws the tabs; a coloured tab gets its colour inside the frame and its
+    // label again on top.
+    QStylePainter p(this);
+    for (int i = 0; i < count(); ++i) {
+        const QColor colour = TabColour(i);
+        if (!colour.isValid())
+            continue;
+        QStyleOptionTab option;
+        initStyleOption(&option, i);
+        if (!option.rect.intersects(event->rect()))
+            continue;
+        p.fillRect(option.rect.adjusted(2, 2, -2, -2), colour);
+        option.palette.setColor(QPalette::WindowText, Qt::black);
+        option.palette.setColor(QPalette::ButtonText, Qt::black);
+        p.drawControl(QStyle::CE_TabBarTabLabel, option);
+    }
+}
+
 tItemPicker::tItemPicker(shell::tItemPickerModel& model, QWidget* parent) : QDialog(parent), mModel(model)
 {
-    setWindowTitle(Text(shell::TextPickerTitle));
+    setWindowTitle(model.IsSpecial() ? Text(shell::TextPickSpecial).section(QLatin1Char('|'), 0, 0)
+                                     : Text(shell::TextPickerTitle));
     mGrid = new tItemGrid(model, this);
-    mTabs = new QTabBar(this);
+    mTabs = new tColouredTabs(this);
     mTabs->setShape(QTabBar::RoundedSouth);
     mTabs->setExpanding(false);
     mTabs->setUsesScrollButtons(true);
@@ -127,28 +211,65 @@ tItemPicker::tItemPicker(shell::tItemPickerModel& model, QWidget* parent) : QDia
     });
 }
 
+void tItemPicker::SetSymbolNames(tSymbolNames names)
+{
+    mNames = names;
+    mGrid->SetSymbolNames(std::move(names));
+}
+
+QColor tItemPicker::KindColour(shell::tTabKind kind) const
+{
+    switch (kind) {
+    case shell::tTabKind::Keys: return palette().color(QPalette::Button);
+    case shell::tTabKind::IntegerSymbols: return QColor::fromRgb(world::SystemPalette[10]);  // aqua
+    case shell::tTabKind::RealSymbols: return QColor::fromRgb(world::SystemPalette[1]);      // green
+    case shell::tTabKind::StringSymbols: return QColor::fromRgb(world::SystemPalette[14]);   // yellow
+    case shell::tTabKind::Items: break;
+    }
+    return QColor();
+}
+
 void tItemPicker::SyncTabs()
 {
     const QSignalBlocker block(mTabs);
     while (mTabs->count() > 0)
         mTabs->removeTab(0);
-    for (int bank : mModel.OfferedBanks()) {
-        const int tab = mTabs->addTab(QString::number(bank));
-        mTabs->setTabToolTip(tab, Text(shell::TextPickerBankTip).arg(bank));
+    for (int i = 0; i < int(mModel.OfferedBanks().size()); ++i) {
+        const int tab = mTabs->addTab(mModel.TabLabel(i));
+        if (!mModel.IsSpecial())
+            mTabs->setTabToolTip(tab, Text(shell::TextPickerBankTip).arg(mModel.OfferedBanks()[size_t(i)]));
+        mTabs->SetTabColour(tab, KindColour(mModel.TabKind(i)));
     }
     mTabs->setCurrentIndex(mModel.Tab());
 }
 
+QString tItemPicker::InfoText() const
+{
+    return mInfo->text();
+}
+
 void tItemPicker::ShowInfo(tElementCode code)
 {
-    mInfo->setText(code > 0 ? Text(shell::TextFieldItem).trimmed() + QLatin1Char(' ') + QString::number(code)
-                            : Text(shell::TextPickerNoItem));
+    if (!mModel.IsSpecial()) {
+        mInfo->setText(code > 0 ? Text(shell::TextFieldItem).trimmed() + QLatin1Char(' ') + QString::number(code)
+                                : Text(shell::TextPickerNoItem));
+        return;
+    }
+    if (code <= 0 || mModel.IsReserved(code)) {
+        mInfo->clear();
+        return;
+    }
+    QString text = language::ElementDescription(code);
+    if (text.isEmpty() && mNames)
+        text = FromCp1250(mNames(code)).trimmed();
+    mInfo->setText(text.isEmpty() ? QString::number(code) : text);
 }
 
 void tItemPicker::Prepare(tElementCode at)
 {
     mModel.Refresh();
-    if (!mModel.Select(at))
+    // Items open on the last choice; the special banks on the tab last used.
+    if (!mModel.Select(at) && !mModel.IsSpecial())
         mModel.Select(mModel.LastChosen());
     // The largest whole enlargement that leaves room for the rest of the dialog.
     int scale = 2;
@@ -177,7 +298,7 @@ tElementCode tItemPicker::Pick(tElementCode at)
 
 void tItemPicker::Take(tElementCode code)
 {
-    if (code <= 0)
+    if (code <= 0 || mModel.IsReserved(code))
         return;
     mModel.Choose(code);
     mResult = code;

@@ -1,17 +1,27 @@
-// The item picker: one bank's 15 × 10 items at a time, enlarged, with a tab per offered
-// bank below and a frame round the selected item. Arrows move the frame, Page Up and
-// Page Down change the bank, Enter or a left click takes the item, Esc takes nothing.
-// What it offers and remembers lives in the model, which outlives every opening.
+// The item picker: one bank's 15 × 10 elements at a time, enlarged, with a tab per
+// offered bank below and a frame round the selected element. Arrows move the frame, Page
+// Up and Page Down change the bank, Enter or a left click takes the element, Esc takes
+// nothing. Of the model's kind: item banks drawn from the bank table, or the special
+// banks of keys, constants, drawers and baskets drawn from the built-in element pictures
+// with the names the host's provider gives, their tabs coloured by kind. Reserved slots
+// are never taken. What it offers and remembers lives in the model, which outlives every
+// opening.
 #pragma once
 
 #include "shell/item_picker_model.h"
 
+#include <QByteArray>
 #include <QDialog>
+#include <QTabBar>
+#include <functional>
+#include <optional>
 
 class QLabel;
-class QTabBar;
 
 namespace kortie::ui {
+
+// The names symbols carry on their icons; empty when they carry none.
+using tSymbolNames = std::function<QByteArray(world::tElementCode)>;
 
 // The enlarged picture of one bank with the selection frame.
 class tItemGrid : public QWidget {
@@ -21,6 +31,7 @@ public:
     tItemGrid(shell::tItemPickerModel& model, QWidget* parent);
     int Scale() const { return mScale; }
     void SetScale(int scale);
+    void SetSymbolNames(tSymbolNames names);
     // The widget rectangle of a grid cell.
     QRect CellRect(QPoint cell) const;
     QSize sizeHint() const override;
@@ -37,7 +48,29 @@ protected:
 private:
     shell::tItemPickerModel& mModel;
     int mScale = 2;
+    tSymbolNames mNames;
     std::optional<QPoint> CellAt(QPoint pos) const;
+    // The 585 × 290 picture of the current bank as drawn, or a null image.
+    QImage BankImage() const;
+};
+
+// Tabs that may each carry a background colour of their own.
+class tColouredTabs : public QTabBar {
+    Q_OBJECT
+
+public:
+    using QTabBar::QTabBar;
+    // An invalid colour draws the tab as the style does.
+    void SetTabColour(int tab, const QColor& colour);
+    QColor TabColour(int tab) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void tabInserted(int index) override;
+    void tabRemoved(int index) override;
+
+private:
+    QList<QColor> mColours;
 };
 
 class tItemPicker : public QDialog {
@@ -45,6 +78,9 @@ class tItemPicker : public QDialog {
 
 public:
     tItemPicker(shell::tItemPickerModel& model, QWidget* parent = nullptr);
+
+    // Where the special banks' symbols get their names; empty means no names.
+    void SetSymbolNames(tSymbolNames names);
 
     // Opens at the bank of `at` when it is offered (else where it was last), waits for a
     // choice and returns it, or −1 when nothing was chosen.
@@ -54,7 +90,10 @@ public:
     world::tElementCode Result() const { return mResult; }
 
     tItemGrid* Grid() const { return mGrid; }
-    QTabBar* Tabs() const { return mTabs; }
+    tColouredTabs* Tabs() const { return mTabs; }
+    QString InfoText() const;
+    // The background colour of a tab of this kind.
+    QColor KindColour(shell::tTabKind kind) const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -62,8 +101,9 @@ protected:
 private:
     shell::tItemPickerModel& mModel;
     tItemGrid* mGrid;
-    QTabBar* mTabs;
+    tColouredTabs* mTabs;
     QLabel* mInfo;
+    tSymbolNames mNames;
     world::tElementCode mResult = world::ClearedCode;
 
     void Take(world::tElementCode code);

@@ -6,6 +6,7 @@
 #include "formats/program_file.h"
 #include "formats/project_archive.h"
 #include "formats/scene_file.h"
+#include "language/element_catalogue.h"
 #include "language/program_text.h"
 #include "shell/shell_texts.h"
 #include "ui/building_page.h"
@@ -169,6 +170,20 @@ tMainWindow::tMainWindow(std::unique_ptr<platform::tSoundPlayer> player, QWidget
     connect(mProgramming->Grid(), &tProgramGrid::HelpRequested, this, [this](const QString& topic) { ShowHelp(topic); });
     connect(mProgramming->Grid(), &tProgramGrid::RunBlockRequested, this,
             [this](int start, int end) { StartProgram(start, end - 1); });
+    connect(mProgramming->Grid(), &tProgramGrid::ShowBankRequested, this, [this](world::tElementCode code) {
+        if (world::BankOf(code) == 200) {
+            if (mCommandsAction)
+                mCommandsAction->trigger();
+        } else {
+            PickIntoProgram(world::BankOf(code) > world::LastUserBank, code);
+        }
+    });
+    connect(mProgramming->Grid(), &tProgramGrid::PanelRequested, this, [this](QPoint global) {
+        if (!mPanelPopup)
+            mPanelPopup = mProgramming->ShowPanelPopup(global);
+    });
+    mProgramming->Grid()->SetOutsideDrop(
+        [this](QPoint global, world::tElementCode code) { return DropOnProgrammingTools(global, code); });
     mPages->addWidget(mBuilding);
     mPages->addWidget(mConjuring);
     mPages->addWidget(mProgramming);
@@ -192,6 +207,7 @@ tMainWindow::~tMainWindow()
 {
     // The pages draw on the scene document: they go before it does.
     delete mPicker;
+    delete mSpecialPicker;
     delete mRun;
     delete takeCentralWidget();
     mScene.Surfaces().SetFigurePainter({});
@@ -200,7 +216,7 @@ tMainWindow::~tMainWindow()
 
 QAction* tMainWindow::Action(int text, int hint, const QIcon& icon, const QKeySequence& key, std::function<void()> run)
 {
-    auto* action = new QAction(icon, Text(text), this);
+    auto* action = new QAction(icon, Text(text).section(QLatin1Char('|'), 0, 0), this);
     if (hint != 0) {
         const QString h = Text(hint);
         action->setToolTip(h.section(QLatin1Char('|'), 0, 0));
@@ -364,10 +380,18 @@ void tMainWindow::BuildActions()
                 commands->trigger();
         });
         bar->addAction(commands);
+        // The pickers open where they were left last time.
+        mItemsAction = Action(shell::TextPickItems, shell::TextPickItems, ToolIcon(tToolIcon::Items), {},
+                              [this] { PickIntoProgram(false, world::ClearedCode); });
+        mKeysAction = Action(shell::TextPickSpecial, shell::TextPickSpecial, ToolIcon(tToolIcon::Keys), {},
+                             [this] { PickIntoProgram(true, world::ClearedCode); });
+        bar->addAction(mItemsAction);
+        bar->addAction(mKeysAction);
         bar->addAction(files);
         bar->addAction(areas);
         bar->addSeparator();
-        bar->addAction(mMenus[ProgrammingPage][4]->actions()[0]);
+        mProgramHelpAction = mMenus[ProgrammingPage][4]->actions()[0];
+        bar->addAction(mProgramHelpAction);
         bar->addAction(program->actions().last());
         mToolBars[ProgrammingPage] = bar;
     }
@@ -742,6 +766,47 @@ void tMainWindow::EditOptions()
 void tMainWindow::ShowHelp(const QString& topic)
 {
     tHelpWindow::ShowTopic(this, topic);
+}
+
+void tMainWindow::PickIntoProgram(bool special, world::tElementCode at)
+{
+    tItemPicker*& picker = special ? mSpecialPicker : mPicker;
+    if (!picker) {
+        if (special) {
+            mSpecialModel = std::make_unique<shell::tItemPickerModel>(mBanks, shell::tPickerKind::Special);
+            picker = new tItemPicker(*mSpecialModel, this);
+            // Constants and variables carry the names the program gave them.
+            picker->SetSymbolNames([this](world::tElementCode code) { return mProgram.Symbols().SymbolName(code); });
+        } else {
+            picker = new tItemPicker(mBuilding->PickerModel(), this);
+        }
+    }
+    const world::tElementCode code = picker->Pick(at);
+    if (code > 0 && mPage == ProgrammingPage)
+        mProgramming->Grid()->TakeNewElement(code);
+}
+
+bool tMainWindow::DropOnProgrammingTools(QPoint global, world::tElementCode code)
+{
+    QToolBar* bar = mToolBars[ProgrammingPage];
+    const auto over = [bar, global](QAction* action) {
+        QWidget* button = action && bar ? bar->widgetForAction(action) : nullptr;
+        return button && button->isVisible() && button->rect().contains(button->mapFromGlobal(global));
+    };
+    if (over(mProgramHelpAction)) {
+        const language::tElementInfo* info = language::FindElement(language::CodeBits(code));
+        ShowHelp(info && info->helpTopic ? QString::fromLatin1(info->helpTopic) : QStringLiteral("Programming"));
+        return true;
+    }
+    const int bank = world::BankOf(language::CodeBits(code));
+    const bool pickable = bank <= world::LastUserBank || (bank > 200 && bank <= 210);
+    if (pickable && (over(mItemsAction) || over(mKeysAction))) {
+        // The picker opens once the click that put the element down is over.
+        const world::tElementCode at = language::CodeBits(code);
+        QTimer::singleShot(0, this, [this, bank, at] { PickIntoProgram(bank > world::LastUserBank, at); });
+        return true;
+    }
+    return false;
 }
 
 void tMainWindow::StartProgram(int selectionStart, int selectionEnd)

@@ -12,6 +12,7 @@
 #include "platform/single_instance.h"
 #include "platform/sound_player.h"
 #include "shell/app_settings.h"
+#include "shell/item_picker_model.h"
 #include "shell/scene_document.h"
 #include "world/bank_table.h"
 
@@ -128,6 +129,11 @@ private:
     QList<QAction*> mHistoryActions;
     QMenu* mProgramMenu = nullptr;
     QAction* mCommandsAction = nullptr;
+    QAction* mItemsAction = nullptr;     // the programming page's pickers
+    QAction* mKeysAction = nullptr;
+    QAction* mProgramHelpAction = nullptr;
+    std::unique_ptr<shell::tItemPickerModel> mSpecialModel;  // keys, constants, drawers, baskets
+    tItemPicker* mSpecialPicker = nullptr;
     QPointer<QWidget> mPanelPopup;
     std::optional<QPoint> mPendingScroll;  // column, line
 
@@ -153,6 +159,12 @@ private:
     void ChooseAndSaveProgramAs();
     void EditTable(bool areas);
     void ShowHelp(const QString& topic);
+    // The item picker (items) or the special banks' picker, opened at the bank of `at`; the
+    // element taken there goes to the program grid, which carries it to where it belongs.
+    void PickIntoProgram(bool special, world::tElementCode at);
+    // What the grid puts down outside itself: on the help button the element's help, on a
+    // picker button the picker at the element's bank. True when taken there.
+    bool DropOnProgrammingTools(QPoint global, world::tElementCode code);
     void EditOptions();
     void Housekeeping();
     void AddToHistory(const QString& path);

@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolTip>
+#include <utility>
 
 namespace kortie::ui {
 
@@ -73,6 +74,7 @@ enum : int {
     TextDeleteItem = 9794,
     TextHelpItem = 9827,
     TextEditItem = 9796,
+    TextShowBank = 9947,
 };
 
 QColor StoredToColour(int32_t stored)
@@ -1095,6 +1097,7 @@ void tProgramGrid::mousePressEvent(QMouseEvent* event)
     const QPoint pos = event->position().toPoint();
     if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton)
         return;
+    mPanelOnRelease = false;
     if (mCarry.held) {
         // The second click puts down what the first one picked up.
         const bool copy = mCarry.copy || (event->modifiers() & Qt::ControlModifier) || event->button() == Qt::RightButton;
@@ -1127,8 +1130,10 @@ void tProgramGrid::mousePressEvent(QMouseEvent* event)
         mCarry.code = mEdit->Program().ElementAt(hit.index);
         return;
     }
-    // Empty space: the cursor goes where a drop would go.
+    // Empty space: the cursor goes where a drop would go; without a block to clear, the
+    // release offers the commands.
     SetCursorInternal(DropTargetAt(pos, 0).index, false);
+    mPanelOnRelease = block.IsEmpty() && event->button() == Qt::LeftButton;
 }
 
 void tProgramGrid::SelectBetween(int anchor, QPoint pos)
@@ -1206,6 +1211,10 @@ void tProgramGrid::mouseReleaseEvent(QMouseEvent* event)
         mCursor = mEdit->Block().IsEmpty() ? mCursor : mEdit->Block().end;
         Q_EMIT SelectionChanged(!mEdit->Block().IsEmpty());
         viewport()->update();
+        return;
+    }
+    if (std::exchange(mPanelOnRelease, false) && event->button() == Qt::LeftButton && mCarry.kind == tCarryKind::None) {
+        Q_EMIT PanelRequested(event->globalPosition().toPoint());
         return;
     }
     if (mCarry.held)
@@ -1427,9 +1436,12 @@ QMenu* tProgramGrid::LocalMenuAt(QPoint pos)
         AfterChange(mEdit->DeleteElement(index));
     });
     const tElementCode code = mEdit->Program().ElementAt(index);
+    menu->addSeparator();
+    const int bank = language::CodeBits(code) / 1000;
+    if (bank <= world::LastUserBank || (bank >= 200 && bank <= 210))
+        menu->addAction(Text(TextShowBank), this, [this, code] { Q_EMIT ShowBankRequested(language::CodeBits(code)); });
     if (const language::tElementInfo* info = language::FindElement(language::CodeBits(code)); info && info->helpTopic) {
         const QString topic = QString::fromLatin1(info->helpTopic);
-        menu->addSeparator();
         menu->addAction(Text(TextHelpItem), this, [this, topic] { Q_EMIT HelpRequested(topic); });
     }
     if (language::IsTextComment(language::CodeBits(code)) || language::IsLiteral(language::CodeBits(code)))
@@ -1748,11 +1760,19 @@ void tProgramGrid::DrawElement(QPainter& p, const QRect& r, int index) const
         p.drawLine(x, r.bottom() - 2, x + dx, r.bottom() - 2);
     }
     if (mOptions.wholeCommands && (cell.joinsPrevious || cell.joinsNext)) {
-        p.setPen(QPen(QColor(255, 255, 255, 160), 1));
-        if (cell.joinsPrevious)
-            p.drawLine(r.left(), r.top() + 3, r.left(), r.bottom() - 3);
-        if (cell.joinsNext)
-            p.drawLine(r.right(), r.top() + 3, r.right(), r.bottom() - 3);
+        // The icons of one command hang together: a thin line along each shared edge and a
+        // link across it at the foot, half drawn by each of the two cells.
+        p.setPen(QPen(QColor(40, 40, 40), 1));
+        p.setBrush(QColor(255, 255, 255));
+        if (cell.joinsPrevious) {
+            p.drawLine(r.left(), r.top(), r.left(), r.bottom());
+            p.drawRect(r.left(), r.bottom() - 5, 5, 4);
+        }
+        if (cell.joinsNext) {
+            p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+            p.drawRect(r.right() - 5, r.bottom() - 5, 5, 4);
+        }
+        p.setBrush(Qt::NoBrush);
     }
     if (cell.commented) {
         p.setPen(QPen(PaletteColour(8), 1));

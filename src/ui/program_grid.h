@@ -146,6 +146,11 @@ Q_SIGNALS:
     // The help of an element (its help topic), and a run of the selected block.
     void HelpRequested(const QString& topic);
     void RunBlockRequested(int start, int end);
+    // A left click on empty space while there is no block: the commands to choose from,
+    // shown at this screen point.
+    void PanelRequested(QPoint global);
+    // "Pokaż bank" on an element: the bank it comes from, shown so that another can be taken.
+    void ShowBankRequested(language::tElementCode code);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -196,6 +201,7 @@ private:
     tOutsideDrop mOutsideDrop;
     tSelectMode mSelectMode = tSelectMode::None;
     bool mSelectRows = false;  // the selection drag in progress snaps to whole lines
+    bool mPanelOnRelease = false;  // a left press on empty space with no block
     std::optional<editor::tDropTarget> mDropShown;  // where an outside drag would land
     QWidget* mChooser = nullptr;
     tFontAsker mAskFont;

@@ -103,6 +103,29 @@ QIcon ToolIcon(tToolIcon icon)
         }
         break;
     }
+    case tToolIcon::Items:
+        // A tree on a patch of grass.
+        p.setBrush(QColor(60, 170, 60));
+        p.drawRect(QRectF(3, 25, 26, 4));
+        p.setBrush(QColor(140, 80, 30));
+        p.drawRect(QRectF(14, 18, 4, 8));
+        p.setBrush(QColor(40, 150, 50));
+        p.drawPolygon(QPolygonF({{16, 2}, {27, 20}, {5, 20}}));
+        break;
+    case tToolIcon::Keys: {
+        // A key cap with a letter, and a small drawer beside it.
+        p.setBrush(QColor(235, 235, 235));
+        p.drawRoundedRect(QRectF(2, 4, 18, 18), 3, 3);
+        QFont f = p.font();
+        f.setBold(true);
+        f.setPixelSize(13);
+        p.setFont(f);
+        p.drawText(QRectF(2, 4, 18, 17), Qt::AlignCenter, QStringLiteral("A"));
+        p.setBrush(QColor(0, 200, 200));
+        p.drawRect(QRectF(14, 18, 16, 11));
+        p.drawLine(QPointF(19, 23), QPointF(25, 23));
+        break;
+    }
     case tToolIcon::Draw:
         p.translate(16, 16);
         p.rotate(45);

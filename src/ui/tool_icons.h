@@ -9,7 +9,7 @@ namespace kortie::ui {
 
 enum class tToolIcon {
     Open, Save, Clear, Previous, Next, Choose, Draw, Help, Exit, Transfer, Accept,
-    Step, TurnLeft, TurnRight, Conjure, ConjureAgain, Start, Table, Areas,
+    Step, TurnLeft, TurnRight, Conjure, ConjureAgain, Start, Table, Areas, Items, Keys,
 };
 
 QIcon ToolIcon(tToolIcon icon);

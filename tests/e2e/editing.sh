@@ -2,7 +2,8 @@
 # A program-editing session on Kortie's programming page, played with the mouse and keyboard
 # under a virtual X server: commands dragged from the command panel onto the program grid,
 # one change undone and made again, Save As, then the whole program selected, copied, pasted
-# into a new program and saved again. The saved files are checked byte for byte against the
+# into a new program and saved again; then a command and an element carried by two clicks
+# each. The saved files are checked byte for byte against the
 # same program written in text form and put through kortie-cli asm, and the program is run.
 # Every wait is a bounded poll; each run has its own settings, runtime and working folders.
 # Usage: editing.sh BUILD_FOLDER [KORTIE_CLI]   (kortie in the folder, kortie-cli there too
@@ -210,14 +211,19 @@ where=$(python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); w=d["wizard
 
 # 6. All of it selected with the keyboard (Ctrl+A is Save As on this page), copied, a new
 # program, pasted and saved elsewhere: the same bytes.
+# A click on the empty grid offers the commands in a pop-up; Esc closes it.
 xdotool mousemove --sync $((gx + 200)) $((gy + 29 * 3 + 14)) click 1
+sleep 0.3
+shot 06-commands-offered
+keys Escape
+sleep 0.2
 rest_pointer
 focus_main
 before=$(region_sum "$grid")
 keys ctrl+Home shift+ctrl+End
 wait_changed "$grid" "$before" "selecting the whole program"
 import -window root -crop "$grid" +repage "$tmp/selected.png"
-shot 06-selected
+shot 06-selected-all
 keys ctrl+c
 before=$(region_sum "$grid")
 keys ctrl+n
@@ -246,7 +252,40 @@ save_as "$second" "second (program) - Kortie"
 shot 09-saved-copy
 cmp "$first" "$second" >&2 || fail "the pasted program saves other bytes than the copied one"
 
-# 7. Leave through the Program menu's "Opuść" (after Nowy, Otwórz, Zapisz, Zapisz jako and
+# 7. Click and click: a click on the panel's turn left takes it, a click on the grid after
+# the last step puts it down; a click on the first turn left picks it up and a click past
+# the last element puts it down there. Ctrl+S saves what the grid shows.
+xdotool mousemove --sync $((gx + 300)) $((gy + 29 * 3 + 14)) click 1
+sleep 0.5
+before=$(region_sum "$grid")
+xdotool mousemove --sync $((px + left * 39 + 19)) $((py + 14)) click 1
+sleep 0.5
+xdotool mousemove --sync $((gx + 4 * 39 + 30)) $((gy + 14))
+sleep 0.2
+shot 10-carried
+xdotool click 1
+wait_changed "$grid" "$before" "putting down the turn left taken from the panel"
+sleep 0.5
+before=$(region_sum "$grid")
+xdotool mousemove --sync $((gx + 3 * 39 + 19)) $((gy + 14)) click 1
+sleep 0.5
+xdotool mousemove --sync $((gx + 5 * 39 + 30)) $((gy + 14))
+sleep 0.2
+xdotool click 1
+wait_changed "$grid" "$before" "moving the first turn left with two clicks"
+rest_pointer
+shot 11-clicked
+focus_main
+saved=$(md5sum <"$second")
+keys ctrl+s
+file_changed() { [ "$(md5sum <"$second")" != "$saved" ]; }
+poll 50 file_changed || fail "Ctrl+S did not save the program after the clicks"
+"$cli" disasm "$second" >"$tmp/clicked.txt" 2>&1 || fail "kortie-cli disasm $second failed: $(cat "$tmp/clicked.txt")"
+printf 'kortie-program 1\nstep step step step left left\n' >"$tmp/expected-clicked.txt"
+cmp -s "$tmp/expected-clicked.txt" "$tmp/clicked.txt" ||
+    fail "after the clicks the program reads '$(tr '\n' '|' <"$tmp/clicked.txt")', expected 'step step step step left left'"
+
+# 8. Leave through the Program menu's "Opuść" (after Nowy, Otwórz, Zapisz, Zapisz jako and
 # Start; the programs saved last follow it): nothing is left unsaved, nothing is asked.
 focus_main
 keys alt+p

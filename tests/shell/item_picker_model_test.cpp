@@ -64,3 +64,108 @@ TEST(ItemPickerModel, SelectionStaysInsideTheGridAndRemembersTheLastChoice)
     model.Refresh();
     EXPECT_EQ(model.Tab(), 0);
 }
+
+TEST(ItemPickerModel, EachKindOffersItsBanksUnderItsLabels)
+{
+    world::tBankTable banks(world::tBankTable::EditingLastBank);
+    banks.Replace(test::FixtureBank, test::FixtureBankContent());
+    const tItemPickerModel items(banks);
+    EXPECT_EQ(items.Kind(), tPickerKind::Items);
+    EXPECT_EQ(items.TabLabel(1), QStringLiteral("7"));
+    EXPECT_EQ(items.TabKind(1), tTabKind::Items);
+    EXPECT_EQ(items.TabLabel(2), QString());
+
+    tItemPickerModel special(banks, tPickerKind::Special);
+    std::vector<int> expected;
+    for (int b = 201; b <= 210; ++b)
+        expected.push_back(b);
+    EXPECT_EQ(special.OfferedBanks(), expected);
+    // The item banks of the table never leak into the special banks.
+    special.Refresh();
+    EXPECT_EQ(special.OfferedBanks(), expected);
+
+    const struct {
+        int bank;
+        const char* label;
+        tTabKind kind;
+    } tabs[] = {
+        {201, "Spec1", tTabKind::Keys},           {202, "Spec2", tTabKind::IntegerSymbols},
+        {204, "Spec4", tTabKind::IntegerSymbols}, {205, "Spec5", tTabKind::RealSymbols},
+        {208, "Spec8", tTabKind::RealSymbols},    {209, "Spec9", tTabKind::StringSymbols},
+        {210, "Spec10", tTabKind::StringSymbols},
+    };
+    for (const auto& t : tabs) {
+        const int tab = special.TabOf(t.bank);
+        EXPECT_EQ(special.TabLabel(tab), QString::fromLatin1(t.label)) << t.bank;
+        EXPECT_EQ(special.TabKind(tab), t.kind) << t.bank;
+    }
+    EXPECT_EQ(special.TabLabel(10), QString());
+    EXPECT_EQ(special.TabLabel(-1), QString());
+}
+
+TEST(ItemPickerModel, OnlyRealElementsOfTheSpecialBanksCanBeChosen)
+{
+    world::tBankTable banks(world::tBankTable::EditingLastBank);
+    tItemPickerModel special(banks, tPickerKind::Special);
+    const struct {
+        world::tElementCode code;
+        bool reserved;
+    } cases[] = {
+        {201001, false}, {201080, false}, {201081, false},  // free keycaps get a program's names
+        {202106, false}, {210150, false},
+        {200005, true},  {211001, true},  {1, true},        // banks that are not offered
+        {202000, true},  {0, true},       {world::ClearedCode, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(special.IsReserved(c.code), c.reserved) << c.code;
+
+    special.Choose(200005);
+    special.Choose(211001);
+    EXPECT_EQ(special.LastChosen(), world::ClearedCode);
+    special.Choose(201005);
+    EXPECT_EQ(special.LastChosen(), 201005);
+
+    const tItemPickerModel items(banks);
+    EXPECT_FALSE(items.IsReserved(ItemCode(0, 3)));
+}
+
+TEST(ItemPickerModel, EachSymbolFamilyRemembersTheBankLastChosenInIt)
+{
+    world::tBankTable banks(world::tBankTable::EditingLastBank);
+    tItemPickerModel special(banks, tPickerKind::Special);
+    EXPECT_EQ(tItemPickerModel::FamilyOf(201), -1);
+    EXPECT_EQ(tItemPickerModel::FamilyOf(204), 0);
+    EXPECT_EQ(tItemPickerModel::FamilyOf(205), 1);
+    EXPECT_EQ(tItemPickerModel::FamilyOf(210), 2);
+    EXPECT_EQ(tItemPickerModel::FamilyOf(211), -1);
+
+    // Before any choice a family opens on its constants.
+    ASSERT_TRUE(special.Select(206000));
+    EXPECT_EQ(special.Bank(), 205);
+    special.Choose(206017);
+    special.Choose(210003);
+    EXPECT_EQ(special.LastFamily(), 2);
+    EXPECT_EQ(special.FamilyBank(1), 206);
+
+    const struct {
+        world::tElementCode mark;
+        int bank;
+    } opens[] = {{205000, 206}, {207000, 206}, {208000, 210}, {202000, 202}, {201000, 201}};
+    for (const auto& o : opens) {
+        special.SetTab(0);
+        ASSERT_TRUE(special.Select(o.mark)) << o.mark;
+        EXPECT_EQ(special.Bank(), o.bank) << o.mark;
+    }
+    // On the remembered bank the frame is on the element last chosen there.
+    special.Select(208000);
+    EXPECT_EQ(special.Selected(), 210003);
+    // An element itself opens on its own bank, whatever its family remembers.
+    ASSERT_TRUE(special.Select(205004));
+    EXPECT_EQ(special.Bank(), 205);
+    EXPECT_FALSE(special.Select(200000));
+    EXPECT_FALSE(special.Select(5000));
+
+    // Marks are not codes among the items.
+    tItemPickerModel items(banks);
+    EXPECT_FALSE(items.Select(1000));
+}

@@ -66,3 +66,89 @@ TEST(ItemPicker, ALeftClickTakesTheItemUnderTheMouse)
 }
 
 }  // namespace
+
+namespace {
+
+void Click(QWidget* w, QPoint at)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+}
+
+TEST(SpecialPicker, ShowsTheSpecialBanksInKindColoursAndTakesAClickedKey)
+{
+    world::tBankTable banks(world::tBankTable::EditingLastBank);
+    shell::tItemPickerModel model(banks, shell::tPickerKind::Special);
+    ui::tItemPicker picker(model);
+    picker.Prepare(201000);
+    picker.show();
+    ASSERT_EQ(picker.Tabs()->count(), 10);
+    EXPECT_EQ(picker.Tabs()->tabText(0), QStringLiteral("Spec1"));
+    EXPECT_EQ(picker.Tabs()->tabText(9), QStringLiteral("Spec10"));
+    EXPECT_EQ(picker.Tabs()->currentIndex(), 0);
+
+    // Each tab is filled with its kind's colour: keys the button face, then aqua, green
+    // (banks 205..208) and yellow.
+    const QImage tabs = picker.Tabs()->grab().toImage();
+    const struct {
+        int tab;
+        QColor colour;
+    } colours[] = {{0, picker.palette().color(QPalette::Button)},
+                   {1, QColor(0, 255, 255)},
+                   {3, QColor(0, 255, 255)},
+                   {4, QColor(0, 170, 0)},
+                   {7, QColor(0, 170, 0)},
+                   {8, QColor(255, 255, 0)},
+                   {9, QColor(255, 255, 0)}};
+    const qreal ratio = tabs.devicePixelRatio();
+    for (const auto& c : colours) {
+        EXPECT_EQ(picker.Tabs()->TabColour(c.tab), c.colour) << c.tab;
+        const QRect r = picker.Tabs()->tabRect(c.tab);
+        const QPoint inside(r.left() + 3, r.center().y());
+        EXPECT_EQ(tabs.pixelColor(inside * ratio), c.colour) << c.tab;
+    }
+
+    Click(picker.Grid(), picker.Grid()->CellRect(QPoint(4, 0)).center());
+    EXPECT_EQ(picker.Result(), 201005);
+    EXPECT_EQ(picker.result(), QDialog::Accepted);
+
+    // The keyboard works as among the items; it opens on the tab last used.
+    picker.Prepare(world::ClearedCode);
+    picker.show();
+    EXPECT_EQ(model.Selected(), 201005);
+    Key(picker.Grid(), Qt::Key_PageDown);
+    Key(picker.Grid(), Qt::Key_Down);
+    Key(picker.Grid(), Qt::Key_Return);
+    EXPECT_EQ(picker.Result(), 202020);
+    EXPECT_EQ(model.FamilyBank(0), 202);
+}
+
+TEST(SpecialPicker, SymbolsCarryTheNamesTheHostGives)
+{
+    world::tBankTable banks(world::tBankTable::EditingLastBank);
+    shell::tItemPickerModel model(banks, shell::tPickerKind::Special);
+    ui::tItemPicker picker(model);
+    picker.Prepare(203001);
+    picker.show();
+    const QRect cell = picker.Grid()->CellRect(QPoint(0, 0));
+    const QImage nameless = picker.Grid()->grab(cell).toImage();
+    EXPECT_EQ(picker.InfoText(), QStringLiteral("203001"));
+
+    picker.SetSymbolNames([](world::tElementCode code) {
+        return code == 203001 ? QByteArray("Wynik") : QByteArray();
+    });
+    picker.Prepare(203001);
+    const QImage named = picker.Grid()->grab(cell).toImage();
+    EXPECT_NE(named, nameless);
+    // Only the named symbol changed.
+    const QRect next = picker.Grid()->CellRect(QPoint(1, 0));
+    picker.SetSymbolNames({});
+    const QImage plainNext = picker.Grid()->grab(next).toImage();
+    picker.SetSymbolNames([](world::tElementCode code) {
+        return code == 203001 ? QByteArray("Wynik") : QByteArray();
+    });
+    EXPECT_EQ(picker.Grid()->grab(next).toImage(), plainNext);
+    EXPECT_EQ(picker.InfoText(), QStringLiteral("Wynik"));
+}
+
+}  // namespace
