@@ -4,9 +4,13 @@
 #include "base/text.h"
 #include "formats/program_file.h"
 #include "formats/scene_file.h"
+#include "language/element_catalogue.h"
 #include "language/program_text.h"
 #include "platform/sound_player.h"
+#include "shell/help_topics.h"
 #include "ui/main_window.h"
+#include "ui/help_window.h"
+#include "ui/program_grid.h"
 #include "ui/programming_page.h"
 
 #include <QApplication>
@@ -14,6 +18,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -123,6 +130,80 @@ TEST(MainWindow, TheProgramGridKeepsItsPlaceBetweenStarts)
     w.window.StoreSettings(settings);
     EXPECT_EQ(settings.programTop, 12);
     EXPECT_EQ(settings.programLeft, 0);
+}
+
+TEST(MainWindow, AnElementPutDownOnTheHelpOrAPickerButtonOpensItsHelpOrItsBank)
+{
+    QTemporaryDir dir;
+    const QString path = WriteProgram(QDir(dir.path()), QStringLiteral("narzędzia"), QStringLiteral("item:0:5 step"));
+    tWindow w;
+    ASSERT_TRUE(w.window.OpenProgramFile(path));
+    w.window.SetPage(tMainWindow::ProgrammingPage);
+    w.window.show();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    auto* grid = w.window.findChild<ui::tProgramGrid*>();
+    QToolBar* bar = nullptr;
+    for (QToolBar* b : w.window.findChildren<QToolBar*>())
+        if (b->isVisible())
+            bar = b;
+    ASSERT_TRUE(grid && bar);
+    const auto button = [&](const QString& text) -> QWidget* {
+        for (QAction* a : bar->actions())
+            if (a->text().remove(QLatin1Char('&')) == text)
+                return bar->widgetForAction(a);
+        return nullptr;
+    };
+    QWidget* help = button(QStringLiteral("Pomoc kontekstowa"));
+    QWidget* items = button(QStringLiteral("Przedmioty"));
+    ASSERT_TRUE(help && items);
+    QWidget* vp = grid->viewport();
+    // Drags element `index` out of the grid and lets go over `target`.
+    const auto dragOut = [&](int index, QWidget* target) {
+        const QPoint from = grid->CellRect(index).center();
+        const QPoint to = vp->mapFromGlobal(target->mapToGlobal(target->rect().center()));
+        const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+            QMouseEvent e(type, QPointF(at), QPointF(vp->mapToGlobal(at)), button, buttons, Qt::NoModifier);
+            QCoreApplication::sendEvent(vp, &e);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, from + QPoint(8, 0), Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        for (int i = 0; i < 10; ++i)
+            QApplication::processEvents();
+    };
+    const std::vector<language::tElementCode> before(w.window.Program().Elements().begin(),
+                                                     w.window.Program().Elements().end());
+    const auto elements = [&] {
+        return std::vector<language::tElementCode>(w.window.Program().Elements().begin(),
+                                                   w.window.Program().Elements().end());
+    };
+
+    // On the help button: the step's help page, and the program stays as it was.
+    dragOut(1, help);
+    ASSERT_NE(ui::tHelpWindow::Instance(), nullptr);
+    EXPECT_TRUE(ui::tHelpWindow::Instance()->isVisible());
+    const QString helpPage = ui::tHelpWindow::Instance()->CurrentUrl().toString();
+    ui::tHelpWindow::Instance()->close();
+    EXPECT_EQ(elements(), before);
+    EXPECT_FALSE(w.window.ProgramModified());
+
+    // On the items button: the picker opens at the item's bank (the watchdog closes it).
+    dragOut(0, items);
+    QElapsedTimer waited;
+    waited.start();
+    while (w.boxes.isEmpty() && waited.elapsed() < 2000)
+        QApplication::processEvents();
+    EXPECT_EQ(w.boxes, QStringList{QStringLiteral("Wybierz przedmiot")});
+    EXPECT_EQ(elements(), before);
+
+    // Anywhere else outside the grid, a moved element is deleted.
+    dragOut(0, w.window.statusBar());
+    EXPECT_EQ(elements(), std::vector<language::tElementCode>{200001});
+    EXPECT_TRUE(w.window.ProgramModified());
+    const shell::tHelpPlace step = shell::HelpPlace(QString::fromLatin1(language::FindElement(200001)->helpTopic));
+    EXPECT_TRUE(helpPage.contains(step.page) && helpPage.endsWith(step.anchor)) << helpPage.toStdString();
 }
 
 TEST(MainWindow, AHandOverOpensTheOtherFileInThisWindow)
