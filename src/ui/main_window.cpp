@@ -179,9 +179,14 @@ tMainWindow::tMainWindow(std::unique_ptr<platform::tSoundPlayer> player, QWidget
         }
     });
     connect(mProgramming->Grid(), &tProgramGrid::PanelRequested, this, [this](QPoint global) {
-        if (!mPanelPopup)
+        if (!mPanelPopup) {
             mPanelPopup = mProgramming->ShowPanelPopup(global);
+            // Closed with nothing chosen: the place the insert menu named is forgotten.
+            connect(mPanelPopup, &QObject::destroyed, mProgramming->Grid(), &tProgramGrid::CancelInsert);
+        }
     });
+    connect(mProgramming->Grid(), &tProgramGrid::PickRequested, this,
+            [this](bool special, world::tElementCode at) { PickIntoProgram(special, at); });
     mProgramming->Grid()->SetOutsideDrop(
         [this](QPoint global, world::tElementCode code) { return DropOnProgrammingTools(global, code); });
     mPages->addWidget(mBuilding);
@@ -784,6 +789,8 @@ void tMainWindow::PickIntoProgram(bool special, world::tElementCode at)
     const world::tElementCode code = picker->Pick(at);
     if (code > 0 && mPage == ProgrammingPage)
         mProgramming->Grid()->TakeNewElement(code);
+    else
+        mProgramming->Grid()->CancelInsert();
 }
 
 bool tMainWindow::DropOnProgrammingTools(QPoint global, world::tElementCode code)

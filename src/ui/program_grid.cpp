@@ -75,6 +75,10 @@ enum : int {
     TextHelpItem = 9827,
     TextEditItem = 9796,
     TextShowBank = 9947,
+    TextInsertCommand = 9948,
+    TextInsertKey = 9949,
+    TextInsertSymbol = 9950,
+    TextInsertItem = 9951,
 };
 
 QColor StoredToColour(int32_t stored)
@@ -1098,6 +1102,7 @@ void tProgramGrid::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton)
         return;
     mPanelOnRelease = false;
+    mInsertAt.reset();
     if (mCarry.held) {
         // The second click puts down what the first one picked up.
         const bool copy = mCarry.copy || (event->modifiers() & Qt::ControlModifier) || event->button() == Qt::RightButton;
@@ -1254,6 +1259,13 @@ void tProgramGrid::TakeNewElement(tElementCode code)
     FinishTextEdit(true);
     CloseChooser();
     ClearCarry();
+    if (const std::optional<tDropTarget> at = std::exchange(mInsertAt, std::nullopt)) {
+        // Chosen for a place the insert menu named: it goes in there at once.
+        mEdit->ClearBlock();
+        if (DropNewCode(*at, code))
+            HandOverClosingHalf(code, InsertionRect(mCursor).center());
+        return;
+    }
     mSelectMode = tSelectMode::None;
     mEdit->ClearBlock();
     Q_EMIT SelectionChanged(false);
@@ -1410,7 +1422,22 @@ QMenu* tProgramGrid::LocalMenuAt(QPoint pos)
         return menu;
     }
     QMenu* insert = menu->addMenu(Text(TextInsertMenu));
+    // A command, key, symbol or item chosen from the panel or a picker goes in right here.
+    const QPoint global = viewport()->mapToGlobal(pos);
+    insert->addAction(Text(TextInsertCommand), this, [this, here, global] {
+        mEdit->ClearBlock();
+        mInsertAt = here;
+        Q_EMIT PanelRequested(global);
+    });
     insert->addAction(Text(TextLiteral), this, [insertHere] { insertHere(language::ElLiteralPlaceholder); });
+    const auto pickHere = [this, here](bool special, tElementCode at) {
+        mEdit->ClearBlock();
+        mInsertAt = here;
+        Q_EMIT PickRequested(special, at);
+    };
+    insert->addAction(Text(TextInsertKey), this, [pickHere] { pickHere(true, world::ItemCode(201, 1)); });
+    insert->addAction(Text(TextInsertSymbol), this, [pickHere] { pickHere(true, 202000); });
+    insert->addAction(Text(TextInsertItem), this, [pickHere] { pickHere(false, world::ClearedCode); });
     insert->addAction(Text(TextComment), this, [insertHere] { insertHere(language::ElTextCommentElement); });
     if (hit.index < 0) {
         menu->addAction(Text(TextPasteHere), this, pasteHere)->setEnabled(canPaste);

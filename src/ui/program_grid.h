@@ -129,6 +129,8 @@ public Q_SLOTS:
     // until a click on the grid puts it down where it points; Enter puts it in at the
     // cursor; Esc, or a click outside the grid, gives it up.
     void TakeNewElement(language::tElementCode code);
+    // Forgets the place the insert menu named, when its panel or picker gave nothing.
+    void CancelInsert() { mInsertAt.reset(); }
     bool Undo();
     bool Copy();
     bool Cut();
@@ -149,6 +151,9 @@ Q_SIGNALS:
     // A left click on empty space while there is no block: the commands to choose from,
     // shown at this screen point.
     void PanelRequested(QPoint global);
+    // The insert menu's key, symbol or item: a picker opened at `at` (a code, or a bank × 1000
+    // mark); what comes back through TakeNewElement goes in where the menu was opened.
+    void PickRequested(bool special, language::tElementCode at);
     // "Pokaż bank" on an element: the bank it comes from, shown so that another can be taken.
     void ShowBankRequested(language::tElementCode code);
 
@@ -202,6 +207,7 @@ private:
     tSelectMode mSelectMode = tSelectMode::None;
     bool mSelectRows = false;  // the selection drag in progress snaps to whole lines
     bool mPanelOnRelease = false;  // a left press on empty space with no block
+    std::optional<editor::tDropTarget> mInsertAt;  // where the insert menu's next choice goes
     std::optional<editor::tDropTarget> mDropShown;  // where an outside drag would land
     QWidget* mChooser = nullptr;
     tFontAsker mAskFont;

@@ -389,6 +389,25 @@ TEST_F(ProgramGrid, LocalMenusActWhereTheRightClickWas)
     ASSERT_EQ(edit.Block(), (editor::tBlock{0, 1}));
     trigger(RightHalf(grid, 2), QStringLiteral("&Kopiuj zaznaczony blok tu"));
     EXPECT_EQ(Elements(program), (std::vector<tElementCode>{Step, TurnLeft, TurnRight, Step}));
+    // The insert menu's key goes in where the right click was, once the picker gives one;
+    // its command waits for the panel the same way.
+    QObject::connect(&grid, &ui::tProgramGrid::PickRequested, &grid, [&](bool special, tElementCode) {
+        EXPECT_TRUE(special);
+        grid.TakeNewElement(201005);
+    });
+    QObject::connect(&grid, &ui::tProgramGrid::PanelRequested, &grid, [&] { grid.TakeNewElement(TurnRight); });
+    edit.ClearBlock();
+    QMenu* insertMenu = grid.LocalMenuAt(LeftHalf(grid, 1));
+    ASSERT_NE(insertMenu, nullptr);
+    for (QAction* action : insertMenu->actions())
+        if (action->menu())
+            for (QAction* item : action->menu()->actions())
+                if (item->text() == QStringLiteral("klawisz") || item->text() == QStringLiteral("polecenie"))
+                    item->trigger();
+    delete insertMenu;
+    EXPECT_EQ(Elements(program), (std::vector<tElementCode>{Step, 201005, TurnRight, TurnLeft, TurnRight, Step}));
+    EXPECT_FALSE(grid.IsCarrying());
+    grid.Undo();
     // Inside the block, the block menu asks to run just the block.
     edit.SetBlock(1, 3);
     int runStart = -1, runEnd = -1;
