@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QToolTip>
 #include <utility>
 
@@ -40,6 +41,7 @@ using language::tElementCode;
 namespace {
 
 constexpr int DragThreshold = 4;
+constexpr int TypeButtonWidth = 30;  // the literal editor's type buttons
 
 enum : int {
     TextMove = 9980,
@@ -75,6 +77,9 @@ enum : int {
     TextHelpItem = 9827,
     TextEditItem = 9796,
     TextShowBank = 9947,
+    TextIntegerType = 9952,
+    TextRealType = 9953,
+    TextStringType = 9954,
     TextInsertCommand = 9948,
     TextInsertKey = 9949,
     TextInsertSymbol = 9950,
@@ -171,20 +176,42 @@ private:
 };
 
 // What a literal's text becomes: an integer, a real when it reads as a number that is not
-// an integer, a string otherwise; the mark of its type goes in front.
-QByteArray LiteralText(const QString& typed)
+// an integer, a string otherwise; the mark of its type goes in front. A type the user chose
+// (`chosen`, a mark, or 0 for none) wins where the text allows it: any text can be a string,
+// any number a real.
+QByteArray LiteralText(const QString& typed, char chosen = 0)
 {
     const QString t = typed.trimmed();
+    if (chosen == language::MarkString)
+        return QByteArray(1, language::MarkString) + ToCp1250(typed);
     bool ok = false;
     const qlonglong n = t.toLongLong(&ok);
-    if (ok && n >= INT32_MIN && n <= INT32_MAX)
-        return QByteArray(1, language::MarkInteger) + ToCp1250(t);
+    const bool integer = ok && n >= INT32_MIN && n <= INT32_MAX;
     QString real = t;
     real.replace(QLatin1Char(','), QLatin1Char('.'));
     real.toDouble(&ok);
-    if (ok && !t.isEmpty())
+    const bool number = ok && !t.isEmpty();
+    if (integer && chosen != language::MarkReal)
+        return QByteArray(1, language::MarkInteger) + ToCp1250(t);
+    if (number)
         return QByteArray(1, language::MarkReal) + ToCp1250(real);
     return QByteArray(1, language::MarkString) + ToCp1250(typed);
+}
+
+// The colour of a literal's type while it is typed (the command colour while it is empty).
+QColor LiteralColour(const QString& typed, char chosen, QColor empty)
+{
+    if (typed.isEmpty() && chosen == 0)
+        return empty;
+    const char mark = LiteralText(typed, chosen).front();
+    return mark == language::MarkInteger ? QColor(0, 255, 255)
+         : mark == language::MarkReal    ? QColor(0, 255, 0)
+                                         : QColor(255, 255, 0);
+}
+
+QString EditorStyle(QColor back)
+{
+    return QStringLiteral("QLineEdit { background: %1; color: black; border: 2px solid white; }").arg(back.name());
 }
 
 }  // namespace
@@ -679,45 +706,104 @@ bool tProgramGrid::EditText(int index)
     }
     FinishTextEdit(true);
     mTextIndex = index;
+    mTextType = 0;
+    mTypeFromStore = true;
     QString shown = FromCp1250(mEdit->Program().Texts().TextOf(language::TextKeyOf(code)));
-    QColor back = StoredToColour(mOptions.commentBackgroundColor);
-    if (language::IsLiteral(code)) {
-        const QChar mark = shown.isEmpty() ? QChar() : shown.front();
+    const bool literal = language::IsLiteral(code);
+    if (literal) {
+        // A literal keeps the type it has until the user changes it.
+        if (shown.size() > 1)
+            mTextType = char(shown.front().unicode());
         shown = shown.mid(1);
-        back = mark == QLatin1Char(language::MarkReal)      ? QColor(0, 255, 0)
-             : mark == QLatin1Char(language::MarkInteger)   ? QColor(0, 255, 255)
-             : mark == QLatin1Char(language::MarkString) && !shown.isEmpty() ? QColor(255, 255, 0)
-                                                                           : StoredToColour(mOptions.commandColor);
     }
     mTextEditor = new QLineEdit(viewport());
     mTextEditor->setFont(font());
     mTextEditor->setMaxLength(254);
     mTextEditor->setText(shown);
-    mTextEditor->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: black; border: 2px solid white; }")
-                                   .arg(back.name()));
+    mTextEditor->setStyleSheet(EditorStyle(StoredToColour(mOptions.commentBackgroundColor)));
     EnsureCursorVisible();
     const QRect r = CellRect(index);
+    const int buttons = literal ? 3 * TypeButtonWidth : 0;
     const int width = std::max(4 * CellWidth, QFontMetrics(font()).horizontalAdvance(shown + QStringLiteral("MM")) + 16);
-    mTextEditor->setGeometry(r.left(), r.top(), std::min(width, viewport()->width() - r.left()), CellHeight);
+    mTextEditor->setGeometry(r.left(), r.top(), std::min(width, viewport()->width() - r.left() - buttons), CellHeight);
     mTextEditor->installEventFilter(this);
     connect(mTextEditor, &QLineEdit::returnPressed, this, [this] { FinishTextEdit(true); });
-    if (language::IsLiteral(code)) {
-        // The colour tells the type while typing: aqua a whole number, green a real, yellow a text.
-        QLineEdit* editor = mTextEditor;
-        const QColor empty = StoredToColour(mOptions.commandColor);
-        connect(editor, &QLineEdit::textChanged, editor, [editor, empty](const QString& text) {
-            const char mark = LiteralText(text).front();
-            const QColor c = text.isEmpty()                   ? empty
-                           : mark == language::MarkInteger ? QColor(0, 255, 255)
-                           : mark == language::MarkReal    ? QColor(0, 255, 0)
-                                                           : QColor(255, 255, 0);
-            editor->setStyleSheet(
-                QStringLiteral("QLineEdit { background: %1; color: black; border: 2px solid white; }").arg(c.name()));
+    if (literal) {
+        // The colour tells the type while typing: aqua a whole number, green a real, yellow a
+        // text; three buttons beside the box (or Up and Down) choose the type directly.
+        mTypeBar = new QWidget(viewport());
+        mTypeBar->setGeometry(mTextEditor->geometry().right() + 1, r.top(), buttons, CellHeight);
+        const struct {
+            char mark;
+            int hint;
+            QColor colour;
+            const char* label;
+        } types[] = {{language::MarkInteger, TextIntegerType, QColor(0, 255, 255), "123"},
+                     {language::MarkReal, TextRealType, QColor(0, 255, 0), "1.5"},
+                     {language::MarkString, TextStringType, QColor(255, 255, 0), "abc"}};
+        for (int i = 0; i < 3; ++i) {
+            auto* button = new QToolButton(mTypeBar);
+            button->setFocusPolicy(Qt::NoFocus);
+            button->setText(QString::fromLatin1(types[i].label));
+            button->setGeometry(i * TypeButtonWidth, 0, TypeButtonWidth, CellHeight);
+            button->setToolTip(TextOr(types[i].hint, {}).section(QLatin1Char('|'), -1));
+            button->setCheckable(true);
+            button->setProperty("mark", int(types[i].mark));
+            button->setStyleSheet(QStringLiteral("QToolButton { background: %1; color: black; border: 1px solid #555; }"
+                                                 "QToolButton:checked { border: 3px solid white; }")
+                                      .arg(types[i].colour.name()));
+            const char mark = types[i].mark;
+            connect(button, &QToolButton::clicked, this, [this, mark] {
+                mTypeFromStore = false;
+                SetTextType(mark);
+            });
+        }
+        mTypeBar->show();
+        connect(mTextEditor, &QLineEdit::textChanged, this, [this] {
+            // The stored type holds while the text stands; typed over, the type follows the
+            // new text (a real stays a real while it is a number).
+            if (std::exchange(mTypeFromStore, false) && mTextType != language::MarkReal)
+                mTextType = 0;
+            SetTextType(mTextType);
         });
+        SetTextType(mTextType);
     }
     mTextEditor->show();
     mTextEditor->setFocus();
     return true;
+}
+
+void tProgramGrid::SetTextType(char mark)
+{
+    mTextType = mark;
+    if (!mTextEditor)
+        return;
+    mTextEditor->setStyleSheet(
+        EditorStyle(LiteralColour(mTextEditor->text(), mTextType, StoredToColour(mOptions.commandColor))));
+    // The button of the type the literal would get is shown pressed.
+    const char now = LiteralText(mTextEditor->text(), mTextType).front();
+    if (mTypeBar)
+        for (QToolButton* button : mTypeBar->findChildren<QToolButton*>())
+            button->setChecked(button->property("mark").toInt() == now);
+}
+
+void tProgramGrid::CycleTextType(int step)
+{
+    if (!mTextEditor)
+        return;
+    static constexpr char Order[] = {language::MarkInteger, language::MarkReal, language::MarkString};
+    const char now = LiteralText(mTextEditor->text(), mTextType).front();
+    int i = 0;
+    while (i < 3 && Order[i] != now)
+        ++i;
+    // A type the text cannot take is passed over (a word is no number).
+    for (int tries = 0; tries < 3; ++tries) {
+        i = (i + step + 3) % 3;
+        if (LiteralText(mTextEditor->text(), Order[i]).front() == Order[i])
+            break;
+    }
+    mTypeFromStore = false;
+    SetTextType(Order[i]);
 }
 
 void tProgramGrid::FinishTextEdit(bool accept)
@@ -730,6 +816,11 @@ void tProgramGrid::FinishTextEdit(bool accept)
     const QString typed = editor->text();
     editor->hide();
     editor->deleteLater();
+    if (mTypeBar) {
+        mTypeBar->hide();
+        mTypeBar->deleteLater();
+        mTypeBar = nullptr;
+    }
     const int index = mTextIndex;
     const bool wasNew = mTextIsNew;
     mTextIndex = -1;
@@ -740,7 +831,7 @@ void tProgramGrid::FinishTextEdit(bool accept)
     if (!language::IsPayload(code))
         return;
     if (accept) {
-        const QByteArray text = (language::IsLiteral(code) ? LiteralText(typed) : ToCp1250(typed)).left(255);
+        const QByteArray text = (language::IsLiteral(code) ? LiteralText(typed, mTextType) : ToCp1250(typed)).left(255);
         const int key = language::TextKeyOf(code);
         if (wasNew) {
             // The drop that brought the element stays the change that undo takes back.
@@ -803,8 +894,13 @@ bool tProgramGrid::eventFilter(QObject* watched, QEvent* event)
         }
     }
     if (watched == mTextEditor) {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        const int key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event)->key() : 0;
+        if (key == Qt::Key_Escape) {
             FinishTextEdit(false);
+            return true;
+        }
+        if ((key == Qt::Key_Up || key == Qt::Key_Down) && mTypeBar) {
+            CycleTextType(key == Qt::Key_Down ? 1 : -1);
             return true;
         }
         if (event->type() == QEvent::FocusOut) {

@@ -91,7 +91,8 @@ public:
     // The variants a new element offers, empty for most. `replaces` tells that the element
     // itself is not kept and the variant takes its place.
     static std::vector<language::tElementCode> VariantsOf(language::tElementCode code, bool* replaces = nullptr);
-    // Opens the text editor on a comment or literal; false for any other element.
+    // Opens the text editor on a comment or literal; false for any other element. A literal
+    // gets three type buttons beside it (integer, real, string; Up and Down cycle them).
     bool EditText(int index);
     // What the font dialog of a dropped font element gave: a face, a size in points, style
     // letters (B, I, U, S) and a colour (white is left out of the program).
@@ -216,6 +217,9 @@ private:
     QLineEdit* mTextEditor = nullptr;
     int mTextIndex = -1;       // the element being edited
     bool mTextIsNew = false;   // inserted just for this edit: Esc takes it away again
+    char mTextType = 0;        // the literal's chosen type mark, 0 to follow the text
+    bool mTypeFromStore = false;  // mTextType is the stored one, not the user's choice
+    QWidget* mTypeBar = nullptr;  // the literal editor's three type buttons
     editor::tDropTarget mChooserTarget;  // where the chosen variant goes
     bool mChooserReplaces = false;
     mutable QHash<int, QImage> mBankImages;
@@ -247,6 +251,9 @@ private:
     void OpenChooser(int index, bool replaces, const std::vector<language::tElementCode>& variants);
     void CloseChooser();
     void FinishTextEdit(bool accept);
+    // The type a literal being typed takes: a mark, or 0 to follow the text.
+    void SetTextType(char mark);
+    void CycleTextType(int step);
     bool FinishCarry(QPoint pos, bool copy);
     // Puts down what is carried at a viewport point (outside the viewport: see SetOutsideDrop).
     bool PutDown(QPoint pos, bool copy);

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace kortie;
@@ -585,6 +586,50 @@ TEST_F(ProgramGrid, NewLiteralAndCommentAreTypedInPlace)
         EXPECT_EQ(program.Texts().TextOf(language::TextKeyOf(literal)), c.stored) << c.typed.toStdString();
     }
 
+    // The type buttons (and Up and Down) choose the type: a number kept as a string, a whole
+    // number as a real; a word cannot be a number, so Down passes over the number types.
+    const struct {
+        QString typed;
+        int button;  // 0 integer, 1 real, 2 string; -1: Down pressed once
+        QByteArray stored;
+    } typed[] = {{QStringLiteral("12"), 2, "\"12"}, {QStringLiteral("12"), 1, ".12"}, {QStringLiteral("kot"), -1, "\"kot"},
+                 {QStringLiteral("7"), -1, ".7"}};
+    const auto typeButtons = [&] {
+        QList<QToolButton*> shown;
+        for (QToolButton* b : grid.viewport()->findChildren<QToolButton*>())
+            if (b->isVisibleTo(grid.viewport()))
+                shown << b;
+        return shown;
+    };
+    for (const auto& c : typed) {
+        grid.SetCursor(1);
+        Key(&grid, Qt::Key_F2);
+        ASSERT_NE(grid.TextEditor(), nullptr);
+        grid.TextEditor()->setText(c.typed);
+        const QList<QToolButton*> buttons = typeButtons();
+        ASSERT_EQ(buttons.size(), 3);
+        if (c.button >= 0)
+            buttons[c.button]->click();
+        else
+            Key(grid.TextEditor(), Qt::Key_Down);
+        Key(grid.TextEditor(), Qt::Key_Return);
+        EXPECT_EQ(program.Texts().TextOf(language::TextKeyOf(literal)), c.stored) << c.typed.toStdString();
+    }
+    // Opened and closed without typing, a string of digits stays a string.
+    grid.SetCursor(1);
+    Key(&grid, Qt::Key_F2);
+    grid.TextEditor()->setText(QStringLiteral("5"));
+    typeButtons()[2]->click();
+    Key(grid.TextEditor(), Qt::Key_Return);
+    grid.SetCursor(1);
+    Key(&grid, Qt::Key_F2);
+    Key(grid.TextEditor(), Qt::Key_Return);
+    EXPECT_EQ(program.Texts().TextOf(language::TextKeyOf(literal)), QByteArray("\"5"));
+    grid.SetCursor(1);
+    Key(&grid, Qt::Key_F2);
+    grid.TextEditor()->setText(QStringLiteral("-7"));
+    Key(grid.TextEditor(), Qt::Key_Return);
+
     // A new comment left with Esc is taken away again; an edited one keeps its old text.
     ASSERT_TRUE(DropNew(grid, 200124, RightHalf(grid, 1)));
     ASSERT_NE(grid.TextEditor(), nullptr);
@@ -600,7 +645,7 @@ TEST_F(ProgramGrid, NewLiteralAndCommentAreTypedInPlace)
     EXPECT_EQ(program.Texts().TextOf(language::TextKeyOf(literal)), QByteArray("0-7"));
     // Undo takes back the last text typed, and nothing brings back the comment left with Esc.
     Key(&grid, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(program.Texts().TextOf(language::TextKeyOf(literal)), QByteArray("\"dom"));
+    EXPECT_EQ(program.Texts().TextOf(language::TextKeyOf(literal)), QByteArray("\"5"));
     Key(&grid, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(program.Count(), 2);
 }
