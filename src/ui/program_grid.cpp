@@ -1198,10 +1198,12 @@ void tProgramGrid::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton)
         return;
     mPanelOnRelease = false;
+    mReleaseDone = false;
     mInsertAt.reset();
     if (mCarry.held) {
-        // The second click puts down what the first one picked up.
+        // The second click puts down what the first one picked up; its release does nothing more.
         const bool copy = mCarry.copy || (event->modifiers() & Qt::ControlModifier) || event->button() == Qt::RightButton;
+        mReleaseDone = true;
         PutDown(pos, copy);
         return;
     }
@@ -1314,6 +1316,8 @@ void tProgramGrid::mouseReleaseEvent(QMouseEvent* event)
         viewport()->update();
         return;
     }
+    if (std::exchange(mReleaseDone, false) && mCarry.kind == tCarryKind::None)
+        return;
     if (std::exchange(mPanelOnRelease, false) && event->button() == Qt::LeftButton && mCarry.kind == tCarryKind::None) {
         Q_EMIT PanelRequested(event->globalPosition().toPoint());
         return;

@@ -208,6 +208,7 @@ private:
     tSelectMode mSelectMode = tSelectMode::None;
     bool mSelectRows = false;  // the selection drag in progress snaps to whole lines
     bool mPanelOnRelease = false;  // a left press on empty space with no block
+    bool mReleaseDone = false;     // the press put something down: its release is spent
     std::optional<editor::tDropTarget> mInsertAt;  // where the insert menu's next choice goes
     std::optional<editor::tDropTarget> mDropShown;  // where an outside drag would land
     QWidget* mChooser = nullptr;

@@ -303,6 +303,14 @@ TEST_F(ProgramGrid, MouseDragMovesCtrlCopiesEscCancelsOutsideDeletes)
     Key(&grid, Qt::Key_Z, Qt::ControlModifier);
     const std::vector<tElementCode> before = {TurnRight, Step, TurnLeft, TurnLeft};
     EXPECT_EQ(Elements(program), before);
+    // Put down with the right button, it is a copy, and that click opens no menu.
+    Click(vp, grid.CellRect(1).center());
+    Mouse(vp, QEvent::MouseButtonPress, RightHalf(grid, 3), Qt::RightButton, Qt::RightButton);
+    Mouse(vp, QEvent::MouseButtonRelease, RightHalf(grid, 3), Qt::RightButton, Qt::NoButton);
+    EXPECT_EQ(Elements(program), (std::vector<tElementCode>{TurnRight, Step, TurnLeft, TurnLeft, Step}));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    Key(&grid, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Elements(program), before);
     Click(vp, grid.CellRect(2).center());
     Key(&grid, Qt::Key_Escape);
     EXPECT_FALSE(grid.IsCarrying());
