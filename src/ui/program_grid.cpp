@@ -1969,6 +1969,16 @@ void tProgramGrid::paintEvent(QPaintEvent*)
     std::optional<tDropTarget> target = mDropShown;
     if ((mCarry.dragging || mCarry.held) && viewport()->rect().contains(mCarry.pos))
         target = DropTargetAt(mCarry.pos, mCarry.code);
+    if (mCarry.kind == tCarryKind::Block && (mCarry.dragging || mCarry.held) && viewport()->rect().contains(mCarry.pos)) {
+        // The carried block's outline follows the mouse.
+        const editor::tBlock block = mEdit->Block();
+        QRect outline;
+        for (int i = block.start; i < block.end && i < mLayout.ElementCount(); ++i)
+            outline |= CellRect(i);
+        p.setPen(QPen(QColor(255, 255, 255), 1, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(outline.translated(mCarry.pos - mCarry.pressPos).adjusted(0, 0, -1, -1));
+    }
     if (target) {
         QRect at = InsertionRect(target->index);
         if (target->lineEnd)
