@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/paths.h"
 #include "base/text.h"
+#include "editor/clipboard_codec.h"
 #include "formats/program_file.h"
 #include "formats/project_archive.h"
 #include "formats/scene_file.h"
@@ -22,6 +23,7 @@
 #include "ui/tool_icons.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDir>
@@ -31,6 +33,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -350,14 +353,25 @@ void tMainWindow::BuildActions()
         program->addAction(Action(TextLeave, TextQuitHint, ToolIcon(tToolIcon::Exit), {}, [this] { close(); }));
         auto* edit = new QMenu(Text(TextEditMenu), this);
         tProgramGrid* grid = mProgramming->Grid();
-        edit->addAction(Action(TextUndo, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_Z), [grid] { grid->Undo(); }));
+        mEditActions.undo = Action(TextUndo, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_Z), [grid] { grid->Undo(); });
+        edit->addAction(mEditActions.undo);
         edit->addAction(Action(TextSelectBlock, 0, {}, {}, [grid] { grid->ArmBlockSelect(false); }));
         edit->addAction(Action(TextSelectRows, 0, {}, {}, [grid] { grid->ArmBlockSelect(true); }));
-        edit->addAction(Action(TextSelectAll, 0, {}, {}, [grid] { grid->SelectAll(); }));
-        edit->addAction(Action(TextCut, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_X), [grid] { grid->Cut(); }));
-        edit->addAction(Action(TextCopy, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_C), [grid] { grid->Copy(); }));
-        edit->addAction(Action(TextPaste, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_V), [grid] { grid->Paste(); }));
-        edit->addAction(Action(TextDelete, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_Delete), [grid] { grid->DeleteSelection(); }));
+        mEditActions.selectAll = Action(TextSelectAll, 0, {}, {}, [grid] { grid->SelectAll(); });
+        mEditActions.cut = Action(TextCut, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_X), [grid] { grid->Cut(); });
+        mEditActions.copy = Action(TextCopy, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_C), [grid] { grid->Copy(); });
+        mEditActions.paste = Action(TextPaste, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_V), [grid] { grid->Paste(); });
+        mEditActions.remove =
+            Action(TextDelete, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_Delete), [grid] { grid->DeleteSelection(); });
+        edit->addActions({mEditActions.selectAll, mEditActions.cut, mEditActions.copy, mEditActions.paste,
+                          mEditActions.remove});
+        // What the Edit menu offers follows the program, the block and the clipboard.
+        connect(edit, &QMenu::aboutToShow, this, &tMainWindow::UpdateEditActions);
+        connect(grid, &tProgramGrid::SelectionChanged, this, &tMainWindow::UpdateEditActions);
+        connect(grid, &tProgramGrid::Modified, this, &tMainWindow::UpdateEditActions);
+        connect(grid, &tProgramGrid::CursorMoved, this, &tMainWindow::UpdateEditActions);
+        if (QClipboard* clipboard = QGuiApplication::clipboard())
+            connect(clipboard, &QClipboard::dataChanged, this, &tMainWindow::UpdateEditActions);
         edit->addSeparator();
         QAction* files = Action(TextFilesTable, 0, ToolIcon(tToolIcon::Table), {}, [this] { EditTable(false); });
         QAction* areas = Action(TextAreasTable, 0, ToolIcon(tToolIcon::Areas), {}, [this] { EditTable(true); });
@@ -771,6 +785,26 @@ void tMainWindow::EditOptions()
 void tMainWindow::ShowHelp(const QString& topic)
 {
     tHelpWindow::ShowTopic(this, topic);
+}
+
+void tMainWindow::UpdateEditActions()
+{
+    if (!mEditActions.undo)
+        return;
+    tProgramGrid* grid = mProgramming->Grid();
+    const editor::tProgramEdit* edit = grid->Edit();
+    const int count = edit ? edit->Program().Count() : 0;
+    const bool block = edit && !edit->Block().IsEmpty();
+    // Without a block, cut, copy and delete take the element after the cursor.
+    const bool something = block || grid->Cursor() < count;
+    mEditActions.undo->setEnabled(grid->CanUndo());
+    mEditActions.cut->setEnabled(something);
+    mEditActions.copy->setEnabled(something);
+    mEditActions.remove->setEnabled(something);
+    mEditActions.selectAll->setEnabled(count > 0 && !(edit->Block() == editor::tBlock{0, count}));
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* mime = clipboard ? clipboard->mimeData() : nullptr;
+    mEditActions.paste->setEnabled(edit && mime && editor::HoldsBlock(*mime));
 }
 
 void tMainWindow::PickIntoProgram(bool special, world::tElementCode at)

@@ -129,6 +129,14 @@ private:
     QList<QAction*> mHistoryActions;
     QMenu* mProgramMenu = nullptr;
     QAction* mCommandsAction = nullptr;
+    struct {
+        QAction* undo = nullptr;
+        QAction* selectAll = nullptr;
+        QAction* cut = nullptr;
+        QAction* copy = nullptr;
+        QAction* paste = nullptr;
+        QAction* remove = nullptr;
+    } mEditActions;                      // the programming page's Edit menu
     QAction* mItemsAction = nullptr;     // the programming page's pickers
     QAction* mKeysAction = nullptr;
     QAction* mProgramHelpAction = nullptr;
@@ -162,6 +170,8 @@ private:
     // The item picker (items) or the special banks' picker, opened at the bank of `at`; the
     // element taken there goes to the program grid, which carries it to where it belongs.
     void PickIntoProgram(bool special, world::tElementCode at);
+    // Enables the Edit menu's commands by what they would act on.
+    void UpdateEditActions();
     // What the grid puts down outside itself: on the help button the element's help, on a
     // picker button the picker at the element's bank. True when taken there.
     bool DropOnProgrammingTools(QPoint global, world::tElementCode code);

@@ -284,6 +284,7 @@ void tProgramGrid::SetProgram(editor::tProgramEdit* edit, world::tBankTable* ban
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     viewport()->update();
+    Q_EMIT SelectionChanged(mEdit && !mEdit->Block().IsEmpty());
 }
 
 void tProgramGrid::SetOptions(const editor::tOptions& options)
@@ -949,6 +950,11 @@ bool tProgramGrid::InsertAtCursor(tElementCode code)
     if (stepBack == 0)
         AfterNewElement(mCursor - 1, code, false);
     return true;
+}
+
+bool tProgramGrid::CanUndo() const
+{
+    return mEdit && (mEdit->Undo().CanUndo() || !mEdit->BlockUndo().IsEmpty() || mEdit->TextUndo().valid);
 }
 
 bool tProgramGrid::Undo()

@@ -133,6 +133,8 @@ public Q_SLOTS:
     // Forgets the place the insert menu named, when its panel or picker gave nothing.
     void CancelInsert() { mInsertAt.reset(); }
     bool Undo();
+    // Whether Undo has anything to take back.
+    bool CanUndo() const;
     bool Copy();
     bool Cut();
     bool Paste();

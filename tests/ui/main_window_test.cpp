@@ -206,6 +206,40 @@ TEST(MainWindow, AnElementPutDownOnTheHelpOrAPickerButtonOpensItsHelpOrItsBank)
     EXPECT_TRUE(helpPage.contains(step.page) && helpPage.endsWith(step.anchor)) << helpPage.toStdString();
 }
 
+TEST(MainWindow, TheEditMenuOffersWhatWouldActOnSomething)
+{
+    QTemporaryDir dir;
+    const QString path = WriteProgram(QDir(dir.path()), QStringLiteral("menu"), QStringLiteral("step left"));
+    tWindow w;
+    ASSERT_TRUE(w.window.OpenProgramFile(path));
+    w.window.SetPage(tMainWindow::ProgrammingPage);
+    w.window.show();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    const auto action = [&](const QString& text) -> QAction* {
+        for (QAction* a : w.window.findChildren<QAction*>())
+            if (a->text() == text)
+                return a;
+        return nullptr;
+    };
+    QAction* undo = action(QStringLiteral("&Cofnij"));
+    QAction* cut = action(QStringLiteral("&Wytnij"));
+    QAction* all = action(QStringLiteral("Wybierz wsz&ystko"));
+    ASSERT_TRUE(undo && cut && all);
+    auto* grid = w.window.findChild<ui::tProgramGrid*>();
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_TRUE(cut->isEnabled() && all->isEnabled());  // the element after the cursor
+    grid->SelectAll();
+    EXPECT_FALSE(all->isEnabled());
+    cut->trigger();
+    EXPECT_EQ(w.window.Program().Count(), 0);
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_FALSE(cut->isEnabled() || all->isEnabled());
+    undo->trigger();
+    EXPECT_EQ(w.window.Program().Count(), 2);
+    EXPECT_FALSE(undo->isEnabled());
+}
+
 TEST(MainWindow, AHandOverOpensTheOtherFileInThisWindow)
 {
     QTemporaryDir dir;
