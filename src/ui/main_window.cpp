@@ -200,6 +200,7 @@ tMainWindow::tMainWindow(std::unique_ptr<platform::tSoundPlayer> player, QWidget
     mShortHint->setMinimumWidth(140);
 
     BuildActions();
+    LevelChanged();
     mProgramming->Show(mProgram);
     connect(&mScene, &shell::tSceneDocument::NameChanged, this, &tMainWindow::UpdateTitle);
     connect(&mScene, &shell::tSceneDocument::ModifiedChanged, this, &tMainWindow::UpdateTitle);
@@ -375,6 +376,7 @@ void tMainWindow::BuildActions()
         edit->addSeparator();
         QAction* files = Action(TextFilesTable, 0, ToolIcon(tToolIcon::Table), {}, [this] { EditTable(false); });
         QAction* areas = Action(TextAreasTable, 0, ToolIcon(tToolIcon::Areas), {}, [this] { EditTable(true); });
+        mTableActions = {files, areas};
         edit->addAction(files);
         edit->addAction(areas);
         auto* options = new QMenu(Text(TextOptionsMenu), this);
@@ -427,6 +429,18 @@ void tMainWindow::SetLevel(int level)
         return;
     mLevel = std::clamp(level, 0, 1);
     mProgramming->SetLevel(mLevel);
+    LevelChanged();
+}
+
+void tMainWindow::LevelChanged()
+{
+    // The tables of files and areas belong to the advanced level; the pop-up panel offers
+    // more than the strip only at the novice level.
+    for (QAction* action : mTableActions)
+        if (action)
+            action->setEnabled(mLevel >= 1);
+    if (mCommandsAction)
+        mCommandsAction->setEnabled(mLevel == 0);
 }
 
 bool tMainWindow::SetPage(int page)
@@ -945,6 +959,7 @@ void tMainWindow::ApplySettings(const shell::tAppSettings& settings)
     mProgramming->SetOptions(mOptions);
     mLevel = settings.level;
     mProgramming->SetLevel(mLevel);
+    LevelChanged();
     mConjuring->SoundAction()->setChecked(settings.options.kortieSounds);
     mHistory = settings.history;
     mHistoryCount = settings.historyCount;

@@ -137,6 +137,7 @@ private:
         QAction* paste = nullptr;
         QAction* remove = nullptr;
     } mEditActions;                      // the programming page's Edit menu
+    std::array<QAction*, 2> mTableActions{};  // the tables of files and of areas
     QAction* mItemsAction = nullptr;     // the programming page's pickers
     QAction* mKeysAction = nullptr;
     QAction* mProgramHelpAction = nullptr;
@@ -172,6 +173,8 @@ private:
     void PickIntoProgram(bool special, world::tElementCode at);
     // Enables the Edit menu's commands by what they would act on.
     void UpdateEditActions();
+    // Enables what the user level offers.
+    void LevelChanged();
     // What the grid puts down outside itself: on the help button the element's help, on a
     // picker button the picker at the element's bank. True when taken there.
     bool DropOnProgrammingTools(QPoint global, world::tElementCode code);

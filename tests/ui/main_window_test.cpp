@@ -206,7 +206,7 @@ TEST(MainWindow, AnElementPutDownOnTheHelpOrAPickerButtonOpensItsHelpOrItsBank)
     EXPECT_TRUE(helpPage.contains(step.page) && helpPage.endsWith(step.anchor)) << helpPage.toStdString();
 }
 
-TEST(MainWindow, TheEditMenuOffersWhatWouldActOnSomething)
+TEST(MainWindow, TheEditMenuAndTheLevelOfferWhatWouldActOnSomething)
 {
     QTemporaryDir dir;
     const QString path = WriteProgram(QDir(dir.path()), QStringLiteral("menu"), QStringLiteral("step left"));
@@ -238,6 +238,18 @@ TEST(MainWindow, TheEditMenuOffersWhatWouldActOnSomething)
     undo->trigger();
     EXPECT_EQ(w.window.Program().Count(), 2);
     EXPECT_FALSE(undo->isEnabled());
+
+    // The tables belong to the advanced level; the pop-up panel to the novice one.
+    QAction* files = action(QStringLiteral("Tablica &plików"));
+    QAction* commands = action(QStringLiteral("Polecenia"));
+    ASSERT_TRUE(files && commands);
+    EXPECT_FALSE(files->isEnabled());
+    EXPECT_TRUE(commands->isEnabled());
+    w.window.SetLevel(1);
+    EXPECT_TRUE(files->isEnabled());
+    EXPECT_FALSE(commands->isEnabled());
+    w.window.SetLevel(0);
+    EXPECT_FALSE(files->isEnabled());
 }
 
 TEST(MainWindow, AHandOverOpensTheOtherFileInThisWindow)
