@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,6 +24,7 @@ using language::tElementCode;
 namespace {
 
 constexpr int DragThreshold = 4;
+constexpr int TextHelpItem = 9827;  // "&Pomoc"
 constexpr int TextPanelName = 9986;
 
 constexpr std::array<std::array<tElementCode, tCommandPanel::Columns>, tCommandPanel::TableRows> Table = {{
@@ -171,6 +173,19 @@ void tCommandPanel::mouseMoveEvent(QMouseEvent* event)
 
 void tCommandPanel::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::RightButton) {
+        // The right button asks about a command: its help page.
+        const std::optional<QPoint> cell = CellAt(event->position().toPoint());
+        const language::tElementInfo* info = cell ? language::FindElement(CodeAt(cell->y(), cell->x())) : nullptr;
+        if (info && info->helpTopic) {
+            const QString topic = QString::fromLatin1(info->helpTopic);
+            auto* menu = new QMenu(this);
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->addAction(Text(TextHelpItem), this, [this, topic] { Q_EMIT HelpRequested(topic); });
+            menu->popup(event->globalPosition().toPoint());
+        }
+        return;
+    }
     if (!mPressed || event->button() != Qt::LeftButton)
         return;
     const std::optional<QPoint> cell = CellAt(event->position().toPoint());

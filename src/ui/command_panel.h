@@ -47,6 +47,8 @@ public:
 
 Q_SIGNALS:
     void ElementClicked(language::tElementCode code);
+    // The right button's menu asked for the help page of a command.
+    void HelpRequested(const QString& topic);
     // The description of the cell under the mouse (empty outside the table).
     void Hovered(const QString& description);
 

@@ -171,6 +171,7 @@ tMainWindow::tMainWindow(std::unique_ptr<platform::tSoundPlayer> player, QWidget
     });
     connect(mProgramming, &tProgrammingPage::StatusText, this, [this](const QString& s) { ShowStatus(s); });
     connect(mProgramming->Grid(), &tProgramGrid::HelpRequested, this, [this](const QString& topic) { ShowHelp(topic); });
+    connect(mProgramming, &tProgrammingPage::HelpRequested, this, [this](const QString& topic) { ShowHelp(topic); });
     connect(mProgramming->Grid(), &tProgramGrid::RunBlockRequested, this,
             [this](int start, int end) { StartProgram(start, end - 1); });
     connect(mProgramming->Grid(), &tProgramGrid::ShowBankRequested, this, [this](world::tElementCode code) {

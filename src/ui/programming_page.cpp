@@ -18,6 +18,7 @@ tProgrammingPage::tProgrammingPage(world::tBankTable& banks, QWidget* parent)
     layout->addWidget(mGrid, 1);
     connect(mPanel, &tCommandPanel::ElementClicked, mGrid, &tProgramGrid::TakeNewElement);
     connect(mPanel, &tCommandPanel::Hovered, this, &tProgrammingPage::StatusText);
+    connect(mPanel, &tCommandPanel::HelpRequested, this, &tProgrammingPage::HelpRequested);
     connect(mGrid, &tProgramGrid::StatusText, this, &tProgrammingPage::StatusText);
     connect(mGrid, &tProgramGrid::Modified, this, &tProgrammingPage::Modified);
 }

@@ -42,6 +42,8 @@ Q_SIGNALS:
     // The program changed in the grid.
     void Modified();
     void StatusText(const QString& text);
+    // A command's help, asked for on the panel.
+    void HelpRequested(const QString& topic);
 
 private:
     world::tBankTable& mBanks;

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QApplication>
+#include <QMenu>
 #include <gtest/gtest.h>
 
 using namespace kortie;
@@ -69,6 +71,28 @@ TEST(CommandPanel, ClickHandsOverTheCellsCodeOnlyWithinTheShownRows)
     Click(&panel, panel.CellRect(4, 0).center());
     Click(&panel, QPoint(700, 10));  // beside the table
     EXPECT_EQ(clicked, (std::vector<tElementCode>{200002, 200015, 200061}));
+}
+
+TEST(CommandPanel, TheRightButtonOffersACommandsHelp)
+{
+    ui::tCommandPanel panel;
+    panel.resize(624, 261);
+    panel.show();
+    QString topic;
+    QObject::connect(&panel, &ui::tCommandPanel::HelpRequested, [&](const QString& t) { topic = t; });
+    const QPoint at = panel.CellRect(0, 0).center();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), panel.mapToGlobal(QPointF(at)), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), panel.mapToGlobal(QPointF(at)), Qt::RightButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&panel, &press);
+    QCoreApplication::sendEvent(&panel, &release);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    menu->actions().front()->trigger();
+    menu->close();
+    EXPECT_EQ(topic, QString::fromLatin1(language::FindElement(200001)->helpTopic));
 }
 
 TEST(CommandPanel, PanelPicturesAndDescriptions)
