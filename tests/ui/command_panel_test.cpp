@@ -1,11 +1,12 @@
-// The command panel: what each level shows, what a click hands over, and the tool tips.
+// The command panel: what each level shows, what a click hands over, the tool tips and
+// the right button's help.
 #include "language/element_catalogue.h"
 #include "ui/command_panel.h"
 
-#include <QCoreApplication>
-#include <QMouseEvent>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 using namespace kortie;
