@@ -1,5 +1,6 @@
 #include "shell/item_picker_model.h"
 
+#include "language/element_codes.h"
 #include "world/element_pictures.h"
 
 #include <algorithm>
@@ -70,12 +71,15 @@ tTabKind tItemPickerModel::KindOfBank(int bank)
 {
     if (bank == KeyBank)
         return tTabKind::Keys;
-    if (bank >= 202 && bank <= 204)
-        return tTabKind::IntegerSymbols;
-    if (bank >= 205 && bank <= 208)
-        return tTabKind::RealSymbols;
-    if (bank >= 209 && bank <= 210)
-        return tTabKind::StringSymbols;
+    // Coloured by the type of their values, as literals are: the string constants of bank
+    // 208 are yellow with the other strings.
+    if (!language::IsSymbolBank(bank))
+        return tTabKind::Items;
+    switch (language::SymbolTypeOf(bank)) {
+    case language::tSymbolType::Integer: return tTabKind::IntegerSymbols;
+    case language::tSymbolType::Real: return tTabKind::RealSymbols;
+    case language::tSymbolType::String: return tTabKind::StringSymbols;
+    }
     return tTabKind::Items;
 }
 

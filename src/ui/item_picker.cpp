@@ -23,6 +23,16 @@ namespace kortie::ui {
 
 using world::tElementCode;
 
+namespace {
+
+enum : int {
+    TextSpecialKeys = 9955,   // the keys' help under the special banks
+    TextNumbered = 9956,      // "nr %1"
+    TextSpecialKinds = 9957,  // what banks 201..210 hold, "|" between them
+};
+
+}  // namespace
+
 tItemGrid::tItemGrid(shell::tItemPickerModel& model, QWidget* parent) : QWidget(parent), mModel(model)
 {
     setFocusPolicy(Qt::StrongFocus);
@@ -183,7 +193,7 @@ tItemPicker::tItemPicker(shell::tItemPickerModel& model, QWidget* parent) : QDia
     QFont big = mInfo->font();
     big.setPointSizeF(big.pointSizeF() * 1.2);
     mInfo->setFont(big);
-    auto* keys = new QLabel(Text(shell::TextPickerKeys), this);
+    auto* keys = new QLabel(Text(model.IsSpecial() ? TextSpecialKeys : shell::TextPickerKeys), this);
     keys->setEnabled(false);
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* take = buttons->addButton(Text(shell::TextPickerChoose), QDialogButtonBox::AcceptRole);
@@ -259,9 +269,16 @@ void tItemPicker::ShowInfo(tElementCode code)
         mInfo->clear();
         return;
     }
+    // What the element is (a key, or a constant, drawer or basket of a type) with its number,
+    // and the name the program gave it.
+    const int bank = world::BankOf(code);
     QString text = language::ElementDescription(code);
-    if (text.isEmpty() && mNames)
-        text = FromCp1250(mNames(code)).trimmed();
+    if (text.isEmpty() && bank >= 201 && bank <= 210)
+        text = Text(TextSpecialKinds).section(QLatin1Char('|'), bank - 201, bank - 201) + QLatin1Char(' ')
+               + Text(TextNumbered).arg(world::IndexOf(code) + 1);
+    const QString name = mNames ? FromCp1250(mNames(code)).trimmed() : QString();
+    if (!name.isEmpty())
+        text = text.isEmpty() ? name : text + QStringLiteral(": ") + name;
     mInfo->setText(text.isEmpty() ? QString::number(code) : text);
 }
 

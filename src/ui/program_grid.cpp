@@ -1987,8 +1987,11 @@ void tProgramGrid::paintEvent(QPaintEvent*)
     }
     if (target) {
         QRect at = InsertionRect(target->index);
-        if (target->lineEnd)
-            at = QRect(-mLeftColumn * CellWidth - 2, at.bottom() + 1, 4, CellHeight);
+        if (target->lineEnd) {
+            // A new line: the bar stands at the start of the line below, with a foot along it.
+            at = QRect(-mLeftColumn * CellWidth, at.bottom() + 1, 4, CellHeight);
+            p.fillRect(QRect(at.left(), at.bottom() - 2, CellWidth, 3), QColor(0, 255, 0));
+        }
         p.fillRect(at.adjusted(-1, 0, 1, 0), QColor(0, 255, 0));
     }
 }

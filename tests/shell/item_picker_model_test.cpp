@@ -91,7 +91,7 @@ TEST(ItemPickerModel, EachKindOffersItsBanksUnderItsLabels)
     } tabs[] = {
         {201, "Spec1", tTabKind::Keys},           {202, "Spec2", tTabKind::IntegerSymbols},
         {204, "Spec4", tTabKind::IntegerSymbols}, {205, "Spec5", tTabKind::RealSymbols},
-        {208, "Spec8", tTabKind::RealSymbols},    {209, "Spec9", tTabKind::StringSymbols},
+        {208, "Spec8", tTabKind::StringSymbols},    {209, "Spec9", tTabKind::StringSymbols},
         {210, "Spec10", tTabKind::StringSymbols},
     };
     for (const auto& t : tabs) {

@@ -87,8 +87,8 @@ TEST(SpecialPicker, ShowsTheSpecialBanksInKindColoursAndTakesAClickedKey)
     EXPECT_EQ(picker.Tabs()->tabText(9), QStringLiteral("Spec10"));
     EXPECT_EQ(picker.Tabs()->currentIndex(), 0);
 
-    // Each tab is filled with its kind's colour: keys the button face, then aqua, green
-    // (banks 205..208) and yellow.
+    // Each tab is filled with its type's colour: keys the button face, then aqua, green and
+    // yellow, as literals of those types are.
     const QImage tabs = picker.Tabs()->grab().toImage();
     const struct {
         int tab;
@@ -97,7 +97,8 @@ TEST(SpecialPicker, ShowsTheSpecialBanksInKindColoursAndTakesAClickedKey)
                    {1, QColor(0, 255, 255)},
                    {3, QColor(0, 255, 255)},
                    {4, QColor(0, 170, 0)},
-                   {7, QColor(0, 170, 0)},
+                   {6, QColor(0, 170, 0)},
+                   {7, QColor(255, 255, 0)},
                    {8, QColor(255, 255, 0)},
                    {9, QColor(255, 255, 0)}};
     const qreal ratio = tabs.devicePixelRatio();
@@ -132,7 +133,7 @@ TEST(SpecialPicker, SymbolsCarryTheNamesTheHostGives)
     picker.show();
     const QRect cell = picker.Grid()->CellRect(QPoint(0, 0));
     const QImage nameless = picker.Grid()->grab(cell).toImage();
-    EXPECT_EQ(picker.InfoText(), QStringLiteral("203001"));
+    EXPECT_EQ(picker.InfoText(), QStringLiteral("szuflada całkowita nr 1"));
 
     picker.SetSymbolNames([](world::tElementCode code) {
         return code == 203001 ? QByteArray("Wynik") : QByteArray();
@@ -148,7 +149,7 @@ TEST(SpecialPicker, SymbolsCarryTheNamesTheHostGives)
         return code == 203001 ? QByteArray("Wynik") : QByteArray();
     });
     EXPECT_EQ(picker.Grid()->grab(next).toImage(), plainNext);
-    EXPECT_EQ(picker.InfoText(), QStringLiteral("Wynik"));
+    EXPECT_EQ(picker.InfoText(), QStringLiteral("szuflada całkowita nr 1: Wynik"));
 }
 
 }  // namespace
