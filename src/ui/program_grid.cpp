@@ -77,13 +77,13 @@ enum : int {
     TextHelpItem = 9827,
     TextEditItem = 9796,
     TextShowBank = 9947,
-    TextIntegerType = 9952,
-    TextRealType = 9953,
-    TextStringType = 9954,
     TextInsertCommand = 9948,
     TextInsertKey = 9949,
     TextInsertSymbol = 9950,
     TextInsertItem = 9951,
+    TextIntegerType = 9952,
+    TextRealType = 9953,
+    TextStringType = 9954,
 };
 
 QColor StoredToColour(int32_t stored)
