@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -54,6 +55,8 @@ tCommandPanel::tCommandPanel(QWidget* parent) : QWidget(parent)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Reached with Tab, so that a click on a command leaves the keyboard with the grid.
+    setFocusPolicy(Qt::TabFocus);
     setAccessibleName(TextOr(TextPanelName, QStringLiteral("Polecenia")));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
@@ -93,6 +96,7 @@ void tCommandPanel::SetLevel(int level)
     mLevel = clamped;
     mHover.reset();
     mPressed.reset();
+    mKeyCell.ry() = std::min(mKeyCell.y(), Rows() - 1);
     updateGeometry();
     update();
 }
@@ -141,6 +145,51 @@ void tCommandPanel::paintEvent(QPaintEvent*)
         p.setPen(QPen(QColor(0, 230, 0), 2));
         p.drawRect(CellRect(mHover->y(), mHover->x()).adjusted(1, 1, -1, -1));
     }
+    if (hasFocus()) {
+        // And a yellow one the command the keys are on.
+        p.setPen(QPen(QColor(255, 230, 0), 2, Qt::DashLine));
+        p.drawRect(CellRect(mKeyCell.y(), mKeyCell.x()).adjusted(2, 2, -2, -2));
+    }
+}
+
+void tCommandPanel::keyPressEvent(QKeyEvent* event)
+{
+    QPoint cell = mKeyCell;
+    switch (event->key()) {
+    case Qt::Key_Left: cell.rx() -= 1; break;
+    case Qt::Key_Right: cell.rx() += 1; break;
+    case Qt::Key_Up: cell.ry() -= 1; break;
+    case Qt::Key_Down: cell.ry() += 1; break;
+    case Qt::Key_Home: cell = {0, cell.y()}; break;
+    case Qt::Key_End: cell = {Columns - 1, cell.y()}; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (CodeAt(cell.y(), cell.x()) != EmptyCell)
+            Q_EMIT ElementClicked(CodeAt(cell.y(), cell.x()));
+        return;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    SetKeyCell(cell);
+}
+
+void tCommandPanel::SetKeyCell(QPoint cell)
+{
+    mKeyCell = QPoint(std::clamp(cell.x(), 0, Columns - 1), std::clamp(cell.y(), 0, Rows() - 1));
+    Q_EMIT Hovered(language::ElementDescription(CodeAt(mKeyCell.y(), mKeyCell.x())).section(QLatin1Char('|'), -1));
+    update();
+}
+
+void tCommandPanel::focusInEvent(QFocusEvent* event)
+{
+    SetKeyCell(mKeyCell);
+    QWidget::focusInEvent(event);
+}
+
+void tCommandPanel::focusOutEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void tCommandPanel::mousePressEvent(QMouseEvent* event)

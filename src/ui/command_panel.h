@@ -2,7 +2,8 @@
 // The novice level shows the first 2 rows, the advanced level all 9; the table itself never
 // changes. A cell is dragged onto the grid (as one new element, NewElementMimeType) or
 // clicked to hand its element to the grid, which carries it until a click puts it down; its
-// tool tip is the element's description.
+// tool tip is the element's description. From the keyboard (Tab), the arrows choose a command
+// and Enter or Space hands it over.
 //
 // Hosting it: new tCommandPanel(parent); SetLevel(tCommandPanel::Novice or Advanced);
 // connect ElementClicked to tProgramGrid::TakeNewElement and Hovered to the status line.
@@ -58,6 +59,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -65,8 +69,10 @@ private:
     std::optional<QPoint> mHover;    // column, row
     std::optional<QPoint> mPressed;
     QPoint mPressPos;
+    QPoint mKeyCell{0, 0};           // column, row: the command the arrow keys are on
 
     std::optional<QPoint> CellAt(QPoint pos) const;
+    void SetKeyCell(QPoint cell);
     void StartDrag(language::tElementCode code);
 };
 

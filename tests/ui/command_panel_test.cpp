@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
@@ -94,6 +95,25 @@ TEST(CommandPanel, TheRightButtonOffersACommandsHelp)
     menu->actions().front()->trigger();
     menu->close();
     EXPECT_EQ(topic, QString::fromLatin1(language::FindElement(200001)->helpTopic));
+}
+
+TEST(CommandPanel, TheArrowsChooseACommandAndEnterHandsItOver)
+{
+    ui::tCommandPanel panel;
+    panel.show();
+    std::vector<tElementCode> handed;
+    QObject::connect(&panel, &ui::tCommandPanel::ElementClicked, [&](tElementCode c) { handed.push_back(c); });
+    const auto key = [&](int k) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+        QCoreApplication::sendEvent(&panel, &press);
+    };
+    for (int k : {Qt::Key_Right, Qt::Key_Return, Qt::Key_Down, Qt::Key_Down, Qt::Key_End, Qt::Key_Space})
+        key(k);
+    // The novice strip has two rows: the second Down stays on row 1.
+    EXPECT_EQ(handed, (std::vector<tElementCode>{200002, 200015}));
+    for (int k : {Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Up, Qt::Key_Up, Qt::Key_Home, Qt::Key_Return})
+        key(k);
+    EXPECT_EQ(handed.back(), 200001);
 }
 
 TEST(CommandPanel, PanelPicturesAndDescriptions)
