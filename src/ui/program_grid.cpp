@@ -1346,12 +1346,8 @@ void tProgramGrid::mouseReleaseEvent(QMouseEvent* event)
         }
         // A click without a drag picks the element (or the block) up: it follows the mouse
         // until the next click puts it down. The cursor goes in front of it.
-        if (mCarry.kind == tCarryKind::Element) {
-            const int from = mCarry.from;
-            const tCarry carry = mCarry;
-            SetCursorInternal(from, false);
-            mCarry = carry;
-        }
+        if (mCarry.kind == tCarryKind::Element)
+            SetCursorInternal(mCarry.from, false);
         mCarry.held = true;
         FollowMouse(true);
         UpdateCarryPosition(viewport()->mapToGlobal(pos));
@@ -1375,30 +1371,26 @@ void tProgramGrid::TakeNewElement(tElementCode code)
     mSelectMode = tSelectMode::None;
     mEdit->ClearBlock();
     Q_EMIT SelectionChanged(false);
-    mCarry.kind = tCarryKind::NewElement;
-    mCarry.code = code;
-    mCarry.held = true;
-    mCarry.copy = true;
-    mCarry.pos = mCarry.pressPos = viewport()->mapFromGlobal(QCursor::pos());
-    FollowMouse(true);
-    UpdateCarryPosition(QCursor::pos());
+    HoldNewElement(code, viewport()->mapFromGlobal(QCursor::pos()));
     setFocus(Qt::OtherFocusReason);
-    viewport()->update();
 }
 
-void tProgramGrid::HandOverClosingHalf(tElementCode code, QPoint pos)
+void tProgramGrid::HoldNewElement(tElementCode code, QPoint pos)
 {
-    const std::optional<editor::tPair> pair = editor::PairOf(code);
-    if (!pair)
-        return;
     ClearCarry();
     mCarry.kind = tCarryKind::NewElement;
-    mCarry.code = pair->close;
+    mCarry.code = code;
     mCarry.held = true;
     mCarry.copy = true;
     mCarry.pos = mCarry.pressPos = pos;
     FollowMouse(true);
     UpdateCarryPosition(viewport()->mapToGlobal(pos));
+}
+
+void tProgramGrid::HandOverClosingHalf(tElementCode code, QPoint pos)
+{
+    if (const std::optional<editor::tPair> pair = editor::PairOf(code))
+        HoldNewElement(pair->close, pos);
 }
 
 bool tProgramGrid::PutDown(QPoint pos, bool copy)

@@ -262,6 +262,8 @@ private:
     bool PutDown(QPoint pos, bool copy);
     // After the opening half of a pair went in, its closing half is held for the next click.
     void HandOverClosingHalf(language::tElementCode code, QPoint pos);
+    // A new element held at a viewport point until the next click.
+    void HoldNewElement(language::tElementCode code, QPoint pos);
     void CancelCarry();
     void ClearCarry();
     // Shows the held window and watches the whole application while something is carried.
