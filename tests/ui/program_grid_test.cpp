@@ -525,7 +525,17 @@ TEST_F(ProgramGrid, DroppedPairHandsOverItsClosingHalf)
     EXPECT_EQ(program.Count(), 4);
     EXPECT_EQ(program.ElementAt(3), language::ElBlockBegin);
 
-    // A click on the panel puts a pair in whole, the cursor between its halves.
+    // Taken from the panel by a click, a pair goes down by two more clicks, half by half.
+    grid.TakeNewElement(200212);
+    Click(grid.viewport(), LeftHalf(grid, 0));
+    EXPECT_TRUE(grid.IsCarrying());
+    Click(grid.viewport(), RightHalf(grid, 1));
+    EXPECT_FALSE(grid.IsCarrying());
+    EXPECT_EQ(Elements(program), (std::vector<tElementCode>{language::ElOpenParenthesis, Step,
+                                                             language::ElCloseParenthesis, language::ElBlockBegin,
+                                                             language::ElBlockEnd, language::ElBlockBegin}));
+
+    // Put in at the cursor from the keyboard, a pair goes in whole, the cursor between its halves.
     grid.SetCursor(0);
     grid.InsertAtCursor(200212);
     EXPECT_EQ(program.ElementAt(0), language::ElOpenParenthesis);
