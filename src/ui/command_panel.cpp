@@ -148,7 +148,7 @@ void tCommandPanel::paintEvent(QPaintEvent*)
     if (hasFocus()) {
         // And a yellow one the command the keys are on.
         p.setPen(QPen(QColor(255, 230, 0), 2, Qt::DashLine));
-        p.drawRect(CellRect(mKeyCell.y(), mKeyCell.x()).adjusted(2, 2, -2, -2));
+        p.drawRect(CellRect(mKeyCell.y(), mKeyCell.x()).adjusted(4, 4, -4, -4));
     }
 }
 

@@ -463,6 +463,9 @@ bool tMainWindow::SetPage(int page)
         mScene.LoadNumber(mScene.Name().number, &error);
     }
     mPages->setCurrentIndex(page);
+    // The keys go to the program grid first (the command panel is reached with Tab).
+    if (page == ProgrammingPage)
+        mProgramming->Grid()->setFocus(Qt::OtherFocusReason);
     menuBar()->clear();
     for (QMenu* menu : mMenus[size_t(page)])
         menuBar()->addMenu(menu);
