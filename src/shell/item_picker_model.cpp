@@ -1,5 +1,6 @@
 #include "shell/item_picker_model.h"
 
+#include "base/text.h"
 #include "language/element_codes.h"
 #include "world/element_pictures.h"
 
@@ -12,6 +13,7 @@ using world::tElementCode;
 namespace {
 
 constexpr int KeyBank = 201;
+constexpr int TextSpecialTab = 9958;  // the special banks' tab label, with its running number
 constexpr int FirstSymbolBank = 202;
 constexpr int LastSpecialBank = world::LastElementBank;  // 210
 constexpr int BanksPerFamily = 3;
@@ -56,7 +58,7 @@ QString tItemPickerModel::TabLabel(int tab) const
     if (tab < 0 || tab >= int(mOffered.size()))
         return {};
     if (IsSpecial())
-        return QStringLiteral("Spec") + QString::number(tab + 1);
+        return Text(TextSpecialTab).arg(tab + 1);
     return QString::number(mOffered[size_t(tab)]);
 }
 

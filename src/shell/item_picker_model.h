@@ -39,8 +39,8 @@ public:
     const std::vector<int>& OfferedBanks() const { return mOffered; }
     // The tab of a bank, or −1 when it is not offered.
     int TabOf(int bank) const;
-    // The bank number for items; "Spec" and the tab's running number 1..10 for the
-    // special banks. Empty for a tab that does not exist.
+    // The bank number for items; for the special banks, their tab name with its running
+    // number 1..10. Empty for a tab that does not exist.
     QString TabLabel(int tab) const;
     tTabKind TabKind(int tab) const;
     static tTabKind KindOfBank(int bank);
