@@ -868,6 +868,12 @@ bool tProgramGrid::eventFilter(QObject* watched, QEvent* event)
             auto* widget = qobject_cast<QWidget*>(watched);
             if (!mCarry.held || !widget || widget == this || isAncestorOf(widget))
                 break;
+            if (widget->window() != window()) {
+                // Another window (a dialog, the help, a pop-up): what is carried goes back
+                // and the click is that window's.
+                CancelCarry();
+                break;
+            }
             const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
             if (mCarry.kind == tCarryKind::NewElement) {
                 // Given up; the click goes on to what it was meant for (another command, a menu).

@@ -315,6 +315,14 @@ TEST_F(ProgramGrid, MouseDragMovesCtrlCopiesEscCancelsOutsideDeletes)
     Key(&grid, Qt::Key_Escape);
     EXPECT_FALSE(grid.IsCarrying());
     EXPECT_EQ(Elements(program), before);
+    // A click in another window (a dialog, the help) puts it back too, and is that window's.
+    QWidget dialog;
+    dialog.resize(60, 40);
+    dialog.show();
+    Click(vp, grid.CellRect(2).center());
+    Click(&dialog, QPoint(10, 10));
+    EXPECT_FALSE(grid.IsCarrying());
+    EXPECT_EQ(Elements(program), before);
 
     // Dragged out of the grid, a moved element is gone; undo brings it back.
     Drag(vp, grid.CellRect(1).center(), QPoint(vp->width() + 30, 10));
