@@ -90,15 +90,24 @@ tElementCode tCommandPanel::PictureCode(tElementCode code)
 
 void tCommandPanel::SetLevel(int level)
 {
-    const int clamped = level <= Novice ? Novice : Advanced;
-    if (clamped == mLevel)
-        return;
-    mLevel = clamped;
+    mLevel = level <= Novice ? Novice : Advanced;
     mHover.reset();
     mPressed.reset();
-    mKeyCell.ry() = std::min(mKeyCell.y(), Rows() - 1);
+    SetRows(LevelRows(mLevel));
+}
+
+bool tCommandPanel::SetRows(int n)
+{
+    n = std::clamp(n, 0, LevelRows(mLevel));
+    if (n == mRows)
+        return false;
+    mRows = n;
+    mHover.reset();
+    mKeyCell.ry() = std::clamp(mKeyCell.y(), 0, std::max(0, mRows - 1));
     updateGeometry();
     update();
+    Q_EMIT RowsChanged(mRows);
+    return true;
 }
 
 std::vector<tElementCode> tCommandPanel::ShownCodes() const
@@ -154,6 +163,10 @@ void tCommandPanel::paintEvent(QPaintEvent*)
 
 void tCommandPanel::keyPressEvent(QKeyEvent* event)
 {
+    if (Rows() == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
     QPoint cell = mKeyCell;
     switch (event->key()) {
     case Qt::Key_Left: cell.rx() -= 1; break;
@@ -175,6 +188,8 @@ void tCommandPanel::keyPressEvent(QKeyEvent* event)
 
 void tCommandPanel::SetKeyCell(QPoint cell)
 {
+    if (Rows() == 0)
+        return;
     mKeyCell = QPoint(std::clamp(cell.x(), 0, Columns - 1), std::clamp(cell.y(), 0, Rows() - 1));
     Q_EMIT Hovered(language::ElementDescription(CodeAt(mKeyCell.y(), mKeyCell.x())).section(QLatin1Char('|'), -1));
     update();

@@ -5,6 +5,8 @@
 // tool tip is the element's description. From the keyboard (Tab), the arrows choose a command
 // and Enter or Space hands it over.
 //
+// The strip may show fewer rows than its level offers (SetRows; the page's grip below it).
+//
 // Hosting it: new tCommandPanel(parent); SetLevel(tCommandPanel::Novice or Advanced);
 // connect ElementClicked to tProgramGrid::TakeNewElement and Hovered to the status line.
 #pragma once
@@ -37,8 +39,12 @@ public:
     static language::tElementCode PictureCode(language::tElementCode code);
 
     int Level() const { return mLevel; }
+    // Sets the level and shows all of its rows.
     void SetLevel(int level);
-    int Rows() const { return LevelRows(mLevel); }
+    // The rows shown, 0..the level's maximum (the strip can be made lower).
+    int Rows() const { return mRows; }
+    // Shows n rows, clamped to 0..the level's maximum; true when the height changed.
+    bool SetRows(int n);
     // The codes the panel shows, row by row.
     std::vector<language::tElementCode> ShownCodes() const;
     // The widget rectangle of a cell.
@@ -48,6 +54,7 @@ public:
 
 Q_SIGNALS:
     void ElementClicked(language::tElementCode code);
+    void RowsChanged(int rows);
     // The right button's menu asked for the help page of a command.
     void HelpRequested(const QString& topic);
     // The description of the cell under the mouse (empty outside the table).
@@ -66,6 +73,7 @@ protected:
 
 private:
     int mLevel = Novice;
+    int mRows = 2;
     std::optional<QPoint> mHover;    // column, row
     std::optional<QPoint> mPressed;
     QPoint mPressPos;

@@ -11,6 +11,7 @@
 #include "language/program_text.h"
 #include "shell/shell_texts.h"
 #include "ui/building_page.h"
+#include "ui/command_panel.h"
 #include "ui/conjuring_page.h"
 #include "ui/item_picker.h"
 #include "ui/options_dialog.h"
@@ -172,6 +173,7 @@ tMainWindow::tMainWindow(std::unique_ptr<platform::tSoundPlayer> player, QWidget
     connect(mProgramming, &tProgrammingPage::StatusText, this, [this](const QString& s) { ShowStatus(s); });
     connect(mProgramming->Grid(), &tProgramGrid::HelpRequested, this, [this](const QString& topic) { ShowHelp(topic); });
     connect(mProgramming, &tProgrammingPage::HelpRequested, this, [this](const QString& topic) { ShowHelp(topic); });
+    connect(mProgramming, &tProgrammingPage::PanelRowsChanged, this, [this] { LevelChanged(); });
     connect(mProgramming->Grid(), &tProgramGrid::RunBlockRequested, this,
             [this](int start, int end) { StartProgram(start, end - 1); });
     connect(mProgramming->Grid(), &tProgramGrid::ShowBankRequested, this, [this](world::tElementCode code) {
@@ -440,8 +442,10 @@ void tMainWindow::LevelChanged()
     for (QAction* action : mTableActions)
         if (action)
             action->setEnabled(mLevel >= 1);
+    // The pop-up panel offers what the strip does not show (at the novice level, the same
+    // two rows floating where they are wanted).
     if (mCommandsAction)
-        mCommandsAction->setEnabled(mLevel == 0);
+        mCommandsAction->setEnabled(mLevel == 0 || mProgramming->Panel()->Rows() < tCommandPanel::LevelRows(mLevel));
 }
 
 bool tMainWindow::SetPage(int page)
@@ -963,6 +967,7 @@ void tMainWindow::ApplySettings(const shell::tAppSettings& settings)
     mProgramming->SetOptions(mOptions);
     mLevel = settings.level;
     mProgramming->SetLevel(mLevel);
+    mProgramming->Panel()->SetRows(settings.commandPanelRows);
     LevelChanged();
     mConjuring->SoundAction()->setChecked(settings.options.kortieSounds);
     mHistory = settings.history;
@@ -979,6 +984,7 @@ void tMainWindow::StoreSettings(shell::tAppSettings& settings) const
 {
     settings.page = mPage;
     settings.level = mLevel;
+    settings.commandPanelRows = mProgramming->Panel()->Rows();
     settings.maximized = isMaximized();
     if (!isMaximized() && !isMinimized())
         settings.window = geometry();

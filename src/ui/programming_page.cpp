@@ -1,12 +1,55 @@
 #include "ui/programming_page.h"
 
+#include "editor/grid_layout.h"
 #include "ui/command_panel.h"
 #include "ui/program_grid.h"
 
 #include <QFrame>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace kortie::ui {
+
+namespace {
+
+// The grip under the command strip: dragged up or down, the strip shows fewer or more rows,
+// always whole ones.
+class tRowGrip : public QWidget {
+public:
+    tRowGrip(tCommandPanel* panel, QWidget* parent) : QWidget(parent), mPanel(panel)
+    {
+        setFixedHeight(6);
+        setCursor(Qt::SizeVerCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().window());
+        p.setPen(palette().mid().color());
+        for (int x = width() / 2 - 12; x <= width() / 2 + 12; x += 4)
+            p.drawPoint(x, height() / 2);
+    }
+    void mousePressEvent(QMouseEvent* event) override { Follow(event); }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (event->buttons() & Qt::LeftButton)
+            Follow(event);
+    }
+
+private:
+    tCommandPanel* mPanel;
+
+    void Follow(QMouseEvent* event)
+    {
+        const int y = mPanel->mapFromGlobal(event->globalPosition().toPoint()).y();
+        mPanel->SetRows((y + editor::CellHeight / 2) / editor::CellHeight);
+    }
+};
+
+}  // namespace
 
 tProgrammingPage::tProgrammingPage(world::tBankTable& banks, QWidget* parent)
     : QWidget(parent), mBanks(banks), mPanel(new tCommandPanel(this)), mGrid(new tProgramGrid(this))
@@ -15,7 +58,10 @@ tProgrammingPage::tProgrammingPage(world::tBankTable& banks, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     layout->addWidget(mPanel);
+    mGrip = new tRowGrip(mPanel, this);
+    layout->addWidget(mGrip);
     layout->addWidget(mGrid, 1);
+    connect(mPanel, &tCommandPanel::RowsChanged, this, &tProgrammingPage::PanelRowsChanged);
     connect(mPanel, &tCommandPanel::ElementClicked, mGrid, &tProgramGrid::TakeNewElement);
     connect(mPanel, &tCommandPanel::Hovered, this, &tProgrammingPage::StatusText);
     connect(mPanel, &tCommandPanel::HelpRequested, this, &tProgrammingPage::HelpRequested);

@@ -1,7 +1,8 @@
-// The programming page: the command panel above the program grid. The page keeps the one
-// editing state of the current program (its undo and its block), made afresh whenever the
-// window puts another program in its place, and reports every change so that the window
-// knows the program is modified.
+// The programming page: the command panel above the program grid, with a grip between them
+// that shows more or fewer of the panel's rows. The page keeps the one editing state of the
+// current program (its undo and its block), made afresh whenever the window puts another
+// program in its place, and reports every change so that the window knows the program is
+// modified.
 #pragma once
 
 #include "editor/block_ops.h"
@@ -42,6 +43,8 @@ Q_SIGNALS:
     // The program changed in the grid.
     void Modified();
     void StatusText(const QString& text);
+    // The strip was made higher or lower (the grip under it).
+    void PanelRowsChanged(int rows);
     // A command's help, asked for on the panel.
     void HelpRequested(const QString& topic);
 
@@ -49,6 +52,7 @@ private:
     world::tBankTable& mBanks;
     tCommandPanel* mPanel;
     tProgramGrid* mGrid;
+    QWidget* mGrip;
     std::unique_ptr<editor::tProgramEdit> mEdit;
     int mLevel = 0;
 };

@@ -48,8 +48,8 @@ failure_shot=e-failure.png
 
 # The programming page: the program grid is the longest run of black down the window's
 # middle column (the grid is empty there while this is called); the command panel's two
-# novice rows of 29-pixel icons end 2 pixels of spacing and the grid's 1-pixel frame above
-# it. Sets gx gy (the grid's top left viewport pixel), grid (its top lines' region) and
+# novice rows of 29-pixel icons end above the grid's 1-pixel frame, 2 pixels of spacing,
+# the 6-pixel grip that sets the panel's rows and 2 more pixels of spacing. Sets gx gy (the grid's top left viewport pixel), grid (its top lines' region) and
 # px py (the panel's top left pixel); the panel's place is proved by its hover frame.
 find_page()
 {
@@ -73,7 +73,7 @@ find_page()
     grid="$((ww - 40))x87+${gx}+${gy}"
     # The page has no margins: the panel starts at the window's left edge.
     px=$wx
-    py=$((gy - 1 - 2 - 2 * 29))
+    py=$((gy - 1 - 2 - 6 - 2 - 2 * 29))
     # Resting on a panel icon draws a green frame round it.
     xdotool mousemove --sync $((px + 19)) $((py + 14))
     poll 30 pixel_is $((px + 1)) $((py + 14)) "#00E600" || fail "no command panel above the grid at $px,$py"

@@ -75,6 +75,33 @@ TEST(CommandPanel, ClickHandsOverTheCellsCodeOnlyWithinTheShownRows)
     EXPECT_EQ(clicked, (std::vector<tElementCode>{200002, 200015, 200061}));
 }
 
+TEST(CommandPanel, TheStripShowsWholeRowsUpToItsLevel)
+{
+    ui::tCommandPanel panel;
+    panel.show();
+    std::vector<tElementCode> clicked;
+    QObject::connect(&panel, &ui::tCommandPanel::ElementClicked, [&](tElementCode c) { clicked.push_back(c); });
+    panel.SetLevel(ui::tCommandPanel::Advanced);
+    EXPECT_EQ(panel.Rows(), 9);
+    EXPECT_TRUE(panel.SetRows(3));
+    EXPECT_FALSE(panel.SetRows(3));
+    EXPECT_EQ(panel.sizeHint().height(), 3 * 29);
+    Click(&panel, panel.CellRect(4, 0).center());  // hidden now
+    Click(&panel, panel.CellRect(2, 2).center());
+    EXPECT_EQ(clicked, std::vector<tElementCode>{200129});
+    panel.SetRows(20);
+    EXPECT_EQ(panel.Rows(), 9);
+    panel.SetRows(-4);
+    EXPECT_EQ(panel.Rows(), 0);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(&panel, &enter);  // nothing shown, nothing handed over
+    EXPECT_EQ(clicked.size(), 1u);
+    // A level shows all of its rows again.
+    panel.SetLevel(ui::tCommandPanel::Novice);
+    EXPECT_EQ(panel.Rows(), 2);
+    EXPECT_FALSE(panel.SetRows(5));
+}
+
 TEST(CommandPanel, TheRightButtonOffersACommandsHelp)
 {
     ui::tCommandPanel panel;

@@ -250,6 +250,20 @@ TEST(MainWindow, TheEditMenuAndTheLevelOfferWhatWouldActOnSomething)
     EXPECT_FALSE(commands->isEnabled());
     w.window.SetLevel(0);
     EXPECT_FALSE(files->isEnabled());
+
+    // The strip's rows come from the settings and go back to them; at the advanced level a
+    // lower strip makes the pop-up panel worth offering.
+    shell::tAppSettings settings;
+    w.window.StoreSettings(settings);
+    settings.level = 1;
+    settings.commandPanelRows = 4;
+    w.window.ApplySettings(settings);
+    EXPECT_TRUE(files->isEnabled());
+    EXPECT_TRUE(commands->isEnabled());
+    shell::tAppSettings stored;
+    w.window.StoreSettings(stored);
+    EXPECT_EQ(stored.level, 1);
+    EXPECT_EQ(stored.commandPanelRows, 4);
 }
 
 TEST(MainWindow, AHandOverOpensTheOtherFileInThisWindow)
