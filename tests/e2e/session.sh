@@ -15,22 +15,8 @@ build=$(cd "$1" && pwd) || exit 1
 kortie=$build/kortie
 cli=${2:-$build/kortie-cli}
 
-# Outside the virtual server: check the tools, then run this script again inside it.
-if [ "${KORTIE_E2E_INSIDE:-}" != 1 ]; then
-    for tool in xvfb-run xdotool import compare python3; do
-        if ! command -v "$tool" >/dev/null 2>&1; then
-            echo "e2e: SKIPPED: $tool is not installed"
-            exit 77
-        fi
-    done
-    for f in "$kortie" "$cli"; do
-        [ -x "$f" ] || { echo "e2e: FAIL: $f is missing; build kortie and kortie-cli first" >&2; exit 1; }
-    done
-    KORTIE_E2E_INSIDE=1 timeout 170 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" sh "$0" "$build" "$cli"
-    status=$?
-    [ $status -eq 124 ] && echo "e2e: FAIL: the session took longer than 170 s" >&2
-    exit $status
-fi
+. "$(dirname "$0")/enter.sh"
+enter_virtual_server 170 "the session" "$0"
 
 shots=$build/tests/e2e-screenshots
 mkdir -p "$shots"
