@@ -857,8 +857,7 @@ bool tMainWindow::DropOnProgrammingTools(QPoint global, world::tElementCode code
         return button && button->isVisible() && button->rect().contains(button->mapFromGlobal(global));
     };
     if (over(mProgramHelpAction)) {
-        const language::tElementInfo* info = language::FindElement(language::CodeBits(code));
-        ShowHelp(info && info->helpTopic ? QString::fromLatin1(info->helpTopic) : QStringLiteral("Programming"));
+        ShowHelp(language::HelpTopic(code, mProgram.Texts()));
         return true;
     }
     const int bank = world::BankOf(language::CodeBits(code));

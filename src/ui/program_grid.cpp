@@ -1124,9 +1124,8 @@ void tProgramGrid::keyPressEvent(QKeyEvent* event)
         // The help of the element after the cursor (or before it at the program's end).
         const int count = mEdit->Program().Count();
         const int index = mCursor < count ? mCursor : count - 1;
-        const language::tElementInfo* info =
-            index >= 0 ? language::FindElement(language::CodeBits(mEdit->Program().ElementAt(index))) : nullptr;
-        Q_EMIT HelpRequested(info && info->helpTopic ? QString::fromLatin1(info->helpTopic) : QStringLiteral("Programming"));
+        Q_EMIT HelpRequested(index >= 0 ? language::HelpTopic(mEdit->Program().ElementAt(index), mEdit->Program().Texts())
+                                        : QStringLiteral("Programming"));
         return;
     }
     if (event->matches(QKeySequence::Undo)) {
