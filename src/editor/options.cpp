@@ -30,6 +30,7 @@ constexpr tSwitch Switches[] = {
     {"AutoOpenLast", &tOptions::autoOpenLast},
     {"AllowMultipleInstances", &tOptions::allowMultipleInstances},
     {"KortieSounds", &tOptions::kortieSounds},
+    {"HoldSceneAtEnd", &tOptions::holdSceneAtEnd},
 };
 
 struct tColour {

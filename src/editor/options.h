@@ -36,6 +36,7 @@ struct tOptions {
     bool autoOpenLast = false;
     bool allowMultipleInstances = false;
     bool kortieSounds = false;
+    bool holdSceneAtEnd = false;  // the final scene stays until a key
     int32_t commentBackgroundColor = StoredColour(192, 192, 192);
     int32_t commentTextColor = StoredColour(0, 0, 0);
     int32_t commandColor = PaletteRelative | StoredColour(255, 170, 0);

@@ -899,6 +899,7 @@ void tMainWindow::StartProgram(int selectionStart, int selectionEnd)
         player = std::make_unique<platform::tRecordingSoundPlayer>();
     mRun = new tRunWindow(title, mProgram, mBanks, std::move(options), std::move(player), nullptr);
     mRun->setAttribute(Qt::WA_DeleteOnClose, false);
+    mRun->SetHoldAtEnd(mOptions.holdSceneAtEnd && !mRunAtStart);
     const bool minimized = mOptions.minimizeAtRun && !mRunAtStart;
     if (minimized)
         showMinimized();

@@ -39,6 +39,7 @@ enum : int {
     TextHistoryCount = 9787,
     TextDefaults = 9788,
     TextDefaultsHint = 9789,
+    TextHoldSceneAtEnd = 9854,
 };
 
 }  // namespace
@@ -73,6 +74,7 @@ tOptionsDialog::tOptionsDialog(const editor::tOptions& options, int historyCount
     editing->addRow(Text(TextHistoryCount), mHistory);
     QFormLayout* program = page(TextProgramPage);
     add(program, TextMinimizeAtRun, &editor::tOptions::minimizeAtRun);
+    add(program, TextHoldSceneAtEnd, &editor::tOptions::holdSceneAtEnd);
     add(program, TextSaveAtRun, &editor::tOptions::saveProgramAtRun);
     add(program, TextPromptBeforeSaving, &editor::tOptions::promptBeforeSaving);
     add(program, TextProgramSounds, &editor::tOptions::programSounds);

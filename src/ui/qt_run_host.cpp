@@ -110,6 +110,7 @@ runtime::tInputResult tQtRunHost::ReadInput(const runtime::tInputRequest& reques
         edit.setCursorPosition(request.caret);
     edit.setGeometry(request.box);
 
+    const tNestedScope nested(mNested);
     QEventLoop loop;
     bool cancelled = false;
     tInputKeys keys(loop, cancelled);
@@ -158,6 +159,7 @@ void tQtRunHost::WaitUntil(int64_t dueMs)
         QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
         timer.start(int(std::min(left, LongestWaitTurnMs)));
         QEventLoop* outer = std::exchange(mLoop, &loop);
+        const tNestedScope nested(mNested);
         loop.exec();
         mLoop = outer;
     }
@@ -169,11 +171,21 @@ bool tQtRunHost::AskStop(const QString& caption, const QString& text)
         WriteResult(text);
         return false;
     }
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, mWindow);
-    box.button(QMessageBox::Yes)->setText(Text(TextYesButton));
-    box.button(QMessageBox::No)->setText(Text(TextNoButton));
-    box.setDefaultButton(QMessageBox::Yes);
-    return box.exec() == QMessageBox::Yes;
+    auto* box = new QMessageBox(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, mWindow);
+    box->button(QMessageBox::Yes)->setText(Text(TextYesButton));
+    box->button(QMessageBox::No)->setText(Text(TextNoButton));
+    box->setDefaultButton(QMessageBox::Yes);
+    box->setEscapeButton(QMessageBox::No);
+    return RunBox(box) == QMessageBox::Yes;
+}
+
+int tQtRunHost::RunBox(QMessageBox* box)
+{
+    const QPointer<QMessageBox> guard(box);
+    const tNestedScope nested(mNested);
+    const int answer = box->exec();
+    delete guard.data();
+    return answer;
 }
 
 void tQtRunHost::ShowMessage(const QString& caption, const QString& text)
@@ -186,9 +198,8 @@ void tQtRunHost::ShowMessage(const QString& caption, const QString& text)
     if (mWindow)
         mWindow->hide();
     const bool stopped = caption == Text(runtime::TextStoppedCaption);
-    QMessageBox box(stopped ? QMessageBox::Information : QMessageBox::Critical, caption, text, QMessageBox::Ok,
-                    mWindow);
-    box.exec();
+    RunBox(new QMessageBox(stopped ? QMessageBox::Information : QMessageBox::Critical, caption, text,
+                           QMessageBox::Ok, mWindow));
 }
 
 void tQtRunHost::Beep(int)

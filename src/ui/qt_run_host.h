@@ -16,6 +16,7 @@
 #include <memory>
 
 class QEventLoop;
+class QMessageBox;
 
 namespace kortie::runtime {
 class tRunEngine;
@@ -50,6 +51,9 @@ public:
 
     // Ends the wait in progress, if any, at the next turn of the event loop.
     void Wake();
+    // Whether a wait, a question, a message or the input window is running an event loop
+    // of its own: the run window must outlive it, so the run does not end meanwhile.
+    bool InNestedLoop() const { return mNested > 0; }
 
     void MovePointer(QPointF scenePoint) override;
     const tClock& Clock() const override { return mClock; }
@@ -76,6 +80,19 @@ private:
     // every wait open when the wake came ends, nested ones included.
     QEventLoop* mLoop = nullptr;
     uint64_t mWakes = 0;
+    int mNested = 0;
+
+    // Counts one nested event loop for as long as it lives.
+    struct tNestedScope {
+        explicit tNestedScope(int& depth) : mDepth(depth) { ++mDepth; }
+        ~tNestedScope() { --mDepth; }
+        tNestedScope(const tNestedScope&) = delete;
+        tNestedScope& operator=(const tNestedScope&) = delete;
+        int& mDepth;
+    };
+    // Runs a message box in its own event loop; the box lives on the heap, so nothing
+    // that happens meanwhile can free it under the loop. Returns the button pressed.
+    int RunBox(QMessageBox* box);
 
     void WriteResult(const QString& text);
 };

@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -31,6 +32,7 @@ enum : int {
     TextPauseHint = 9706,
     TextContinueHint = 9707,
     TextEndHint = 9708,
+    TextHoldingHint = 9853,
 };
 
 enum class tIconShape { Pause, Play, Stop };
@@ -144,7 +146,7 @@ tRunWindow::~tRunWindow()
 
 void tRunWindow::BuildPanel()
 {
-    auto* panel = new QWidget(this);
+    auto* panel = mPanel = new QWidget(this);
     panel->setObjectName(QStringLiteral("buttonPanel"));
     panel->setGeometry(PanelArea);
     panel->setAutoFillBackground(true);
@@ -188,7 +190,9 @@ void tRunWindow::Kick()
 
 void tRunWindow::Drive()
 {
-    if (mFinished || mInSlice)
+    // Inside a question, a message or the input window the run stays as it is; the tick
+    // finishes it once that loop has returned.
+    if (mFinished || mInSlice || mHost.InNestedLoop())
         return;
     // Slices run back to back while the schedule is due, for a few milliseconds at a time,
     // so that a program at top speed is not held up by a trip through the event loop after
@@ -251,6 +255,11 @@ void tRunWindow::PauseToggled(bool paused)
 
 void tRunWindow::keyPressEvent(QKeyEvent* event)
 {
+    if (mHolding && !event->isAutoRepeat()) {
+        event->accept();
+        EndHold();
+        return;
+    }
     if (mFinished) {
         QWidget::keyPressEvent(event);
         return;
@@ -282,7 +291,7 @@ void tRunWindow::AfterInput()
 {
     mHost.Wake();
     SyncPauseButton();
-    if (!mEngine->Running() && !mInSlice)
+    if (!mEngine->Running() && !mInSlice && !mHost.InNestedLoop())
         FinishRun(false);
     else
         Kick();
@@ -290,6 +299,11 @@ void tRunWindow::AfterInput()
 
 void tRunWindow::mousePressEvent(QMouseEvent* event)
 {
+    if (mHolding) {
+        event->accept();
+        EndHold();
+        return;
+    }
     PassMouseButton(event, true);
 }
 
@@ -341,14 +355,21 @@ bool tRunWindow::focusNextPrevChild(bool)
 
 void tRunWindow::closeEvent(QCloseEvent* event)
 {
+    if (mHolding) {
+        mHolding = false;
+        event->accept();
+        Q_EMIT RunFinished(mEngine->Outcome());
+        return;
+    }
     if (mFinished) {
         event->accept();
         return;
     }
     mEngine->EndRun(runtime::tRunStatus::Stopped);
     mHost.Wake();
-    if (mInSlice) {
-        // The slice in progress sees the end when it returns and closes the window then.
+    if (mInSlice || mHost.InNestedLoop()) {
+        // The slice or the question in progress sees the end when it returns, and the
+        // window closes then.
         event->ignore();
         return;
     }
@@ -364,9 +385,25 @@ void tRunWindow::FinishRun(bool closing)
     mTick.stop();
     mDue.stop();
     mBurst.stop();
+    if (!closing && mHoldAtEnd && mEngine->Outcome().status == runtime::tRunStatus::Normal) {
+        mHolding = true;
+        mPauseButton->setEnabled(false);
+        auto* hint = new QLabel(Text(TextHoldingHint), mPanel);
+        hint->setObjectName(QStringLiteral("holdingHint"));
+        hint->setGeometry(20, 10, PauseButtonArea.left() - 40, PanelArea.height() - 20);
+        hint->setWordWrap(true);
+        hint->show();
+        return;
+    }
     if (!closing)
         close();
     Q_EMIT RunFinished(mEngine->Outcome());
+}
+
+void tRunWindow::EndHold()
+{
+    if (mHolding)
+        close();
 }
 
 }  // namespace kortie::ui

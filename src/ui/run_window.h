@@ -44,6 +44,10 @@ public:
 
     // Shows the window and starts the run.
     void Start();
+    // After a normal end the final scene stays on show until a key, a click or the end
+    // button; the run is reported then.
+    void SetHoldAtEnd(bool hold) { mHoldAtEnd = hold; }
+    bool Holding() const { return mHolding; }
 
 Q_SIGNALS:
     // The run is over and the window closed; any message has been shown already.
@@ -72,6 +76,9 @@ private:
     QTimer mBurst;  // the next slice at once, while the schedule is due
     bool mInSlice = false;
     bool mFinished = false;
+    bool mHoldAtEnd = false;
+    bool mHolding = false;
+    QWidget* mPanel = nullptr;
 
     void BuildPanel();
     // One slice, then the end of the run or the timer for the next one.
@@ -88,8 +95,11 @@ private:
     void AfterInput();
     // A mouse button pressed or released over the scene or its margins, passed to the run.
     void PassMouseButton(QMouseEvent* event, bool pressed);
-    // Stops the timers and reports the outcome; closes the window unless it is closing.
+    // Stops the timers and reports the outcome; closes the window unless it is closing
+    // or holds the final scene.
     void FinishRun(bool closing);
+    // Ends the hold of the final scene: the window closes and the run is reported.
+    void EndHold();
 };
 
 }  // namespace kortie::ui

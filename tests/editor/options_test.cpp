@@ -23,6 +23,7 @@ TEST(Options, WrittenOptionsReadBackAndTheDefaultTutorialIsNotWritten)
 {
     tOptions o;
     o.exitPrompt = true;
+    o.holdSceneAtEnd = true;
     o.wholeCommands = false;
     o.spacesInTab = 4;
     o.fonts[1] = QStringLiteral("DejaVu Serif");

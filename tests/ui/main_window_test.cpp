@@ -12,11 +12,15 @@
 #include "ui/help_window.h"
 #include "ui/program_grid.h"
 #include "ui/programming_page.h"
+#include "ui/run_window.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QCloseEvent>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QStatusBar>
@@ -314,6 +318,89 @@ TEST(MainWindow, AFailedSaveSaysSoAndTheSceneStaysModified)
     w.window.show();
     EXPECT_FALSE(w.window.close());
     EXPECT_EQ(w.questions.size(), 1);
+}
+
+// Whatever a run is waiting in (a timed wait, a run-time question, the input window, the
+// message that ends it), Esc and closing the run window never take Kortie down: the run
+// ends once the wait is over, and the programming page keeps the program as it was.
+TEST(MainWindow, EscAndCloseDuringEveryWaitOfARunLeaveKortieOnTheProgrammingPage)
+{
+    const struct {
+        const char* name;
+        const char* program;
+    } cases[] = {
+        {"a long wait", "speed 5 wait 100000 step"},
+        {"a run-time question", "speed 5 item:5:1 wait 100000 step"},
+        {"the input window", "drawer.int#1 assign input 5 nl wait 100000 step"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString path = WriteProgram(QDir(dir.path()), QStringLiteral("czekaj"), QString::fromUtf8(c.program));
+        tWindow w;
+        w.watchdog.stop();
+        ASSERT_TRUE(w.window.OpenFile(path));
+        ASSERT_TRUE(w.window.SetPage(tMainWindow::ProgrammingPage));
+        w.window.show();
+        const auto codes = [&w] {
+            const auto elements = w.window.Program().Elements();
+            return std::vector<world::tElementCode>(elements.begin(), elements.end());
+        };
+        const std::vector<world::tElementCode> before = codes();
+
+        const auto run = [] { return qApp->findChildren<ui::tRunWindow*>().value(0); };
+        const auto escTo = [](QWidget* to) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(to, &press);
+        };
+        // At every wait the user presses Esc and closes the run window; then the wait ends.
+        QStringList waits;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            ui::tRunWindow* window = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* r = qobject_cast<ui::tRunWindow*>(top))
+                    window = r;
+            QWidget* modal = QApplication::activeModalWidget();
+            QLineEdit* edit = window ? window->findChild<QLineEdit*>() : nullptr;
+            if (!modal && !(edit && edit->isVisible()))
+                return;
+            waits << (modal ? modal->windowTitle() : QStringLiteral("input"));
+            // Posted, as the window system would deliver them, so they arrive inside the wait.
+            if (window) {
+                QCoreApplication::postEvent(window->View(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+                QCoreApplication::postEvent(window, new QCloseEvent);
+            }
+            if (modal)
+                QMetaObject::invokeMethod(modal, &QWidget::close, Qt::QueuedConnection);
+            else
+                QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        });
+        user.start(30);
+        w.window.StartProgram();
+        ASSERT_TRUE(w.window.ProgramRunning()) << c.name;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 600)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (w.window.ProgramRunning() && waits.isEmpty()) {
+            // Only the long wait gets here: nothing asked yet, so Esc comes now.
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* r = qobject_cast<ui::tRunWindow*>(top))
+                    escTo(r->View());
+        }
+        t.restart();
+        while ((w.window.ProgramRunning() || run()) && t.elapsed() < 10000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        user.stop();
+        EXPECT_FALSE(w.window.ProgramRunning()) << c.name;
+        EXPECT_FALSE(waits.isEmpty()) << c.name;
+        EXPECT_EQ(w.window.LastOutcome(), runtime::tRunStatus::Stopped) << c.name;
+        EXPECT_TRUE(w.window.isVisible()) << c.name;
+        EXPECT_EQ(w.window.Page(), tMainWindow::ProgrammingPage) << c.name;
+        EXPECT_EQ(codes(), before) << c.name;
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -164,6 +165,43 @@ TEST(RunWindow, EscStopsALongProgramAndEvaluationWritesTheEscMessage)
     EXPECT_EQ(run.outcome.message, Text(runtime::TextEscPressed));
     EXPECT_EQ(ReadText(result), Text(runtime::TextEscPressed));
     EXPECT_TRUE(run.boxes.isEmpty()) << run.boxes.join(',').toStdString();
+}
+
+// With the option for teachers, a program that ends normally leaves its final scene on
+// show until a key or a click; a run stopped with Esc closes at once as always.
+TEST(RunWindow, TheFinalSceneStaysUntilAKeyWhenAskedAndAStoppedRunClosesAtOnce)
+{
+    const std::function<void(ui::tRunWindow&)> enders[] = {
+        [](ui::tRunWindow& w) { SendKey(w.View(), Qt::Key_Space); },
+        [](ui::tRunWindow& w) {
+            QMouseEvent click(QEvent::MouseButtonPress, QPointF(100, 100), QPointF(100, 100), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&w, &click);
+        },
+        [](ui::tRunWindow& w) { w.EndButton()->click(); },
+    };
+    for (const auto& end : enders) {
+        tWindowRun run(QStringLiteral("speed infinity step"));
+        run.window.SetHoldAtEnd(true);
+        run.window.Start();
+        Pump(300);
+        EXPECT_EQ(run.reports, 0);
+        EXPECT_TRUE(run.window.Holding());
+        EXPECT_TRUE(run.window.isVisible());
+        EXPECT_EQ(run.Ctx().scene.wizardX, 2);
+        end(run.window);
+        ASSERT_TRUE(run.WaitForEnd());
+        EXPECT_EQ(run.outcome.status, tRunStatus::Normal);
+        EXPECT_FALSE(run.window.isVisible());
+    }
+    tWindowRun stopped(QStringLiteral("speed 5 infinity begin right end"));
+    stopped.window.SetHoldAtEnd(true);
+    stopped.window.Start();
+    Pump(150);
+    SendKey(stopped.window.View(), Qt::Key_Escape);
+    ASSERT_TRUE(stopped.WaitForEnd());
+    EXPECT_EQ(stopped.outcome.status, tRunStatus::Stopped);
+    EXPECT_FALSE(stopped.window.isVisible());
 }
 
 TEST(RunWindow, EvaluationAnswersQuestionsNoAndKeepsOnlyTheLastMessage)
