@@ -464,14 +464,6 @@ int ReadTransparency(tRunContext& ctx, int transparency, QPoint& point)
 
 namespace {
 
-// The draw mode after the xor-mode element: its number, or xor when none is given or the
-// number is no draw mode.
-int ReadXorMode(tRunContext& ctx)
-{
-    const int64_t n = ReadIntegerOr(ctx, world::XorDrawMode, true);
-    return n >= 0 && n <= 15 ? int(n) : world::XorDrawMode;
-}
-
 void Conjure(tRunContext& ctx, tElementCode code, int transparency, int position)
 {
     world::tConjure c;
@@ -489,7 +481,7 @@ void Conjure(tRunContext& ctx, tElementCode code, int transparency, int position
     c.drawMode = world::DefaultDrawMode;
     for (int i = 0; i < 2; ++i) {
         if (ctx.Expect(CmdXorMode))
-            c.drawMode = ReadXorMode(ctx);
+            c.drawMode = ReadDrawMode(ctx);
         transparency = ReadTransparency(ctx, transparency, c.point);
     }
     if (!ctx.evaluating)
@@ -1684,9 +1676,9 @@ void StatementBody(tRunContext& ctx)
         return;
     }
     case CmdXorMode: {
-        const int64_t n = ReadIntegerOr(ctx, world::XorDrawMode);
+        const int mode = ReadDrawMode(ctx, false);
         if (ctx.evaluating)
-            ctx.drawMode = int(std::clamp<int64_t>(n, 0, 15));
+            ctx.drawMode = mode;
         return;
     }
     case CmdTransparent: {
