@@ -409,7 +409,8 @@ bool Assignment(tRunContext& ctx)
 // ---- the wizard ----
 
 // "Files n" with nothing after the number: the file table's entry n is started with its
-// parameters. False, with the cursor left where it was, for the other forms of the element.
+// parameters; a number that addresses no file slot is run error code 10. False, with the
+// cursor left where it was, for the other forms of the element.
 bool OpenFileEntry(tRunContext& ctx, int start)
 {
     const int after = ctx.pos;
@@ -423,16 +424,21 @@ bool OpenFileEntry(tRunContext& ctx, int start)
     }
     if (!ctx.evaluating)
         return true;
-    const QString text = n >= 1 && n <= FileTableEntries
-                             ? EntryText(ctx.program.Program().FileTable(), tTableCategory::Files, int(n))
+    const std::optional<int> slot = FileSlot(n, ctx.currentFileSlot);
+    if (!slot)
+        ctx.RaiseRunErrorAt(start, RunErrorTableFile);
+    // The named-file slot holds no file: no statement of this version names one.
+    const QString text = *slot < NamedFileSlot
+                             ? EntryText(ctx.program.Program().FileTable(), tTableCategory::Files, *slot + 1)
                              : QString();
     const QString folder = ctx.documentPrefix.isEmpty() ? QDir::currentPath() : QFileInfo(ctx.documentPrefix).absolutePath();
     const std::optional<tLaunch> launch = PrepareLaunch(text, folder, QDir::tempPath());
+    // The outcome is what the run error number reads: 0, or −103 for an entry without a file.
     if (!launch) {
-        ctx.lastFileError = -103;
+        ctx.errors.lastNumber = LastErrorFileNotFound;
         return true;
     }
-    ctx.lastFileError = 0;
+    ctx.errors.lastNumber = 0;
     AtElement(ctx, start, [&] {
         ctx.host.Launch(*launch);
         return 0;
