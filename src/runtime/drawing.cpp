@@ -38,13 +38,6 @@ struct tShapeArguments {
     int64_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 
-// The draw mode after the xor-mode element: its number when that is 0..15, xor otherwise.
-int ReadDrawMode(tRunContext& ctx)
-{
-    const int64_t n = ReadIntegerOr(ctx, world::XorDrawMode, true);
-    return n >= 0 && n <= 15 ? int(n) : world::XorDrawMode;
-}
-
 // A scene coordinate as the raster code takes it: truncated toward zero and clamped far
 // outside any surface, so that adding a field's size can never overflow.
 int64_t PixelCoordinate(double v)
@@ -171,6 +164,12 @@ QRect Paint(tRunContext& ctx, tElementCode command, const tShapeArguments& a)
 }
 
 }  // namespace
+
+int ReadDrawMode(tRunContext& ctx, bool singleTerm)
+{
+    const int64_t n = ReadIntegerOr(ctx, world::XorDrawMode, singleTerm);
+    return n >= 0 && n <= 15 ? int(n) : world::XorDrawMode;
+}
 
 void ShapeCommand(tRunContext& ctx, tElementCode command, int start)
 {

@@ -7,6 +7,11 @@
 
 namespace kortie::runtime {
 
+// The draw mode written after the xor-mode element: its number when that is a draw mode
+// (0..15), xor (6) when there is no number or any other. Shapes, conjuring and transfers
+// read a single term; the statement that sets the run's draw mode reads an expression.
+int ReadDrawMode(tRunContext& ctx, bool singleTerm = true);
+
 // The shape command `command` (its element already stepped over; `start` is its index)
 // with its arguments. While measuring it only reads them.
 void ShapeCommand(tRunContext& ctx, tElementCode command, int start);

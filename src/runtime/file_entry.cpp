@@ -118,6 +118,15 @@ tEntryFile ResolveEntryFile(const QString& text, const QString& projectFolder)
     return entry;
 }
 
+std::optional<int> FileSlot(int64_t n, int currentSlot)
+{
+    if (n == 0)
+        return currentSlot;
+    if (n < -(NamedFileSlot + 1) || n > NamedFileSlot + 1)
+        return std::nullopt;
+    return int(n < 0 ? -n : n) - 1;
+}
+
 std::optional<tLaunch> PrepareLaunch(const QString& text, const QString& projectFolder, const QString& tempFolder)
 {
     const auto [name, parameters] = SplitName(text);

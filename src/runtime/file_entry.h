@@ -7,11 +7,22 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 
 namespace kortie::runtime {
 
 inline constexpr int TextCannotStartApplication = 4311;
+
+// The slots a program addresses files by: index 0..199 for the table's entries 1..200, and
+// one more for a file named by its text.
+inline constexpr int NamedFileSlot = 200;
+// The run error number (element 200289) that a file entry without a file leaves behind.
+inline constexpr int LastErrorFileNotFound = -103;
+// The slot of file number `n`: 1..200 an entry of the table, a negative number the same
+// entry (marked), 0 the current entry `currentSlot`, 201 the named-file slot. Nothing for a
+// number that addresses no slot.
+std::optional<int> FileSlot(int64_t n, int currentSlot);
 
 struct tEntryFile {
     QString file;                      // resolved against the project folder

@@ -4,6 +4,7 @@
 #include "language/run_errors.h"
 #include "language/string_ops.h"
 #include "runtime/animation.h"
+#include "runtime/colours.h"
 #include "runtime/conditions.h"
 #include "runtime/keyboard_input.h"
 #include "runtime/positions.h"
@@ -581,6 +582,8 @@ tValue ToNumber(tRunContext& ctx)
     }
     if (IsAnimationSetting(code))
         return AnimationSettingValue(ctx);
+    if (StartsColour(ctx))
+        return integer(ReadColour(ctx).value);  // the colour element takes its numbers with it
     if (bank == KeyBank && code > 0) {
         ++ctx.pos;
         return integer(code % 1000);

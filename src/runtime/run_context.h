@@ -150,8 +150,8 @@ public:
 
     // The program's areas 1..200 (index 0..199), read from its table when the run starts.
     tAreaRecords areas;
-    // The outcome of the last file operation: 0, or a negative error number (−103: no file).
-    int lastFileError = 0;
+    // The file slot (FileSlot) that a file number 0 addresses: entry 1 when a run starts.
+    int currentFileSlot = 0;
 
     // The animated items 1..100 (index 0..99) and the index of the one selected last.
     std::array<world::tAnimatedItem, world::AnimatedItemCount> animated;

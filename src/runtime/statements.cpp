@@ -409,7 +409,8 @@ bool Assignment(tRunContext& ctx)
 // ---- the wizard ----
 
 // "Files n" with nothing after the number: the file table's entry n is started with its
-// parameters. False, with the cursor left where it was, for the other forms of the element.
+// parameters; a number that addresses no file slot is run error code 10. False, with the
+// cursor left where it was, for the other forms of the element.
 bool OpenFileEntry(tRunContext& ctx, int start)
 {
     const int after = ctx.pos;
@@ -423,16 +424,21 @@ bool OpenFileEntry(tRunContext& ctx, int start)
     }
     if (!ctx.evaluating)
         return true;
-    const QString text = n >= 1 && n <= FileTableEntries
-                             ? EntryText(ctx.program.Program().FileTable(), tTableCategory::Files, int(n))
+    const std::optional<int> slot = FileSlot(n, ctx.currentFileSlot);
+    if (!slot)
+        ctx.RaiseRunErrorAt(start, RunErrorTableFile);
+    // The named-file slot holds no file: no statement of this version names one.
+    const QString text = *slot < NamedFileSlot
+                             ? EntryText(ctx.program.Program().FileTable(), tTableCategory::Files, *slot + 1)
                              : QString();
     const QString folder = ctx.documentPrefix.isEmpty() ? QDir::currentPath() : QFileInfo(ctx.documentPrefix).absolutePath();
     const std::optional<tLaunch> launch = PrepareLaunch(text, folder, QDir::tempPath());
+    // The outcome is what the run error number reads: 0, or −103 for an entry without a file.
     if (!launch) {
-        ctx.lastFileError = -103;
+        ctx.errors.lastNumber = LastErrorFileNotFound;
         return true;
     }
-    ctx.lastFileError = 0;
+    ctx.errors.lastNumber = 0;
     AtElement(ctx, start, [&] {
         ctx.host.Launch(*launch);
         return 0;
@@ -464,14 +470,6 @@ int ReadTransparency(tRunContext& ctx, int transparency, QPoint& point)
 
 namespace {
 
-// The draw mode after the xor-mode element: its number, or xor when none is given or the
-// number is no draw mode.
-int ReadXorMode(tRunContext& ctx)
-{
-    const int64_t n = ReadIntegerOr(ctx, world::XorDrawMode, true);
-    return n >= 0 && n <= 15 ? int(n) : world::XorDrawMode;
-}
-
 void Conjure(tRunContext& ctx, tElementCode code, int transparency, int position)
 {
     world::tConjure c;
@@ -489,7 +487,7 @@ void Conjure(tRunContext& ctx, tElementCode code, int transparency, int position
     c.drawMode = world::DefaultDrawMode;
     for (int i = 0; i < 2; ++i) {
         if (ctx.Expect(CmdXorMode))
-            c.drawMode = ReadXorMode(ctx);
+            c.drawMode = ReadDrawMode(ctx);
         transparency = ReadTransparency(ctx, transparency, c.point);
     }
     if (!ctx.evaluating)
@@ -1684,9 +1682,9 @@ void StatementBody(tRunContext& ctx)
         return;
     }
     case CmdXorMode: {
-        const int64_t n = ReadIntegerOr(ctx, world::XorDrawMode);
+        const int mode = ReadDrawMode(ctx, false);
         if (ctx.evaluating)
-            ctx.drawMode = int(std::clamp<int64_t>(n, 0, 15));
+            ctx.drawMode = mode;
         return;
     }
     case CmdTransparent: {

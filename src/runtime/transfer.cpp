@@ -20,6 +20,7 @@
 #include "language/operators.h"
 #include "language/run_errors.h"
 #include "runtime/colours.h"
+#include "runtime/drawing.h"
 #include "runtime/file_entry.h"
 #include "runtime/positions.h"
 #include "runtime/readers.h"
@@ -175,12 +176,7 @@ tOperand ReadOperand(tRunContext& ctx, tElementCode code, int position)
     for (;;) {
         if (ctx.Code() == CmdXorMode) {
             ++ctx.pos;
-            int mode = world::XorDrawMode;
-            if (StartsNumber(ctx)) {
-                const int64_t n = ReadIntegerOr(ctx, world::XorDrawMode, true);
-                mode = n >= 0 && n <= 15 ? int(n) : world::XorDrawMode;
-            }
-            op.drawMode = mode;
+            op.drawMode = ReadDrawMode(ctx);
         } else if (ctx.Code() == CmdTransparent) {
             op.transparency = ReadTransparencyElement(ctx, op.point);
         } else {

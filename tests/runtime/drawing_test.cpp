@@ -210,6 +210,12 @@ TEST(Drawing, ArgumentFormsAndDefaults)
         {"line xormode 6 colour 4 pixelxy 5 , 5 pixelxy 90 , 70", "line xormode colour 4 pixelxy 5 , 5 pixelxy 90 , 70"},
         {"line xormode 6 colour 4 pixelxy 5 , 5 pixelxy 90 , 70", "line xormode 99 colour 4 pixelxy 5 , 5 pixelxy 90 , 70"},
         {"line xormode 6 colour 4 pixelxy 5 , 5 pixelxy 90 , 70", "line xormode neg 1 colour 4 pixelxy 5 , 5 pixelxy 90 , 70"},
+        // the run's draw mode set by the statement, read the same way
+        {"xormode 6 nl line colour 4 pixelxy 5 , 5 pixelxy 90 , 70", "xormode nl line colour 4 pixelxy 5 , 5 pixelxy 90 , 70"},
+        {"xormode 6 nl line colour 4 pixelxy 5 , 5 pixelxy 90 , 70", "xormode 99 nl line colour 4 pixelxy 5 , 5 pixelxy 90 , 70"},
+        {"xormode 6 nl line colour 4 pixelxy 5 , 5 pixelxy 90 , 70", "xormode 16 nl line colour 4 pixelxy 5 , 5 pixelxy 90 , 70"},
+        {"xormode 6 nl line colour 4 pixelxy 5 , 5 pixelxy 90 , 70", "xormode neg 1 nl line colour 4 pixelxy 5 , 5 pixelxy 90 , 70"},
+        {"xormode 7 nl line colour 4 pixelxy 5 , 5 pixelxy 90 , 70", "xormode 3 + 4 nl line colour 4 pixelxy 5 , 5 pixelxy 90 , 70"},
         // a trailing xor element counts; transparency elements are read and ignored
         {"line colour 4 xormode 7 pixelxy 5 , 5 pixelxy 90 , 70", "line colour 4 pixelxy 5 , 5 pixelxy 90 , 70 xormode 7"},
         {"rect pixelxy 5 , 5", "rect pixelxy 5 , 5 transparent"},

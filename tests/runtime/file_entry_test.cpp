@@ -93,6 +93,52 @@ TEST(FileEntry, TheFilesStatementStartsItsEntryThroughTheHost)
     const QString folder = QDir(project.path()).absolutePath();
     EXPECT_EQ(run.host.Messages(),
               QStringList{QStringLiteral("[uruchom] %1/notatki.txt %1/raport.txt %2/x").arg(folder, QDir::tempPath())});
-    EXPECT_EQ(run.engine->Context().lastFileError, -103);  // the empty entry
     EXPECT_EQ(run.engine->Context().scene.wizardX, 2);
+}
+
+// What "Files n" does with each file number, as the program sees it: entry 1 names a file,
+// the others are empty. An empty entry leaves −103 for the run error number; a number that
+// addresses no slot of the table stops the run.
+TEST(FileEntry, TheFilesStatementAddressesEntriesByNumber)
+{
+    const char* wrongNumber = "Błędny numer pliku z tablicy.";
+    const struct {
+        const char* program;
+        const char* message;  // the run's error, "" when it ends normally
+        int errorNumber;      // what the run error number reads afterwards
+        int launches;
+    } cases[] = {
+        {"file 2", "", -103, 0},
+        {"file 200", "", -103, 0},
+        {"file 201", "", -103, 0},  // the named-file slot, with no file named yet
+        {"file 1", "", 0, 1},
+        {"file 0", "", 0, 1},       // the current entry, entry 1 when a run starts
+        {"file neg 1", "", 0, 1},   // a marked number addresses the same entry
+        {"file 2 nl file 1", "", 0, 1},
+        {"file 2 nl drawer.int#2 assign 1 + 1", "", 0, 0},  // each operator clears it
+        {"file 300", wrongNumber, 0, 0},
+        {"file 202", wrongNumber, 0, 0},
+        {"file neg 300", wrongNumber, 0, 0},
+        {"if 0 file 300", "", 0, 0},  // skipped: measured only
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir project;
+        runtime::tRunOptions options;
+        options.documentPrefix = project.filePath(QStringLiteral("las"));
+        test::tRunFixture run(QString::fromUtf8(c.program) +
+                                  QStringLiteral(" nl drawer.int#1 assign errorno\n[files]\n1:0 \"notatki.txt\"\n"),
+                              options);
+        const runtime::tRunOutcome& outcome = run.Run();
+        EXPECT_EQ(outcome.message.toStdString(), c.message) << c.program;
+        if (*c.message) {
+            EXPECT_EQ(outcome.caption.toStdString(), "Błąd wykonania programu") << c.program;
+            EXPECT_EQ(outcome.element, 0) << c.program;
+            continue;
+        }
+        language::tVariableRef drawer1;
+        drawer1.number = 1;
+        runtime::tRunContext& ctx = run.engine->Context();
+        EXPECT_EQ(ctx.drawers.Read(drawer1, ctx.errors).number, c.errorNumber) << c.program;
+        EXPECT_EQ(run.host.Messages().size(), c.launches) << c.program;
+    }
 }

@@ -47,6 +47,16 @@ TEST(Readers, TermsOfTheWizardTheSceneAndTheCalendar)
         {"2000 datesep 2 datesep 3 timesep 12 timesep 30", 36559 + 12.5 / 24, 16},
         {"2000 datesep 13", 36892, 10},  // month 13 rolls into the next year
         {"tonumber pixelxy 99999999999 , 5", 151, 0},
+        // a colour's value, its numbers taken with it
+        {"tonumber colour 4", 0x01000004, 0},
+        {"tonumber colour", 0x0100000F, 0},
+        {"tonumber colour neg 3", -3, 0},
+        {"tonumber bgcolour 2", 0x01000002, 0},
+        {"tonumber truecolour 65280", 65280, 0},
+        {"tonumber rgbcolour 255 , 128 , 1", 0x0180FF, 0},
+        {"tonumber lit\"C4\"", 0x01000004, 0},
+        {"tonumber lit\"r1,2,3\"", 0x030201, 0},
+        {"tonumber colour 4 + 1", 0x01000005, 0},
         {"todatetime , \"H\" 36", 1.5, 16},
         {"strlen \"Ala ma kota\"", 11, 0},
         {"strpos ( \"a\" , \"Ala ma kota\" , 1 , 2 )", 6, 0},
