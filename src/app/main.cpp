@@ -175,12 +175,14 @@ int main(int argc, char** argv)
         // "/R": the program runs as soon as the window is up, and the window closes with it.
         window.SetRunAtStart(cl.run);
     } else if (settings.options.autoOpenLast) {
-        if (!settings.program.isEmpty() && QFileInfo::exists(settings.program + QStringLiteral(".bpr")) &&
-            window.OpenProgramFile(settings.program + QStringLiteral(".bpr")))
+        const QString program =
+            settings.program.isEmpty() ? QString() : FindPathCaseInsensitive(settings.program + QStringLiteral(".bpr"));
+        if (!program.isEmpty() && window.OpenProgramFile(program))
             window.ScrollProgramTo(settings.programTop, settings.programLeft);
         if (!settings.scene.base.isEmpty()) {
-            const QString scene = formats::SceneFileName(settings.scene.folder, settings.scene.base, settings.scene.number);
-            if (QFileInfo::exists(scene))
+            const QString scene = FindPathCaseInsensitive(
+                formats::SceneFileName(settings.scene.folder, settings.scene.base, settings.scene.number));
+            if (!scene.isEmpty())
                 window.OpenSceneFile(scene);
         }
         window.SetPage(settings.page);

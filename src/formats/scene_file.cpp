@@ -39,6 +39,7 @@ void LoadSceneFile(const QString& path, world::tScene& scene)
     if (!loaded.FromBytes(data))
         throw tError::WithMessage(tErrorKind::File, Text(TextShortSceneFile).arg(path).arg(data.size()));
     loaded.ValidateFieldCodes();
+    loaded.NormaliseWizard();
     scene = loaded;
 }
 

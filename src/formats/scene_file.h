@@ -1,7 +1,8 @@
 // Scene files (".S00" to ".S99"): the 619-byte scene record, byte for byte. One scene name
 // (folder and base name) owns scenes 0..99 and the item banks of the same base name. A
 // file that is too short is refused and the scene stays as it was; codes no item can have
-// are read as empty fields.
+// are read as empty fields, and a wizard outside the scene or facing no direction is read
+// where a new scene has him (column 1, row 10, facing east), each part on its own.
 #pragma once
 
 #include "base/safe_save.h"
@@ -24,8 +25,9 @@ struct tSceneName {
 // scene 0; text that is no number, or a negative one, is 0; above 99 is 99.
 tSceneName SplitSceneFileName(const QString& path);
 
-// Reads a scene file into `scene`; raises a tError of kind File (and leaves `scene` as it
-// was) when the file cannot be read or is shorter than a record.
+// Reads a scene file into `scene`, its field codes validated and its wizard brought into
+// the scene; raises a tError of kind File (and leaves `scene` as it was) when the file
+// cannot be read or is shorter than a record.
 void LoadSceneFile(const QString& path, world::tScene& scene);
 tSaveResult SaveSceneFile(const world::tScene& scene, const QString& path);
 

@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "shell/shell_texts.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -14,6 +15,35 @@ tSceneDocument::tSceneDocument(world::tBankTable& banks, QObject* parent)
 {
     mScene.Clear();
     mSurfaces.DrawScene();
+}
+
+tSceneDocument::tSceneDocument(const QString& defaultBankFolder, QObject* parent)
+    : QObject(parent), mOwnLoader(std::make_unique<formats::tBankFileLoader>(QString(), defaultBankFolder)),
+      mOwnBanks(std::make_unique<world::tBankTable>(world::tBankTable::EditingLastBank, mOwnLoader.get())),
+      mBanks(*mOwnBanks), mSurfaces(mScene, mBanks, mSettings)
+{
+    mScene.Clear();
+    mSurfaces.DrawScene();
+}
+
+QString tSceneDocument::BankSetPrefix() const
+{
+    const auto prefix = [](const QString& folder, const QString& base) {
+        return base.isEmpty() || folder.isEmpty() ? base : QDir(folder).filePath(base);
+    };
+    return IsNew() ? prefix(mProgramFolder, mProgramBase) : prefix(mName.folder, mName.base);
+}
+
+bool tSceneDocument::UpdateBankSet(bool reload)
+{
+    if (!mOwnLoader)
+        return false;
+    const QString prefix = BankSetPrefix();
+    if (!reload && prefix == mOwnLoader->DocumentPrefix())
+        return false;
+    mOwnLoader->SetDocumentPrefix(prefix);
+    mBanks.DiscardUserBanks();
+    return true;
 }
 
 QString tSceneDocument::FilePath() const
@@ -31,7 +61,17 @@ void tSceneDocument::SetName(const formats::tSceneName& name)
 {
     mName = name;
     mName.number = std::clamp(mName.number, 0, formats::tSceneTable::Count - 1);
+    if (UpdateBankSet())
+        Redraw();
     Q_EMIT NameChanged();
+}
+
+void tSceneDocument::SetProgramName(const QString& folder, const QString& base)
+{
+    mProgramFolder = folder;
+    mProgramBase = base;
+    if (UpdateBankSet())
+        Redraw();
 }
 
 void tSceneDocument::SetModified(bool modified)
@@ -83,6 +123,7 @@ void tSceneDocument::New()
     mScene.Clear();
     mName.folder.clear();
     mName.base.clear();
+    UpdateBankSet();
     Redraw();
     SetModified(false);
     Q_EMIT NameChanged();
@@ -99,8 +140,9 @@ bool tSceneDocument::Load(const QString& path, QString* error)
         return false;
     }
     mScene = loaded;
-    mScene.NormaliseWizard();
     mName = formats::SplitSceneFileName(QFileInfo(path).absoluteFilePath());
+    // The banks may have changed on disk since they were read: the scene's are read afresh.
+    UpdateBankSet(true);
     Redraw();
     SetModified(false);
     Q_EMIT NameChanged();
@@ -111,19 +153,25 @@ bool tSceneDocument::LoadNumber(int number, QString* error)
 {
     formats::tSceneName name = mName;
     name.number = std::clamp(number, 0, formats::tSceneTable::Count - 1);
-    const QString path = IsNew() ? QString() : formats::SceneFileName(name.folder, name.base, name.number);
-    if (path.isEmpty() || !QFileInfo::exists(path)) {
-        // No file yet: an empty scene that will be saved under this number.
-        mScene.Clear();
-        mName = name;
-        Redraw();
-        SetModified(false);
-        Q_EMIT NameChanged();
-        return true;
+    // A scene without a name looks where the program's scenes are.
+    const QString folder = IsNew() && name.folder.isEmpty() ? mProgramFolder : name.folder;
+    const QString found = formats::ExistingSceneFile(folder, name.base, mProgramBase, name.number);
+    // No file yet: an empty scene that will be saved under this number.
+    world::tScene loaded;
+    if (!found.isEmpty()) {
+        try {
+            formats::LoadSceneFile(found, loaded);
+        } catch (const tError& e) {
+            if (error)
+                *error = QString::fromUtf8(e.what());
+            return false;
+        }
     }
-    if (!Load(path, error))
-        return false;
+    mScene = loaded;
     mName = name;
+    UpdateBankSet(true);
+    Redraw();
+    SetModified(false);
     Q_EMIT NameChanged();
     return true;
 }
@@ -147,6 +195,8 @@ bool tSceneDocument::SaveAs(const QString& path, QString* error)
         return false;
     }
     mName = formats::SplitSceneFileName(QFileInfo(result.path.isEmpty() ? path : result.path).absoluteFilePath());
+    if (UpdateBankSet())
+        Redraw();
     SetModified(false);
     Q_EMIT NameChanged();
     return true;

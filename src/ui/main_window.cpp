@@ -142,7 +142,7 @@ bool IsSceneFile(const QString& path)
 
 tMainWindow::tMainWindow(std::unique_ptr<platform::tSoundPlayer> player, QWidget* parent)
     : QMainWindow(parent), mPlayer(player ? std::move(player) : platform::CreateSoundPlayer()),
-      mLoader(QString(), ProgramFolder()), mBanks(world::tBankTable::RunTimeLastBank, &mLoader), mScene(mBanks),
+      mLoader(QString(), ProgramFolder()), mBanks(world::tBankTable::RunTimeLastBank, &mLoader), mScene(ProgramFolder()),
       mProgramFolder(QDir::currentPath()), mPages(new QStackedWidget(this)), mShortHint(new QLabel(this)),
       mHousekeeping(new QTimer(this))
 {
@@ -150,6 +150,7 @@ tMainWindow::tMainWindow(std::unique_ptr<platform::tSoundPlayer> player, QWidget
     mBuilding = new tBuildingPage(mScene, this);
     mBuilding->SetAskSave([this] { return AskSaveScene(); });
     mBuilding->SetProgramName(mProgramFolder, mProgramBase);
+    mScene.SetProgramName(mProgramFolder, mProgramBase);
     connect(mBuilding, &tBuildingPage::OpenRequested, this, [this] { ChooseAndOpenScene(); });
     connect(mBuilding, &tBuildingPage::SaveRequested, this, [this] { SaveScene(); });
     connect(mBuilding, &tBuildingPage::SaveAsRequested, this, [this] { ChooseAndSaveSceneAs(); });
@@ -604,7 +605,7 @@ bool tMainWindow::OpenProgramFile(const QString& path)
             program = language::AssembleProgram(QString::fromUtf8(file.readAll()));
         } else {
             programFile = formats::OpenProjectFile(QFileInfo(path).absoluteFilePath(), false);
-            if (QFileInfo::exists(programFile))
+            if (ExistsCaseInsensitive(programFile))
                 formats::LoadProgram(programFile, program);
         }
     } catch (const tError& error) {
@@ -619,6 +620,7 @@ bool tMainWindow::OpenProgramFile(const QString& path)
     ShowStatus(Text(TextLoadingProgram) + mProgramBase + QStringLiteral("..."));
     mLoader.SetDocumentPrefix(DocumentPrefix());
     mBanks.DiscardUserBanks();
+    mScene.SetProgramName(mProgramFolder, mProgramBase);
     // The program's own scene 0 becomes the scene.
     formats::tSceneName name;
     name.folder = mProgramFolder;
@@ -640,7 +642,8 @@ bool tMainWindow::OpenSceneFile(const QString& path)
         return false;
     const formats::tSceneName name = formats::SplitSceneFileName(QFileInfo(path).absoluteFilePath());
     ShowStatus(Text(TextLoadingScene) + name.base + QStringLiteral("..."));
-    if (!QFileInfo::exists(path)) {
+    const QString found = FindPathCaseInsensitive(path);
+    if (found.isEmpty()) {
         // A new scene of that name.
         mScene.New();
         formats::tSceneName fresh = name;
@@ -649,7 +652,7 @@ bool tMainWindow::OpenSceneFile(const QString& path)
         return true;
     }
     QString error;
-    if (!mScene.Load(path, &error)) {
+    if (!mScene.Load(found, &error)) {
         QMessageBox::warning(this, Text(shell::TextAppTitle), Text(TextCannotOpen).arg(error));
         return false;
     }
@@ -712,6 +715,7 @@ bool tMainWindow::SaveProgramAs(const QString& path)
     mProgramModified = false;
     mLoader.SetDocumentPrefix(DocumentPrefix());
     mBuilding->SetProgramName(mProgramFolder, mProgramBase);
+    mScene.SetProgramName(mProgramFolder, mProgramBase);
     AddToHistory(ProgramPath());
     UpdateTitle();
     return true;

@@ -109,6 +109,7 @@ protected:
 
 private:
     std::unique_ptr<platform::tSoundPlayer> mPlayer;
+    // The program's bank set (the programming page and runs); the scene keeps its own.
     formats::tBankFileLoader mLoader;
     world::tBankTable mBanks;
     shell::tSceneDocument mScene;

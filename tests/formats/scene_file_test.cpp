@@ -167,6 +167,66 @@ TEST(SceneFile, DamagedFilesAreRefusedWithTheSceneUnchanged)
     EXPECT_EQ(s, before);
 }
 
+TEST(SceneFile, AWizardOutsideTheSceneIsReadWhereANewSceneHasHim)
+{
+    QTemporaryDir dir;
+    struct tCase {
+        int direction, column, row;
+        int wantDirection, wantColumn, wantRow;
+    };
+    const tCase cases[] = {
+        {South, -27247, 3, South, 1, 3},  // each part on its own: the row stays
+        {7, 4, 5, 1, 4, 5},
+        {0, 15, 1, 1, 15, 1},
+        {North, 16, 11, North, 1, 10},
+        {West, 0, 0, West, 1, 10},
+        {-1, 32767, -32768, 1, 1, 10},
+        {East, 15, 10, East, 15, 10},
+    };
+    for (const tCase& c : cases) {
+        tScene s;
+        s.SetField(2, 2, 1003);
+        s.direction = int16_t(c.direction);
+        s.wizardX = int16_t(c.column);
+        s.wizardY = int16_t(c.row);
+        const QString path = dir.filePath(QStringLiteral("w.S00"));
+        ASSERT_TRUE(SaveSceneFile(s, path).ok);
+        tScene loaded;
+        LoadSceneFile(path, loaded);
+        EXPECT_EQ(loaded.direction, c.wantDirection) << c.direction << " " << c.column << " " << c.row;
+        EXPECT_EQ(loaded.wizardX, c.wantColumn) << c.direction << " " << c.column << " " << c.row;
+        EXPECT_EQ(loaded.wizardY, c.wantRow) << c.direction << " " << c.column << " " << c.row;
+        EXPECT_EQ(loaded.Field(2, 2), 1003);
+    }
+
+    // 619 bytes of noise load as a scene the wizard can stand in, and the scene table reads
+    // the same.
+    QByteArray noise(tScene::RecordSize, '\0');
+    uint32_t x = 12345;
+    for (char& b : noise) {
+        x = x * 1103515245u + 12345u;
+        b = char(x >> 16);
+    }
+    noise[10] = char(0x91);  // column -27247
+    noise[11] = char(0x95);
+    const QString path = dir.filePath(QStringLiteral("noise.S04"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(noise);
+    f.close();
+    tScene loaded;
+    LoadSceneFile(path, loaded);
+    EXPECT_EQ(loaded.wizardX, 1);
+    EXPECT_GE(loaded.direction, East);
+    EXPECT_LE(loaded.direction, North);
+    EXPECT_GE(loaded.wizardY, 1);
+    EXPECT_LE(loaded.wizardY, 10);
+    tSceneTable table;
+    LoadSceneTable(dir.filePath(QStringLiteral("noise")), table);
+    ASSERT_TRUE(table.present[4]);
+    EXPECT_EQ(table.scenes[4], loaded);
+}
+
 TEST(SceneFile, SavingUnderAnotherCaseReusesTheExistingName)
 {
     QTemporaryDir dir;

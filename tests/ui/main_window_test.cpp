@@ -2,6 +2,7 @@
 // everything), opening programs with their scene 0, history, hand-overs from a second
 // start, and a failed save that says so and keeps the scene modified.
 #include "base/text.h"
+#include "formats/bank_file.h"
 #include "formats/program_file.h"
 #include "formats/scene_file.h"
 #include "language/element_catalogue.h"
@@ -13,6 +14,7 @@
 #include "ui/program_grid.h"
 #include "ui/programming_page.h"
 #include "ui/run_window.h"
+#include "world/system_palette.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,6 +29,7 @@
 #include <QToolBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace kortie;
@@ -114,6 +117,83 @@ TEST(MainWindow, AProgramOpensWithItsSceneZeroAndEntersTheHistory)
     EXPECT_EQ(w.window.History(), QStringList{program});
     ASSERT_TRUE(w.window.SetPage(tMainWindow::BuildingPage));
     EXPECT_EQ(w.window.windowTitle(), QStringLiteral("ogród - Kortie"));
+}
+
+TEST(MainWindow, AProgramsSceneWithALowerCaseExtensionOpensAndIsSavedInPlace)
+{
+    QTemporaryDir dir;
+    const QString program = WriteProgram(QDir(dir.path()), QStringLiteral("gra"), QStringLiteral("step"));
+    world::tScene scene;
+    scene.SetField(2, 1, world::ItemCode(0, 9));
+    ASSERT_TRUE(formats::SaveSceneFile(scene, QDir(dir.path()).filePath(QStringLiteral("gra.s00"))).ok);
+
+    tWindow w;
+    ASSERT_TRUE(w.window.OpenFile(program));
+    ASSERT_TRUE(w.window.SetPage(tMainWindow::BuildingPage));
+    EXPECT_EQ(w.window.Scene().Scene().Field(2, 1), world::ItemCode(0, 9));
+    w.Place(5, 5, world::ItemCode(0, 3));
+    ASSERT_TRUE(w.window.SaveScene());
+    EXPECT_TRUE(w.boxes.isEmpty()) << w.boxes.join(u',').toStdString();
+
+    const QStringList scenes =
+        QDir(dir.path()).entryList({QStringLiteral("*.s??")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    EXPECT_EQ(scenes, QStringList{QStringLiteral("gra.s00")});
+    world::tScene saved;
+    formats::LoadSceneFile(QDir(dir.path()).filePath(QStringLiteral("gra.s00")), saved);
+    EXPECT_EQ(saved.Field(2, 1), world::ItemCode(0, 9));
+    EXPECT_EQ(saved.Field(5, 5), world::ItemCode(0, 3));
+}
+
+TEST(MainWindow, ASceneFromAnotherNameDrawsWithItsOwnBanksWhileARunUsesThePrograms)
+{
+    QTemporaryDir dir;
+    const QDir root(dir.path());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("inny")));
+    // Bank 0 of the program all green, that of the other scene all orange.
+    const auto writeBank = [](const QString& path, uint8_t colour) {
+        world::tItemBank bank(0);
+        auto picture = std::make_shared<gfx::tIndexedPicture>(world::BlankBankPicture());
+        picture->FillRect(0, 0, world::SceneWidth, world::SceneHeight, colour);
+        bank.picture = picture;
+        return formats::SaveBankFile(bank, path).ok;
+    };
+    ASSERT_TRUE(writeBank(root.filePath(QStringLiteral("gra.B00")), 1));
+    ASSERT_TRUE(writeBank(root.filePath(QStringLiteral("inny/zoo.b00")), 13));
+    const QString program = WriteProgram(root, QStringLiteral("gra"), QStringLiteral("wait infinity"));
+    world::tScene scene;
+    scene.SetField(3, 4, world::ItemCode(0, 1));
+    ASSERT_TRUE(formats::SaveSceneFile(scene, root.filePath(QStringLiteral("gra.S00"))).ok);
+    ASSERT_TRUE(formats::SaveSceneFile(scene, root.filePath(QStringLiteral("inny/zoo.S00"))).ok);
+    const auto fieldColour = [](ui::tMainWindow& window) {
+        return window.Scene().Surfaces().Layer().Pixel(3 * world::ItemWidth + 10, 4 * world::ItemHeight + 10);
+    };
+
+    tWindow w;
+    ASSERT_TRUE(w.window.OpenFile(program));
+    EXPECT_EQ(fieldColour(w.window), world::SystemPalette[1]);
+    ASSERT_TRUE(w.window.OpenFile(root.filePath(QStringLiteral("inny/zoo.S00"))));
+    EXPECT_EQ(fieldColour(w.window), world::SystemPalette[13]);
+
+    // The run draws with the program's banks.
+    w.window.show();
+    w.window.StartProgram();
+    ASSERT_TRUE(w.window.ProgramRunning());
+    ui::tRunWindow* run = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* r = qobject_cast<ui::tRunWindow*>(top))
+            run = r;
+    ASSERT_NE(run, nullptr);
+    const world::tItemBank* runBank = run->Engine().Context().banks.Available(0);
+    ASSERT_TRUE(runBank && runBank->picture);
+    EXPECT_EQ(runBank->picture->Pixel(10, 10), 1);
+    run->EndButton()->click();
+    QElapsedTimer t;
+    t.start();
+    while (w.window.ProgramRunning() && t.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(w.window.ProgramRunning());
+    // The scene still draws with its own.
+    EXPECT_EQ(fieldColour(w.window), world::SystemPalette[13]);
 }
 
 TEST(MainWindow, TheProgramGridKeepsItsPlaceBetweenStarts)
