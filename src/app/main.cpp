@@ -2,13 +2,15 @@
 // on the command line. "kortie PROGRAM /R" opens the program and runs it at once; the window
 // closes with the run, writing no settings: status 0, or 1 after a program error.
 // "PROGRAM /R /E RESULT" is evaluation mode, in the run window alone: the result file is
-// emptied at once, then receives the run's messages instead of message boxes. Status 2: a
-// program that cannot be read.
+// emptied at once, then receives the run's messages instead of message boxes; a packed
+// project is unpacked as the open dialog does and its program is run. Status 2: a program
+// that cannot be read.
 #include "base/error.h"
 #include "base/paths.h"
 #include "base/safe_save.h"
 #include "formats/bank_file.h"
 #include "formats/program_file.h"
+#include "formats/project_archive.h"
 #include "formats/scene_file.h"
 #include "language/program_text.h"
 #include "platform/single_instance.h"
@@ -88,14 +90,25 @@ void Complain(const QString& message)
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
-language::tProgram LoadAnyProgram(const QString& path)
+bool IsPackedProject(const QString& path)
 {
-    language::tProgram program;
-    if (path.endsWith(QStringLiteral(".bpr"), Qt::CaseInsensitive))
-        formats::LoadProgram(path, program);
+    const QString suffix = QFileInfo(path).suffix();
+    return suffix.compare(QStringLiteral("bzip"), Qt::CaseInsensitive) == 0 ||
+           suffix.compare(QStringLiteral("zip"), Qt::CaseInsensitive) == 0;
+}
+
+// Reads the program named on the command line into `program` and returns its file. A packed
+// project is opened as the open dialog opens it, and its program file is the one read.
+QString LoadAnyProgram(const QString& path, language::tProgram& program)
+{
+    QString file = QFileInfo(path).absoluteFilePath();
+    if (IsPackedProject(file))
+        file = formats::OpenProjectFile(file, false);
+    if (file.endsWith(QStringLiteral(".bpr"), Qt::CaseInsensitive))
+        formats::LoadProgram(file, program);
     else
-        program = language::AssembleProgram(QString::fromUtf8(ReadWholeFile(path, MaxProgramText)));
-    return program;
+        program = language::AssembleProgram(QString::fromUtf8(ReadWholeFile(file, MaxProgramText)));
+    return file;
 }
 
 int RunProgramFile(QApplication& app, const tCommandLine& cl)
@@ -108,14 +121,15 @@ int RunProgramFile(QApplication& app, const tCommandLine& cl)
         }
     }
     language::tProgram program;
+    QString programFile;
     try {
-        program = LoadAnyProgram(cl.program);
+        programFile = LoadAnyProgram(cl.program, program);
     } catch (const tError& e) {
         Complain(e.Message());
         return ExitCannotStart;
     }
 
-    const QFileInfo info(cl.program);
+    const QFileInfo info(programFile);
     runtime::tRunOptions options;
     options.soundFolder = ProgramFolder();
     options.documentPrefix = QDir(info.absolutePath()).filePath(info.completeBaseName());

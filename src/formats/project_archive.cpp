@@ -460,18 +460,30 @@ void PackProject(const QString& archivePath, const QString& folder, const QStrin
         Fail(TextCannotWriteArchive, target);
 }
 
-QString SavePackedProject(language::tProgram& program, const QString& archivePath)
+tPackedSave SavePackedProject(language::tProgram& program, const QString& programFile, const QString& archivePath,
+                              bool saveProgram)
 {
-    const QFileInfo chosen(archivePath);
-    const QString archive = chosen.suffix().isEmpty() ? archivePath + QStringLiteral(".bzip") : archivePath;
-    const QFileInfo info(archive);
-    const QString folder = info.absolutePath();
-    const QString projectName = info.completeBaseName();
-    const tSaveResult saved = SaveProgram(program, QDir(folder).filePath(projectName + QStringLiteral(".bpr")));
-    if (!saved.ok)
-        throw tError::WithMessage(tErrorKind::File, saved.error);
-    PackProject(archive, folder, ProjectFiles(folder, projectName));
-    return SpellingForSave(archive);
+    const QString archive =
+        QFileInfo(archivePath).suffix().isEmpty() ? archivePath + QStringLiteral(".bzip") : archivePath;
+    const QFileInfo archiveInfo(archive);
+    QString target = programFile.isEmpty()
+                         ? QDir(archiveInfo.absolutePath()).filePath(archiveInfo.completeBaseName() + QStringLiteral(".bpr"))
+                         : QFileInfo(programFile).absoluteFilePath();
+    // A new program has no file of its own yet: it is written as the archive's program.
+    const QString existing = FindPathCaseInsensitive(target);
+    if (saveProgram || programFile.isEmpty() || !QFileInfo(existing).isFile()) {
+        const tSaveResult saved = SaveProgram(program, target);
+        if (!saved.ok)
+            throw tError::WithMessage(tErrorKind::File, saved.error);
+        if (!saved.path.isEmpty())
+            target = saved.path;
+    } else {
+        target = existing;
+    }
+    const QFileInfo programInfo(target);
+    const QString folder = programInfo.absolutePath();
+    PackProject(archive, folder, ProjectFiles(folder, programInfo.completeBaseName()));
+    return {SpellingForSave(archive), target};
 }
 
 tUnpacked UnpackProject(const QString& archivePath, const QString& targetFolder, const tUnpackLimits& limits)

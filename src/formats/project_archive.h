@@ -41,11 +41,21 @@ QStringList ProjectFiles(const QString& folder, const QString& projectName);
 // failure a tError of kind File is raised and an existing archive is left as it was.
 void PackProject(const QString& archivePath, const QString& folder, const QStringList& files);
 
-// The packed save: the program is saved first as the ".bpr" of the archive's folder and base
-// name, then the project's files are packed. A name without extension gets ".bzip". When the
-// program cannot be saved nothing is packed and an existing archive is left as it was; any
-// failure raises a tError of kind File. Returns the archive written.
-QString SavePackedProject(language::tProgram& program, const QString& archivePath);
+// What a packed save wrote.
+struct tPackedSave {
+    QString archive;      // the archive, as spelled on disk
+    QString programFile;  // the project's program file, as spelled on disk
+};
+
+// The packed save of the project whose program file is `programFile`. The program is saved
+// there first when `saveProgram` is set or the file does not exist yet; then the files of
+// its project (ProjectFiles of the program's folder and name) are packed into the archive,
+// which can be in any folder. A new program (`programFile` empty) becomes the ".bpr" of the
+// archive's folder and base name. A name without extension gets ".bzip". When the program
+// cannot be saved nothing is packed and an existing archive is left as it was; any failure
+// raises a tError of kind File.
+tPackedSave SavePackedProject(language::tProgram& program, const QString& programFile, const QString& archivePath,
+                              bool saveProgram);
 
 // Upper bounds an archive must stay within to be unpacked.
 struct tUnpackLimits {

@@ -695,7 +695,8 @@ bool tMainWindow::SaveProgramAs(const QString& path)
     try {
         const QString suffix = QFileInfo(path).suffix().toLower();
         if (suffix == QStringLiteral("bzip") || suffix == QStringLiteral("zip")) {
-            target = formats::SavePackedProject(mProgram, path);
+            // The archive takes the project where it lies; the program keeps its own name.
+            target = formats::SavePackedProject(mProgram, ProgramPath(), path, mProgramModified).programFile;
         } else {
             if (suffix.isEmpty())
                 target += QStringLiteral(".bpr");

@@ -1,7 +1,7 @@
 // Packed projects and other ZIP programs: a ".bzip" passes "unzip -t" and Python's zipfile
 // with every file's bytes intact, an archive made by the zip tool unpacks here, and the
-// packed save writes the program first and packs nothing when that fails. A test whose
-// tool is not installed is skipped.
+// packed save takes the program's own project, writes the program first when it must and
+// packs nothing when that fails. A test whose tool is not installed is skipped.
 #include "base/error.h"
 #include "formats/program_file.h"
 #include "formats/project_archive.h"
@@ -132,7 +132,7 @@ TEST(ProjectInterop, ArchiveMadeByTheZipToolUnpacks)
     EXPECT_TRUE(OpenProjectFile(archive, false).endsWith(QStringLiteral("/PARK.BPR")));
 }
 
-TEST(ProjectInterop, PackedSaveWritesTheProgramFirstAndStopsWhenItFails)
+TEST(ProjectInterop, PackedSaveOfANewProgramWritesItBesideTheArchiveFirstAndStopsWhenItFails)
 {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("proj"));
@@ -142,23 +142,74 @@ TEST(ProjectInterop, PackedSaveWritesTheProgramFirstAndStopsWhenItFails)
     ASSERT_TRUE(program.SetElements(codes));
 
     // A name without extension gets ".bzip"; the program is saved beside it first.
-    const QString written = SavePackedProject(program, folder + QStringLiteral("/LAS"));
-    EXPECT_EQ(written, folder + QStringLiteral("/LAS.bzip"));
+    const tPackedSave written = SavePackedProject(program, QString(), folder + QStringLiteral("/LAS"), false);
+    EXPECT_EQ(written.archive, folder + QStringLiteral("/LAS.bzip"));
+    EXPECT_EQ(written.programFile, folder + QStringLiteral("/LAS.bpr"));
     const QByteArray programBytes = Read(folder + "/LAS.bpr");
     ASSERT_TRUE(programBytes.startsWith("BPR\x03"));
     const QString back = dir.filePath(QStringLiteral("back"));
-    UnpackProject(written, back);
+    UnpackProject(written.archive, back);
     EXPECT_EQ(Read(back + "/LAS.bpr"), programBytes);
     EXPECT_EQ(Read(back + "/LAS.S01"), QByteArray(619, '\xFF'));
 
     // When the program cannot be written (its name is taken by a folder), nothing is packed.
-    const QByteArray archiveBefore = Read(written);
+    const QByteArray archiveBefore = Read(written.archive);
     QDir(folder).mkdir(QStringLiteral("ZOO.bpr"));
     Write(folder + "/ZOO.bzip", "old archive");
     Write(folder + "/ZOO.S01", "scene");
-    EXPECT_THROW(SavePackedProject(program, folder + QStringLiteral("/ZOO.bzip")), tError);
+    EXPECT_THROW(SavePackedProject(program, QString(), folder + QStringLiteral("/ZOO.bzip"), true), tError);
     EXPECT_EQ(Read(folder + "/ZOO.bzip"), QByteArray("old archive"));
-    EXPECT_THROW(SavePackedProject(program, folder + QStringLiteral("/ZOO")), tError);
+    EXPECT_THROW(SavePackedProject(program, QString(), folder + QStringLiteral("/ZOO"), true), tError);
     EXPECT_EQ(Read(folder + "/ZOO.bzip"), QByteArray("old archive"));
-    EXPECT_EQ(Read(written), archiveBefore);
+    EXPECT_THROW(SavePackedProject(program, folder + QStringLiteral("/ZOO.bpr"), dir.filePath("ZOO.bzip"), false), tError);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("ZOO.bzip")));
+    EXPECT_EQ(Read(written.archive), archiveBefore);
+}
+
+// An archive saved into another folder holds the files of the program's own project: its
+// scenes, banks and data folder, under the names they have beside the program. Unchanged,
+// the program is packed as it lies; changed, it is saved into its own file first.
+TEST(ProjectInterop, PackedSaveOfAProgramTakesItsOwnProjectIntoAnotherFolder)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("ogród"));
+    const QByteArray onDisk("BPR\x03\x01\x00\x01\x0d\x03\x00", 10);
+    const std::map<QString, QByteArray> project = {
+        {QStringLiteral("GRA.S00"), QByteArray(619, '\x01')},
+        {QStringLiteral("gra.b00"), QByteArray(3000, 'b')},
+        {QString::fromUtf8("GRAdane/mapa.txt"), "dane"},
+        {QString::fromUtf8("GRAdane/Łąka/ptak.wav"), "RIFF"},
+    };
+    for (const auto& [name, bytes] : project)
+        Write(folder + u'/' + name, bytes);
+    Write(folder + "/INNY.S00", QByteArray(619, '\x02'));
+    Write(folder + "/dane/obcy.txt", "obcy");
+    const QString away = dir.filePath(QStringLiteral("wyniki"));
+    ASSERT_TRUE(QDir().mkpath(away));
+
+    language::tProgram changed;
+    ASSERT_TRUE(changed.SetElements(std::vector<language::tElementCode>{200001, 200001, 200002}));
+    const QByteArray changedBytes = EncodeProgram(changed);
+    const struct {
+        bool modified;
+        QByteArray programBytes;
+    } cases[] = {{false, onDisk}, {true, changedBytes}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.modified ? "modified" : "unmodified");
+        Write(folder + "/GRA.BPR", onDisk);
+        // The program is named with another case than its file has on disk.
+        const tPackedSave saved = SavePackedProject(changed, folder + QStringLiteral("/gra.bpr"),
+                                                    away + QStringLiteral("/paczka.bzip"), c.modified);
+        EXPECT_EQ(saved.archive, away + QStringLiteral("/paczka.bzip"));
+        EXPECT_EQ(saved.programFile, folder + QStringLiteral("/GRA.BPR"));
+        EXPECT_EQ(Read(folder + "/GRA.BPR"), c.programBytes);
+        EXPECT_EQ(QDir(away).entryList(QDir::Files), QStringList{QStringLiteral("paczka.bzip")});
+
+        const QString back = dir.filePath(QStringLiteral("back"));
+        QDir(back).removeRecursively();
+        UnpackProject(saved.archive, back);
+        std::map<QString, QByteArray> expected = project;
+        expected[QStringLiteral("GRA.BPR")] = c.programBytes;
+        EXPECT_EQ(Files(back), expected);
+    }
 }

@@ -9,6 +9,8 @@
 #include "language/program_text.h"
 #include "platform/sound_player.h"
 #include "shell/help_topics.h"
+#include "support/outside_tools.h"
+#include "support/test_files.h"
 #include "ui/main_window.h"
 #include "ui/help_window.h"
 #include "ui/program_grid.h"
@@ -194,6 +196,52 @@ TEST(MainWindow, ASceneFromAnotherNameDrawsWithItsOwnBanksWhileARunUsesTheProgra
     EXPECT_FALSE(w.window.ProgramRunning());
     // The scene still draws with its own.
     EXPECT_EQ(fieldColour(w.window), world::SystemPalette[13]);
+}
+
+// Saving as a ".bzip" in another folder packs the project where it lies: the program, its
+// scenes, banks and data folder (read back with Python's zipfile); nothing of another
+// project, and the program keeps its own name and file.
+TEST(MainWindow, APackedSaveIntoAnotherFolderTakesTheProjectsScenesBanksAndDataFolder)
+{
+    const QString python = test::Tool("python3");
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 is not installed";
+    QTemporaryDir dir;
+    const QDir project(dir.filePath(QStringLiteral("ogród")));
+    ASSERT_TRUE(project.mkpath(QStringLiteral("graDane")));
+    const QString program = WriteProgram(project, QStringLiteral("gra"), QStringLiteral("step step"));
+    world::tScene scene;
+    scene.SetField(2, 1, world::ItemCode(0, 9));
+    ASSERT_TRUE(formats::SaveSceneFile(scene, project.filePath(QStringLiteral("gra.S00"))).ok);
+    ASSERT_TRUE(formats::SaveSceneFile(scene, project.filePath(QStringLiteral("gra.S03"))).ok);
+    ASSERT_TRUE(formats::SaveBankFile(world::tItemBank{}, project.filePath(QStringLiteral("gra.B01"))).ok);
+    test::Write(project.filePath(QStringLiteral("graDane/mapa.txt")), "mapa");
+    ASSERT_TRUE(formats::SaveSceneFile(scene, project.filePath(QStringLiteral("inny.S00"))).ok);
+    const QDir away(dir.filePath(QStringLiteral("wyniki")));
+    ASSERT_TRUE(away.mkpath(QStringLiteral(".")));
+
+    tWindow w;
+    ASSERT_TRUE(w.window.OpenProgramFile(program));
+    ASSERT_TRUE(w.window.Program().SetElements(std::vector<language::tElementCode>{200001, 200002}));
+    Q_EMIT w.window.Programming()->Modified();
+    ASSERT_TRUE(w.window.SaveProgramAs(away.filePath(QStringLiteral("paczka.bzip"))));
+    EXPECT_TRUE(w.boxes.isEmpty()) << w.boxes.join(u' ').toStdString();
+
+    const test::tToolRun names = test::RunTool(
+        python, {QStringLiteral("-c"),
+                 QStringLiteral("import sys, zipfile; print(' '.join(sorted(zipfile.ZipFile(sys.argv[1]).namelist())))"),
+                 away.filePath(QStringLiteral("paczka.bzip"))});
+    ASSERT_EQ(names.exitCode, 0) << names.err.toStdString();
+    EXPECT_EQ(names.out.trimmed().toStdString(), "gra.B01 gra.S00 gra.S03 gra.bpr graDane/mapa.txt");
+    EXPECT_EQ(away.entryList(QDir::Files).join(u' ').toStdString(), "paczka.bzip");
+
+    // The changed program went into its own file, which it still names.
+    EXPECT_EQ(w.window.ProgramPath().toStdString(), program.toStdString());
+    EXPECT_FALSE(w.window.ProgramModified());
+    language::tProgram saved;
+    formats::LoadProgram(program, saved);
+    EXPECT_EQ(std::vector<language::tElementCode>(saved.Elements().begin(), saved.Elements().end()),
+              (std::vector<language::tElementCode>{200001, 200002}));
 }
 
 TEST(MainWindow, TheProgramGridKeepsItsPlaceBetweenStarts)

@@ -1,9 +1,13 @@
 #include "base/text.h"
+#include "formats/program_file.h"
+#include "formats/project_archive.h"
+#include "formats/scene_file.h"
 #include "language/program_text.h"
 #include "runtime/run_codes.h"
 #include "ui/run_window.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -355,6 +359,60 @@ TEST(RunWindow, TheInputWindowTakesDigitsBesideTheCursorUntilEnter)
     EXPECT_EQ(run.Ctx().drawers.Read(ref, errors).number, 42);
     EXPECT_EQ(run.Ctx().scene.wizardX, 2);  // Enter went to the window, not to the program
     EXPECT_EQ(run.window.findChild<QLineEdit*>(), nullptr);
+}
+
+// "kortie X.bzip /R /E RESULT" opens the packed project as the open dialog does and runs its
+// program beside the project's files: here a scene the program loads, whose absence would
+// be the run's last message.
+TEST(RunWindowApp, RunsAPackedProjectFromTheCommandLineInEvaluationMode)
+{
+    // The message names the scene file by its whole path, wherever the project was unpacked.
+    const QString missingScene = QStringLiteral("/gra.S07\".\nZatrzymać program?");
+    const struct {
+        const char* what;
+        bool withScene;
+        bool packed;
+        int exitCode;
+        QString resultEnd;  // empty: the result file is emptied and stays empty
+    } cases[] = {
+        {"the whole project", true, true, 0, QString()},
+        {"a project without scene 7", false, true, 0, missingScene},
+        {"no archive", true, false, 2, QString()},
+    };
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("KORTIE_SILENT"), QStringLiteral("1"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        QDir project(dir.filePath(QStringLiteral("projekt")));
+        ASSERT_TRUE(project.mkpath(QStringLiteral(".")));
+        language::tProgram program =
+            language::AssembleProgram(QStringLiteral("kortie-program 1\nspeed infinity nl\nscreen assign buildscene 7\n"));
+        ASSERT_TRUE(formats::SaveProgram(program, project.filePath(QStringLiteral("gra.bpr"))).ok);
+        if (c.withScene)
+            ASSERT_TRUE(formats::SaveSceneFile(world::tScene{}, project.filePath(QStringLiteral("gra.S07"))).ok);
+        const QString archive = dir.filePath(QStringLiteral("paczka.bzip"));
+        if (c.packed)
+            formats::PackProject(archive, project.path(), formats::ProjectFiles(project.path(), QStringLiteral("gra")));
+        ASSERT_TRUE(project.removeRecursively());
+
+        const QString result = dir.filePath(QStringLiteral("wynik.txt"));
+        WriteText(result, "stary wynik");
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(KORTIE_APP), {archive, QStringLiteral("/R"), QStringLiteral("/E"), result});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), c.exitCode) << p.readAllStandardError().toStdString();
+        const QString written = ReadText(result);
+        if (c.resultEnd.isEmpty())
+            EXPECT_EQ(written, QString());
+        else
+            EXPECT_TRUE(written.startsWith(QStringLiteral("Nie można otworzyć pliku ze sceną \"")) &&
+                        written.endsWith(c.resultEnd))
+                << written.toStdString();
+    }
 }
 
 TEST(RunWindowApp, RunsAProgramFromTheCommandLineInEvaluationMode)
