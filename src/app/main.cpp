@@ -18,6 +18,7 @@
 #include "shell/app_settings.h"
 #include "ui/main_window.h"
 #include "ui/run_window.h"
+#include "ui/toolkit_translation.h"
 
 #include <QApplication>
 #include <QDir>
@@ -157,6 +158,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kortie"));
+    if (!ui::InstallToolkitTranslation(app))
+        Complain(QStringLiteral("kortie: the toolkit's Polish translation (qtbase_pl) is not installed"));
     const tCommandLine cl = ParseCommandLine(app.arguments().mid(1));
     // Evaluation runs stand alone: a test harness never hands its program to a user's window.
     if (!cl.program.isEmpty() && cl.evaluate)

@@ -76,6 +76,8 @@ void tSceneDocument::SetProgramName(const QString& folder, const QString& base)
 
 void tSceneDocument::SetModified(bool modified)
 {
+    if (modified)
+        ++mEdits;
     if (mModified == modified)
         return;
     mModified = modified;

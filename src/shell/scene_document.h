@@ -53,6 +53,8 @@ public:
 
     bool Modified() const { return mModified; }
     void SetModified(bool modified);
+    // Counts every change made: a question answered about the changes holds until it moves.
+    uint64_t Edits() const { return mEdits; }
 
     // A field changed by the user: stored, drawn and shown; the scene becomes modified.
     void SetField(int x, int y, world::tElementCode code);
@@ -93,6 +95,7 @@ private:
     QString mProgramFolder;
     QString mProgramBase;
     bool mModified = false;
+    uint64_t mEdits = 0;
 
     // Points the own bank set at the banks of the current name; `reload` forgets the loaded
     // banks even when the name stays. True when the banks were forgotten (a redraw is due).

@@ -142,7 +142,9 @@ std::optional<QPoint> tCommandPanel::CellAt(QPoint pos) const
 void tCommandPanel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), Qt::black);
+    // A wider window leaves room beside the strip: it belongs to the page, not the strip.
+    p.fillRect(rect(), palette().window());
+    p.fillRect(QRect(0, 0, Columns * CellWidth, Rows() * CellHeight), Qt::black);
     for (int row = 0; row < Rows(); ++row)
         for (int column = 0; column < Columns; ++column) {
             const tElementCode code = CodeAt(row, column);

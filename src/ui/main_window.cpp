@@ -118,7 +118,14 @@ enum : int {
     TextSelectRows = 9995,
     TextCommands = 9798,
     TextCommandsHint = 9799,
+    TextWriteProtected = 9855,
+    TextWriteProtectedTitle = 9856,
+    TextWriteError = 9857,
+    TextWriteErrorTitle = 9858,
 };
+
+// The file dialogs name their filters ("Kortiego scena") and keep the patterns to themselves.
+constexpr QFileDialog::Options DialogOptions = QFileDialog::HideNameFilterDetails;
 
 // A dialog file filter from the string table's "Title|patterns|Title|patterns" form.
 QString DialogFilter(const QString& text)
@@ -511,20 +518,31 @@ void tMainWindow::UpdateTitle()
     setWindowTitle(title);
 }
 
-tMainWindow::tAnswer tMainWindow::Ask(const QString& first, const QString& second)
+tMainWindow::tAnswer tMainWindow::Ask(const QString& first, const QString& second, tButtons buttons,
+                                      const QString& title)
 {
     if (mQuestion)
         return mQuestion(first, second);
-    QMessageBox box(QMessageBox::Question, Text(TextConfirmation), first + QLatin1Char('\n') + second,
+    const QString text = second.isEmpty() ? first : first + QLatin1Char('\n') + second;
+    QMessageBox box(QMessageBox::Question, title.isEmpty() ? Text(TextConfirmation) : title, text,
                     QMessageBox::NoButton, this);
-    QPushButton* yes = box.addButton(Text(TextYes), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(Text(TextNo), QMessageBox::NoRole);
-    QPushButton* cancel = box.addButton(Text(TextCancel), QMessageBox::RejectRole);
-    yes->setToolTip(Text(TextYesHint).section(QLatin1Char('|'), 1));
-    no->setToolTip(Text(TextNoHint).section(QLatin1Char('|'), 1));
-    cancel->setToolTip(Text(TextCancelHint).section(QLatin1Char('|'), 1));
+    QPushButton* yes = nullptr;
+    QPushButton* no = nullptr;
+    QPushButton* cancel = nullptr;
+    if (buttons == tButtons::OkCancel) {
+        yes = box.addButton(QMessageBox::Ok);
+    } else {
+        yes = box.addButton(Text(TextYes), QMessageBox::YesRole);
+        no = box.addButton(Text(TextNo), QMessageBox::NoRole);
+        yes->setToolTip(Text(TextYesHint).section(QLatin1Char('|'), 1));
+        no->setToolTip(Text(TextNoHint).section(QLatin1Char('|'), 1));
+    }
+    if (buttons != tButtons::YesNo) {
+        cancel = box.addButton(Text(TextCancel), QMessageBox::RejectRole);
+        cancel->setToolTip(Text(TextCancelHint).section(QLatin1Char('|'), 1));
+    }
     box.setDefaultButton(yes);
-    box.setEscapeButton(cancel);
+    box.setEscapeButton(cancel ? cancel : no);
     if (mInstance)
         mInstance->Hold();
     box.exec();
@@ -532,12 +550,13 @@ tMainWindow::tAnswer tMainWindow::Ask(const QString& first, const QString& secon
         mInstance->Release();
     if (box.clickedButton() == yes)
         return tAnswer::Yes;
-    return box.clickedButton() == no ? tAnswer::No : tAnswer::Cancel;
+    return box.clickedButton() == no && no ? tAnswer::No : tAnswer::Cancel;
 }
 
 bool tMainWindow::AskSaveScene()
 {
-    if (!mScene.Modified())
+    // Changes the user chose not to save are not asked about again until the scene changes.
+    if (!mScene.Modified() || (mSceneDeclined && *mSceneDeclined == mScene.Edits()))
         return true;
     if (mPage == ProgrammingPage)
         mPages->setCurrentIndex(BuildingPage);
@@ -546,8 +565,10 @@ bool tMainWindow::AskSaveScene()
         mPages->setCurrentIndex(ProgrammingPage);
     if (answer == tAnswer::Cancel)
         return false;
-    if (answer == tAnswer::No)
+    if (answer == tAnswer::No) {
+        mSceneDeclined = mScene.Edits();
         return true;
+    }
     return SaveScene();
 }
 
@@ -692,14 +713,20 @@ bool tMainWindow::SaveProgram()
 bool tMainWindow::SaveProgramAs(const QString& path)
 {
     QString target = path;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const bool packed = suffix == QStringLiteral("bzip") || suffix == QStringLiteral("zip");
+    if (packed && mProgramModified &&
+        Ask(Text(TextProgramChanged), Text(TextSaveChanges), tButtons::OkCancel) != tAnswer::Yes)
+        return false;
+    if (!packed && suffix.isEmpty())
+        target += QStringLiteral(".bpr");
+    if (!packed && !MayOverwrite(target))
+        return false;
     try {
-        const QString suffix = QFileInfo(path).suffix().toLower();
-        if (suffix == QStringLiteral("bzip") || suffix == QStringLiteral("zip")) {
+        if (packed) {
             // The archive takes the project where it lies; the program keeps its own name.
             target = formats::SavePackedProject(mProgram, ProgramPath(), path, mProgramModified).programFile;
         } else {
-            if (suffix.isEmpty())
-                target += QStringLiteral(".bpr");
             ShowStatus(Text(TextSavingProgram) + QFileInfo(target).completeBaseName() + QStringLiteral("..."));
             const tSaveResult result = formats::SaveProgram(mProgram, target);
             if (!result.ok)
@@ -707,7 +734,7 @@ bool tMainWindow::SaveProgramAs(const QString& path)
             target = result.path.isEmpty() ? target : result.path;
         }
     } catch (const tError& error) {
-        QMessageBox::warning(this, Text(shell::TextAppTitle), Text(TextCannotSave).arg(error.Message()));
+        QMessageBox::critical(this, Text(TextWriteErrorTitle), Text(TextWriteError) + QLatin1Char('\n') + error.Message());
         return false;
     }
     const QFileInfo info(target);
@@ -719,6 +746,18 @@ bool tMainWindow::SaveProgramAs(const QString& path)
     mScene.SetProgramName(mProgramFolder, mProgramBase);
     AddToHistory(ProgramPath());
     UpdateTitle();
+    return true;
+}
+
+bool tMainWindow::MayOverwrite(const QString& path)
+{
+    const QFileInfo existing(FindPathCaseInsensitive(path));
+    // The owner's write permission is the file's read-only mark, whoever runs Kortie.
+    if (!existing.isFile() || (existing.permissions() & QFileDevice::WriteOwner))
+        return true;
+    if (Ask(Text(TextWriteProtected), QString(), tButtons::YesNo, Text(TextWriteProtectedTitle)) != tAnswer::Yes)
+        return false;
+    QFile::setPermissions(existing.filePath(), existing.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
     return true;
 }
 
@@ -749,7 +788,7 @@ void tMainWindow::ChooseAndOpenScene()
 {
     const QString folder = mScene.IsNew() ? mProgramFolder : mScene.Name().folder;
     const QString path = QFileDialog::getOpenFileName(this, Text(TextSceneOpenTitle), folder,
-                                                      DialogFilter(Text(TextSceneOpenFilter)));
+                                                      DialogFilter(Text(TextSceneOpenFilter)), nullptr, DialogOptions);
     if (!path.isEmpty())
         OpenSceneFile(path);
 }
@@ -760,7 +799,7 @@ void tMainWindow::ChooseAndSaveSceneAs()
                                  ? QDir(mProgramFolder).filePath(QStringLiteral("prog.S%1").arg(mScene.Name().number, 2, 10, QLatin1Char('0')))
                                  : mScene.FilePath();
     const QString path = QFileDialog::getSaveFileName(this, Text(TextSceneSaveTitle), proposal,
-                                                      DialogFilter(Text(TextSceneSaveFilter)));
+                                                      DialogFilter(Text(TextSceneSaveFilter)), nullptr, DialogOptions);
     if (!path.isEmpty())
         SaveSceneAs(IsSceneFile(path) ? path : formats::SceneFileName(QFileInfo(path).absolutePath() + QLatin1Char('/'),
                                                                        QFileInfo(path).completeBaseName(), mScene.Name().number));
@@ -772,7 +811,7 @@ void tMainWindow::ChooseAndOpenProgram()
         (mProgramBase.isEmpty() ? (mScene.IsNew() ? QString() : mScene.Name().base) : mProgramBase) +
         QStringLiteral(".bpr"));
     const QString path = QFileDialog::getOpenFileName(this, Text(TextProgramOpenTitle), proposal,
-                                                      DialogFilter(Text(TextProgramOpenFilter)));
+                                                      DialogFilter(Text(TextProgramOpenFilter)), nullptr, DialogOptions);
     if (!path.isEmpty() && OpenProgramFile(path))
         SetPage(ProgrammingPage);
 }
@@ -781,10 +820,16 @@ void tMainWindow::ChooseAndSaveProgramAs()
 {
     const QString proposal =
         QDir(mProgramFolder).filePath((mProgramBase.isEmpty() ? QStringLiteral("prog") : mProgramBase) + QStringLiteral(".bpr"));
-    const QString path = QFileDialog::getSaveFileName(this, Text(TextProgramSaveTitle), proposal,
-                                                      DialogFilter(Text(TextProgramSaveFilter)));
-    if (!path.isEmpty())
-        SaveProgramAs(path);
+    const QString filters = DialogFilter(Text(TextProgramSaveFilter));
+    QString chosenFilter;
+    QString path = QFileDialog::getSaveFileName(this, Text(TextProgramSaveTitle), proposal, filters, &chosenFilter,
+                                                DialogOptions);
+    if (path.isEmpty())
+        return;
+    // The packed filter makes a name without an extension a packed project.
+    if (QFileInfo(path).suffix().isEmpty() && chosenFilter == filters.section(QStringLiteral(";;"), 1, 1))
+        path += QStringLiteral(".bzip");
+    SaveProgramAs(path);
 }
 
 void tMainWindow::EditTable(bool areas)
@@ -1053,7 +1098,7 @@ void tMainWindow::closeEvent(QCloseEvent* event)
             event->ignore();
             return;
         }
-        if (mOptions.exitPrompt && !mRunAtStart && Ask(Text(TextReallyQuit), QString()) != tAnswer::Yes) {
+        if (mOptions.exitPrompt && !mRunAtStart && Ask(Text(TextReallyQuit), QString(), tButtons::YesNo, Text(shell::TextAppTitle)) != tAnswer::Yes) {
             event->ignore();
             return;
         }

@@ -123,6 +123,8 @@ private:
     runtime::tRunStatus mLastOutcome = runtime::tRunStatus::Normal;
     bool mClosing = false;
     tQuestion mQuestion;
+    // The scene's edit count when the user last chose not to save its changes.
+    std::optional<uint64_t> mSceneDeclined;
     platform::tSingleInstance* mInstance = nullptr;
     editor::tOptions mOptions;
     QStringList mHistory;
@@ -160,13 +162,20 @@ private:
 
     void BuildActions();
     QAction* Action(int text, int hint, const QIcon& icon, const QKeySequence& key, std::function<void()> run);
-    tAnswer Ask(const QString& first, const QString& second);
+    // The buttons a question offers; OK answers Yes, and Esc always answers Cancel (No
+    // when there is no Cancel).
+    enum class tButtons { YesNoCancel, YesNo, OkCancel };
+    tAnswer Ask(const QString& first, const QString& second, tButtons buttons = tButtons::YesNoCancel,
+                const QString& title = {});
     void ShowStatus(const QString& text);
     QString DocumentPrefix() const;
     void ChooseAndOpenScene();
     void ChooseAndOpenProgram();
     void ChooseAndSaveSceneAs();
     void ChooseAndSaveProgramAs();
+    // Whether the program may be written over `path`: a write-protected file is written only
+    // when the user agrees, and is then made writable.
+    bool MayOverwrite(const QString& path);
     void EditTable(bool areas);
     void ShowHelp(const QString& topic);
     // The item picker (items) or the special banks' picker, opened at the bank of `at`; the

@@ -16,6 +16,7 @@
 #include "ui/program_grid.h"
 #include "ui/programming_page.h"
 #include "ui/run_window.h"
+#include "ui/toolkit_translation.h"
 #include "world/system_palette.h"
 
 #include <QApplication>
@@ -23,6 +24,9 @@
 #include <QElapsedTimer>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTranslator>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -224,6 +228,11 @@ TEST(MainWindow, APackedSaveIntoAnotherFolderTakesTheProjectsScenesBanksAndDataF
     ASSERT_TRUE(w.window.OpenProgramFile(program));
     ASSERT_TRUE(w.window.Program().SetElements(std::vector<language::tElementCode>{200001, 200002}));
     Q_EMIT w.window.Programming()->Modified();
+    // A changed program is saved first, after a question; Cancel packs nothing.
+    EXPECT_FALSE(w.window.SaveProgramAs(away.filePath(QStringLiteral("paczka.bzip"))));
+    EXPECT_EQ(w.questions, QStringList{Text(2313)});
+    EXPECT_TRUE(away.isEmpty());
+    w.answer = tMainWindow::tAnswer::Yes;
     ASSERT_TRUE(w.window.SaveProgramAs(away.filePath(QStringLiteral("paczka.bzip"))));
     EXPECT_TRUE(w.boxes.isEmpty()) << w.boxes.join(u' ').toStdString();
 
@@ -529,6 +538,81 @@ TEST(MainWindow, EscAndCloseDuringEveryWaitOfARunLeaveKortieOnTheProgrammingPage
         EXPECT_EQ(w.window.Page(), tMainWindow::ProgrammingPage) << c.name;
         EXPECT_EQ(codes(), before) << c.name;
     }
+}
+
+// Changes the user chose not to save when going to the programming page are not asked
+// about again when Kortie closes, and the page stays as it is.
+TEST(MainWindow, ADeclinedSceneQuestionIsNotAskedAgainWhenClosing)
+{
+    tWindow w;
+    w.window.show();
+    w.Place(2, 2, world::ItemCode(0, 4));
+    w.answer = tMainWindow::tAnswer::No;
+    ASSERT_TRUE(w.window.SetPage(tMainWindow::ProgrammingPage));
+    EXPECT_EQ(w.questions, QStringList{Text(2311)});
+    EXPECT_TRUE(w.window.close());
+    EXPECT_EQ(w.questions, QStringList{Text(2311)});
+    EXPECT_EQ(w.window.Page(), tMainWindow::ProgrammingPage);
+
+    // A further change is a new question.
+    tWindow again;
+    again.window.show();
+    again.Place(2, 2, world::ItemCode(0, 4));
+    again.answer = tMainWindow::tAnswer::No;
+    ASSERT_TRUE(again.window.SetPage(tMainWindow::ProgrammingPage));
+    again.window.SetPage(tMainWindow::BuildingPage);
+    again.Place(3, 3, world::ItemCode(0, 5));
+    again.answer = tMainWindow::tAnswer::Cancel;
+    EXPECT_FALSE(again.window.close());
+    EXPECT_EQ(again.questions.size(), 2);
+}
+
+// A write-protected program is written over only when the user agrees; a save that fails
+// says so with the write-error text and keeps the program modified.
+TEST(MainWindow, AWriteProtectedProgramIsOverwrittenOnlyAfterAYes)
+{
+    QTemporaryDir dir;
+    const QString path = WriteProgram(QDir(dir.path()), QStringLiteral("zadanie"), QStringLiteral("step"));
+    const QByteArray before = test::Read(path);
+    tWindow w;
+    ASSERT_TRUE(w.window.OpenProgramFile(path));
+    ASSERT_TRUE(w.window.Program().SetElements(std::vector<language::tElementCode>{200001, 200001, 200002}));
+    Q_EMIT w.window.Programming()->Modified();
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadUser));
+
+    w.answer = tMainWindow::tAnswer::No;
+    EXPECT_FALSE(w.window.SaveProgram());
+    EXPECT_EQ(w.questions, QStringList{QStringLiteral("File is write-protected. Overwrite?")});
+    EXPECT_EQ(test::Read(path), before);
+    EXPECT_TRUE(w.window.ProgramModified());
+    EXPECT_TRUE(w.boxes.isEmpty());
+
+    w.answer = tMainWindow::tAnswer::Yes;
+    EXPECT_TRUE(w.window.SaveProgram());
+    EXPECT_NE(test::Read(path), before);
+    EXPECT_FALSE(w.window.ProgramModified());
+
+    // A folder that is not there: the write-error message, and the changes stay.
+    Q_EMIT w.window.Programming()->Modified();
+    EXPECT_FALSE(w.window.SaveProgramAs(dir.filePath(QStringLiteral("brak/zadanie.bpr"))));
+    EXPECT_EQ(w.boxes, QStringList{QStringLiteral("Write error")});
+    EXPECT_TRUE(w.window.ProgramModified());
+}
+
+// The toolkit's own dialogs speak Polish: the file dialog's buttons come from the
+// translation Kortie installs at start-up.
+TEST(MainWindow, TheToolkitsDialogsArePolish)
+{
+    QTranslator* polish = ui::InstallToolkitTranslation(*qApp);
+    ASSERT_NE(polish, nullptr) << "qtbase_pl is not installed";
+    QFileDialog dialog(nullptr, QStringLiteral("próba"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    QStringList texts;
+    for (const QPushButton* button : dialog.findChildren<QPushButton*>())
+        texts << button->text();
+    QCoreApplication::removeTranslator(polish);
+    delete polish;
+    EXPECT_TRUE(texts.contains(QStringLiteral("Anuluj"))) << texts.join(u',').toStdString();
 }
 
 }  // namespace
