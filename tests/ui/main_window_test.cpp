@@ -13,6 +13,7 @@
 #include "support/test_files.h"
 #include "ui/main_window.h"
 #include "ui/help_window.h"
+#include "ui/command_panel.h"
 #include "ui/program_grid.h"
 #include "ui/programming_page.h"
 #include "ui/run_window.h"
@@ -613,6 +614,29 @@ TEST(MainWindow, TheToolkitsDialogsArePolish)
     QCoreApplication::removeTranslator(polish);
     delete polish;
     EXPECT_TRUE(texts.contains(QStringLiteral("Anuluj"))) << texts.join(u',').toStdString();
+}
+
+// A larger window is the pages' room: the program grid grows with it, and the room
+// beside the command strip is the page's colour, not a black band.
+TEST(MainWindow, TheProgrammingPageUsesTheWindowsRoom)
+{
+    tWindow w;
+    ASSERT_TRUE(w.window.SetPage(tMainWindow::ProgrammingPage));
+    w.window.resize(700, 500);
+    w.window.show();
+    QApplication::processEvents();
+    const QSize small = w.window.Programming()->Grid()->size();
+    w.window.resize(1400, 950);
+    QApplication::processEvents();
+    const QSize large = w.window.Programming()->Grid()->size();
+    EXPECT_GE(large.width(), small.width() + 650);
+    EXPECT_GE(large.height(), small.height() + 400);
+
+    QWidget* panel = w.window.Programming()->Panel();
+    const QImage strip = panel->grab().toImage();
+    ASSERT_GT(strip.width(), 16 * 39 + 20);
+    EXPECT_EQ(strip.pixelColor(5, 5) == QColor(Qt::black), false);  // an icon, not the ground
+    EXPECT_NE(strip.pixelColor(16 * 39 + 10, strip.height() / 2), QColor(Qt::black));
 }
 
 }  // namespace
