@@ -94,8 +94,9 @@ QImage tElementPainter::LiteralPicture(const QByteArray& text) const
     QImage picture = Icon(palette ? (background ? PaletteBackgroundIcon : PaletteColourIcon)
                                   : (background ? TrueBackgroundIcon : TrueColourIcon));
     // A colour that names nothing shown (a palette number past the sixteen) keeps the
-    // icon's own stripes.
-    const QRgb colour = runtime::ShownColour(runtime::ColourOfLiteral(text), 0);
+    // icon's own stripes; every shown colour is opaque, so a clear fallback tells them apart.
+    constexpr QRgb NotShown = 0x00000000u;
+    const QRgb colour = runtime::ShownColour(runtime::ColourOfLiteral(text), NotShown);
     if (qAlpha(colour) == 0)
         return picture;
     const QImage mask = Icon(background ? BackgroundSwatchMask : ForegroundSwatchMask);
