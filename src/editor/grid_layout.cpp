@@ -30,20 +30,22 @@ int BlockMarkColour(int depth)
     return Colours[size_t(((depth % 16) + 16) % 16)];
 }
 
+bool IsDrawnWithText(const tProgram& program, tElementCode code)
+{
+    code = CodeBits(code);
+    if (IsTextComment(code))
+        return true;
+    return IsLiteral(code) && !program.Texts().TextOf(TextKeyOf(code)).isEmpty()
+           && !IsColourLiteral(code, program.Texts());
+}
+
 int ElementWidth(const tProgram& program, tElementCode code, const tTextMeasure& textWidth)
 {
-    if (code & LayoutFlag)
+    if ((code & LayoutFlag) || !textWidth || !IsDrawnWithText(program, code))
         return 1;
     code = CodeBits(code);
-    if (!IsPayload(code) || !textWidth)
-        return 1;
     const QByteArray text = program.Texts().TextOf(TextKeyOf(code));
-    if (IsLiteral(code)) {
-        if (IsColourLiteral(code, program.Texts()) || text.isEmpty())
-            return 1;
-        return std::max(1, (textWidth(text.mid(1)) + 47) / CellWidth);
-    }
-    return std::max(1, (textWidth(text) + 47) / CellWidth);
+    return std::max(1, (textWidth(IsLiteral(code) ? text.mid(1) : text) + 47) / CellWidth);
 }
 
 std::vector<tLine> ProgramLines(const tProgram& program)
@@ -87,9 +89,7 @@ tGridLayout::tGridLayout(const tProgram& program, const tLayoutInput& input)
             cell.index = i;
             cell.column = column;
             cell.width = ElementWidth(program, codes[size_t(i)], input.textWidth);
-            cell.textCell = IsPayload(code) && !(codes[size_t(i)] & LayoutFlag)
-                            && !(IsLiteral(code) && (IsColourLiteral(code, program.Texts())
-                                                     || program.Texts().TextOf(TextKeyOf(code)).isEmpty()));
+            cell.textCell = !(codes[size_t(i)] & LayoutFlag) && IsDrawnWithText(program, code);
             mLineOfElement[size_t(i)] = int(n);
             column += cell.width;
 

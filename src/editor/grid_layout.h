@@ -78,6 +78,9 @@ struct tDropTarget {
 
 // The colour (standard palette number) of a block mark at a nesting depth.
 int BlockMarkColour(int depth);
+// Whether an element is drawn as a box with its text: a comment, or a literal that has a
+// name and is no colour. An unnamed value and a colour literal are one picture wide.
+bool IsDrawnWithText(const language::tProgram& program, tElementCode code);
 
 // Cell width of one element: text cells are (text width + 47) div 39, at least 1; colour
 // literals, codes with bit 24 set and everything else are 1.

@@ -250,6 +250,7 @@ tProgramGrid::tProgramGrid(QWidget* parent) : QAbstractScrollArea(parent)
     f.setPixelSize(13);
     f.setBold(true);
     setFont(f);
+    UpdateLook();
     verticalScrollBar()->setSingleStep(1);
     horizontalScrollBar()->setSingleStep(1);
     Relayout();
@@ -275,9 +276,7 @@ void tProgramGrid::SetProgram(editor::tProgramEdit* edit, world::tBankTable* ban
     FinishTextEdit(true);
     CloseChooser();
     mEdit = edit;
-    mBanks = banks;
-    mBankImages.clear();
-    mIconCache.clear();
+    mPainter.SetSources(edit ? &edit->Program() : nullptr, banks);
     mCursor = 0;
     mShiftAnchor = -1;
     Relayout();
@@ -290,6 +289,7 @@ void tProgramGrid::SetProgram(editor::tProgramEdit* edit, world::tBankTable* ban
 void tProgramGrid::SetOptions(const editor::tOptions& options)
 {
     mOptions = options;
+    UpdateLook();
     if (mEdit)
         mEdit->SetAutoIndent(options.autoIndent);
     Relayout();
@@ -298,8 +298,7 @@ void tProgramGrid::SetOptions(const editor::tOptions& options)
 
 void tProgramGrid::Reload()
 {
-    mBankImages.clear();
-    mIconCache.clear();
+    mPainter.Forget();
     Relayout();
     viewport()->update();
 }
@@ -1432,7 +1431,7 @@ void tProgramGrid::FollowMouse(bool on)
         if (!mHeldWindow)
             mHeldWindow = new tHeldWindow;
         const QImage icon =
-            mCarry.kind == tCarryKind::Block ? world::ElementIcon(language::ElCarriedBlock) : ElementPicture(mCarry.code);
+            mCarry.kind == tCarryKind::Block ? world::ElementIcon(language::ElCarriedBlock) : mPainter.Cell(mCarry.code);
         mHeldWindow->SetPicture(QPixmap::fromImage(icon));
         mHeldWindow->SetRefused(false);
         mHeldWindow->show();
@@ -1805,63 +1804,19 @@ bool tProgramGrid::viewportEvent(QEvent* event)
 
 // ---- drawing ----
 
-QImage tProgramGrid::ItemPicture(tElementCode code) const
+void tProgramGrid::UpdateLook()
 {
-    const int bank = code / 1000;
-    auto it = mBankImages.find(bank);
-    if (it == mBankImages.end()) {
-        QImage image;
-        if (mBanks)
-            if (const world::tItemBank* b = mBanks->Available(bank); b && b->picture)
-                image = b->picture->ToImage();
-        it = mBankImages.insert(bank, image);
-    }
-    if (it->isNull())
-        return {};
-    const int i = code % 1000 - 1;
-    return it->copy((i % world::ItemsAcross) * CellWidth, (i / world::ItemsAcross) * CellHeight, CellWidth, CellHeight);
+    tElementLook look;
+    look.commentBackground = StoredToColour(mOptions.commentBackgroundColor);
+    look.commentText = StoredToColour(mOptions.commentTextColor);
+    look.command = StoredToColour(mOptions.commandColor);
+    look.font = font();
+    mPainter.SetLook(look);
 }
 
 QImage tProgramGrid::ElementPicture(tElementCode code) const
 {
-    code = language::CodeBits(code);
-    if (IsItemCode(code))
-        return ItemPicture(code);
-    const QByteArray name = mEdit && world::ShowsSymbolName(code) ? mEdit->Program().Symbols().SymbolName(code)
-                                                                  : QByteArray();
-    const QString key = QString::number(code) + QLatin1Char(':') + QString::fromLatin1(name.toHex());
-    auto it = mIconCache.find(key);
-    if (it == mIconCache.end())
-        it = mIconCache.insert(key, world::ElementIcon(code, name));
-    return *it;
-}
-
-void tProgramGrid::DrawTextCell(QPainter& p, const QRect& r, tElementCode code) const
-{
-    QByteArray text = mEdit->Program().Texts().TextOf(language::TextKeyOf(code));
-    QColor back = StoredToColour(mOptions.commentBackgroundColor);
-    QColor ink = StoredToColour(mOptions.commentTextColor);
-    if (language::IsLiteral(code)) {
-        back = StoredToColour(mOptions.commandColor);
-        ink = Qt::black;
-        const char mark = text.isEmpty() ? 0 : text.front();
-        text = text.mid(1);
-        if (mark == language::MarkString)
-            back = QColor(255, 255, 0);
-        else if (mark == language::MarkReal)
-            back = QColor(0, 255, 0);
-        else if (mark == language::MarkInteger)
-            back = QColor(0, 255, 255);
-    }
-    p.fillRect(r, back);
-    p.setPen(Qt::white);
-    p.drawLine(r.topLeft(), r.topRight());
-    p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(QColor(85, 85, 85));
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    p.drawLine(r.topRight(), r.bottomRight());
-    p.setPen(ink);
-    p.drawText(r.adjusted(5, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, FromCp1250(text));
+    return mPainter.Cell(code);
 }
 
 void tProgramGrid::DrawElement(QPainter& p, const QRect& r, int index) const
@@ -1869,15 +1824,7 @@ void tProgramGrid::DrawElement(QPainter& p, const QRect& r, int index) const
     const language::tProgram& program = mEdit->Program();
     const tElementCode code = language::CodeBits(program.ElementAt(index));
     const editor::tCell& cell = mLayout.Cell(index);
-    if (cell.textCell) {
-        DrawTextCell(p, r, code);
-    } else {
-        const QImage icon = ElementPicture(cell.continuation ? editor::ElContinuation : code);
-        if (icon.isNull())
-            p.fillRect(r, Qt::black);
-        else
-            p.drawImage(r.topLeft(), icon);
-    }
+    mPainter.Draw(p, r, cell.continuation ? editor::ElContinuation : code);
     if (cell.markDepth >= 0) {
         // A coloured bracket says which marks belong together.
         const QColor colour = PaletteColour(editor::BlockMarkColour(cell.markDepth));

@@ -23,6 +23,7 @@
 #include "editor/grid_layout.h"
 #include "editor/options.h"
 #include "runtime/program_check.h"
+#include "ui/element_painter.h"
 #include "world/bank_table.h"
 
 #include <QAbstractScrollArea>
@@ -83,6 +84,7 @@ public:
     // with the release. Arming it again disarms it. Either way the block is cleared.
     void ArmBlockSelect(bool rows);
     bool BlockSelectArmed() const { return mSelectMode != tSelectMode::None; }
+    // How the grid draws one element, as one cell (what the carrying window shows).
     QImage ElementPicture(language::tElementCode code) const;
     // The small window of variants that a few new elements open (nullptr when closed), and
     // the text editor of a comment or literal (nullptr when closed).
@@ -192,7 +194,6 @@ private:
     enum class tSelectMode { None, Block, Rows };
 
     editor::tProgramEdit* mEdit = nullptr;
-    world::tBankTable* mBanks = nullptr;
     editor::tOptions mOptions;
     editor::tGridLayout mLayout;
     runtime::tProgramDescription mDescription;
@@ -225,8 +226,7 @@ private:
     QWidget* mTypeBar = nullptr;  // the literal editor's three type buttons
     editor::tDropTarget mChooserTarget;  // where the chosen variant goes
     bool mChooserReplaces = false;
-    mutable QHash<int, QImage> mBankImages;
-    mutable QHash<QString, QImage> mIconCache;
+    tElementPainter mPainter;
 
     void Relayout();
     void UpdateScrollBars();
@@ -282,8 +282,8 @@ private:
     bool DeleteAsking(int questionText);
     bool DeleteNow();
     void DrawElement(QPainter& p, const QRect& r, int index) const;
-    void DrawTextCell(QPainter& p, const QRect& r, language::tElementCode code) const;
-    QImage ItemPicture(language::tElementCode code) const;
+    // The options' colours and the grid's font, handed to the element painter.
+    void UpdateLook();
 };
 
 }  // namespace kortie::ui

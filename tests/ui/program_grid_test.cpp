@@ -8,6 +8,8 @@
 #include "language/program_text.h"
 #include "ui/format_dialog.h"
 #include "ui/program_grid.h"
+#include "world/element_pictures.h"
+#include "world/system_palette.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,6 +25,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace kortie;
 using language::tElementCode;
@@ -796,6 +799,109 @@ TEST_F(ProgramGrid, ScreenshotOfAChildsProgram)
     EXPECT_TRUE(coloured);
     // The comment is drawn as text, wider than one cell.
     EXPECT_GT(grid.Layout().Cell(19).width, 1);
+}
+
+TEST_F(ProgramGrid, ColourLiteralsShowTheirColourAndUnnamedValuesTheirIcon)
+{
+    // Each literal is one cell: the icon of its kind, with its colour inside the swatch
+    // mask; the icon is kept everywhere else. A value without a name is its own icon.
+    struct tCase {
+        QByteArray text;
+        tElementCode icon;
+        std::optional<QRgb> colour;  // none: the icon as it stands
+        bool Background() const { return icon == 200247 || icon == 200249; }
+    };
+    const QRgb Red = qRgb(255, 0, 0), Green = qRgb(0, 255, 0), Blue = qRgb(0, 0, 255);
+    const std::vector<tCase> cases = {
+        {"C4", 200246, world::SystemPalette[4]},
+        {"c12", 200247, world::SystemPalette[12]},
+        {"T65280", 200248, Green},
+        {"t16711680", 200249, Blue},
+        {"R255,0,0", 200248, Red},
+        {"r0,0,255", 200249, Blue},
+        {"C0", 200246, qRgb(0, 0, 0)},
+        {"C99", 200246, std::nullopt},  // past the sixteen: nothing to show
+        {"", 200217, std::nullopt},
+    };
+    std::vector<tElementCode> codes;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        codes.push_back(tElementCode(language::FirstLiteral + 1 + int(i)));
+        program.Texts().AddText(language::TextKeyOf(codes.back()), cases[i].text);
+    }
+    codes.push_back(Step);
+    ASSERT_TRUE(program.SetElements(codes));
+    editor::tOptions plain;  // no marks drawn over the cells
+    plain.wholeCommands = false;
+    plain.showErrors = false;
+    grid.SetOptions(plain);
+    grid.Reload();
+    grid.SetCursor(program.Count());
+    const QImage shot = grid.viewport()->grab().toImage();
+    shot.save(QCoreApplication::applicationDirPath() + QStringLiteral("/grid_colour_literals.png"));
+
+    // The unnamed value's icon is drawn, not left as an unused cell.
+    EXPECT_NE(world::ElementIcon(200217), world::ElementIcon(200218));
+    const QRgb Black = qRgb(0, 0, 0);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const tCase& c = cases[i];
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(grid.Layout().Cell(int(i)).width, 1);
+        const QRect r = grid.CellRect(int(i));
+        ASSERT_EQ(r.size(), QSize(39, 29));
+        EXPECT_NE(shot.pixel(r.topLeft() + QPoint(2, 2)), Black) << "drawn as a black cell";
+        const QImage icon = world::ElementIcon(c.icon);
+        const QImage mask = world::ElementIcon(c.Background() ? 200251 : 200250);
+        int swatch = 0, wrong = 0;
+        for (int y = 0; y < 29; ++y)
+            for (int x = 0; x < 39; ++x) {
+                const QRgb shown = shot.pixel(r.left() + x, r.top() + y) & 0xFFFFFFu;
+                const bool inSwatch = c.colour && (mask.pixel(x, y) & 0xFFFFFFu) == 0;
+                swatch += inSwatch;
+                wrong += shown != ((inSwatch ? *c.colour : icon.pixel(x, y)) & 0xFFFFFFu);
+            }
+        EXPECT_EQ(wrong, 0);
+        if (c.colour)
+            EXPECT_GT(swatch, 200);
+    }
+}
+
+TEST_F(ProgramGrid, ACarriedLiteralLooksAsItDoesInTheGrid)
+{
+    // A colour or an unnamed value picked up shows the same cell under the mouse; a named
+    // value shows the start of its box in its type's colour.
+    struct tCase {
+        QByteArray text;
+        bool sameCell;
+    };
+    const std::vector<tCase> cases = {{"R255,0,0", true}, {"c12", true}, {"", true}, {"\"dom", false}};
+    std::vector<tElementCode> codes;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        codes.push_back(tElementCode(language::FirstLiteral + 1 + int(i)));
+        program.Texts().AddText(language::TextKeyOf(codes.back()), cases[i].text);
+    }
+    ASSERT_TRUE(program.SetElements(codes));
+    editor::tOptions plain;
+    plain.wholeCommands = false;
+    plain.showErrors = false;
+    grid.SetOptions(plain);
+    grid.Reload();
+    grid.SetCursor(program.Count());
+    const QImage shot = grid.viewport()->grab().toImage();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].text.toStdString());
+        const QRect r = grid.CellRect(int(i));
+        Click(grid.viewport(), r.topLeft() + QPoint(10, 14));
+        ASSERT_TRUE(grid.IsCarrying());
+        // The carrying window frames its picture by two pixels.
+        const QImage held = grid.HeldWindow()->grab().toImage().copy(2, 2, 39, 29);
+        EXPECT_NE(QColor(held.pixel(2, 2)), QColor(Qt::black));
+        if (cases[i].sameCell)
+            EXPECT_EQ(held.convertToFormat(QImage::Format_RGB32), shot.copy(r).convertToFormat(QImage::Format_RGB32));
+        else
+            EXPECT_EQ(QColor(held.pixel(36, 3)), QColor(255, 255, 0));
+        Key(&grid, Qt::Key_Escape);
+        ASSERT_FALSE(grid.IsCarrying());
+    }
 }
 
 TEST_F(ProgramGrid, EmptyOrDetachedGridDrawsBlackAndIgnoresKeys)

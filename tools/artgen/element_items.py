@@ -1227,6 +1227,20 @@ def EscExit(c):
     c.Rect(29, 9, 7, 9, MAROON)
 
 
+@Icon(217, NOTE, 'named value without a name')
+def UnnamedValue(c):
+    """An empty box, drawn dashed: there is nothing in it yet."""
+    for x in range(4, 35):
+        if x % 3 != 0:
+            c.Set(x, 5, GREY)
+            c.Set(x, 23, GREY)
+    for y in range(5, 24):
+        if y % 3 != 0:
+            c.Set(4, y, GREY)
+            c.Set(34, y, GREY)
+    BigCentred(c, '?', SILVER, 2, cy=14)
+
+
 @Icon(221, VALUE, 'unary sign')
 def UnarySign(c):
     Big(c, '+', 4, 3, NAVY, 2)
@@ -1337,37 +1351,56 @@ def BitOps(c):
     Small(c, '0100', 5, 21, MAROON, True, 1)
 
 
+def PaletteDots(c, y):
+    """One of the sixteen: a row of separate paint drops."""
+    for k, colour in enumerate((MAROON, BLUE, GREEN, ORANGE, VIOLET)):
+        Dot(c, 9 + k * 5, y, 1.5, colour)
+
+
+def Rainbow(c, y):
+    """Any colour at all: one unbroken band of colours."""
+    for k, colour in enumerate((STRAWBERRY, ORANGE, LIGHT_GREEN, CYAN, BLUE, VIOLET)):
+        c.Rect(7 + k * 4, y, 4, 2, colour)
+
+
+# A colour literal shows its own colour through the swatch mask (250 foreground, 251
+# background); the mask covers the swatches inside their black frame, so the frame stays.
+# What lies outside the mask tells a palette colour (drops) from a true colour (a band).
 @Icon(246, DRAW, 'colour of unspecified kind, foreground')
 def AnyColourFg(c):
     Swatches(c, (MAROON, GREEN, BLUE))
+    PaletteDots(c, 23)
 
 
 @Icon(247, DRAW, 'colour of unspecified kind, background')
 def AnyColourBg(c):
     c.Rect(3, 3, 33, 23, SILVER)
     Swatches(c, (MAROON, GREEN, BLUE), True)
+    PaletteDots(c, 5)
 
 
 @Icon(248, DRAW, 'true colour literal, foreground')
 def TrueColourFg(c):
     Swatches(c, (ORANGE, CYAN, VIOLET))
+    Rainbow(c, 23)
 
 
 @Icon(249, DRAW, 'true colour literal, background')
 def TrueColourBg(c):
     c.Rect(3, 3, 33, 23, SILVER)
     Swatches(c, (ORANGE, CYAN, VIOLET), True)
+    Rainbow(c, 5)
 
 
 @Icon(250, DRAW, 'swatch mask, foreground')
 def SwatchMaskFg(c):
-    c.Rect(4, 5, 30, 15, BLACK)
+    c.Rect(5, 6, 28, 13, BLACK)
 
 
 @Icon(251, DRAW, 'swatch mask, background')
 def SwatchMaskBg(c):
     c.Rect(3, 3, 33, 23, SILVER)
-    c.Rect(4, 9, 30, 15, BLACK)
+    c.Rect(5, 10, 28, 13, BLACK)
 
 
 @Icon(252, CONTROL, "a helper's result as a value")
