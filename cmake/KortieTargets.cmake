@@ -1,9 +1,10 @@
-# Helpers that keep the layer rules of the code base: kortie_core must never
-# reach Qt Widgets, directly or through anything it links.
+# Helpers that keep the layer rules of the code base: kortie_core must never reach Qt
+# Widgets, Multimedia or Network, directly or through anything it links.
 
-function(kortie_forbid_widgets target)
+# Fails the configuration when `target` links, at any depth, a library matching `pattern`.
+function(kortie_forbid_links target pattern)
   set(seen "")
-  set(queue ${ARGN})
+  set(queue "")
   get_target_property(direct ${target} LINK_LIBRARIES)
   if(direct)
     list(APPEND queue ${direct})
@@ -14,8 +15,8 @@ function(kortie_forbid_widgets target)
       continue()
     endif()
     list(APPEND seen ${lib})
-    if(lib MATCHES "Widgets")
-      message(FATAL_ERROR "${target} links ${lib}: code outside ui/ folders must not use Qt Widgets")
+    if(lib MATCHES "${pattern}")
+      message(FATAL_ERROR "${target} links ${lib}, which its layer must not use")
     endif()
     if(TARGET ${lib})
       get_target_property(aliased ${lib} ALIASED_TARGET)

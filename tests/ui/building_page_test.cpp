@@ -1,10 +1,11 @@
 // The building page with real mouse events: placing, moving, copying, cancelling,
 // the scene number box, and the item picker's keyboard. Pictures of the page and the
-// picker are written to /tmp/building*.png for a look.
+// picker are written to the test output folder for a look.
 #include "support/world_fixture.h"
 #include "ui/building_page.h"
 #include "ui/item_picker.h"
 #include "ui/scene_view.h"
+#include "support/test_files.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -123,8 +124,8 @@ TEST_F(BuildingPage, ClickPicksUpAndTheNextClickDropsWithTheHeldWindowFollowing)
     Mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::NoButton);
     // Centred on the mouse (QRect's centre rounds down by one on even sizes).
     EXPECT_LE((page->HeldWindow()->geometry().center() - page->View()->mapToGlobal(to)).manhattanLength(), 2);
-    page->View()->grab().save(QStringLiteral("/tmp/building_held.png"));
-    window.grab().save(QStringLiteral("/tmp/building_page_held.png"));
+    page->View()->grab().save(test::OutputPath(QStringLiteral("building_held.png")));
+    window.grab().save(test::OutputPath(QStringLiteral("building_page_held.png")));
     Click(to);
     EXPECT_EQ(At(4, 4), A);
     EXPECT_EQ(status.last(), QString());
@@ -205,7 +206,7 @@ TEST_F(BuildingPage, PictureOfThePage)
     doc->SetField(9, 1, ItemCode(0, 60));
     QApplication::processEvents();
     const QImage shot = window.grab().toImage();
-    EXPECT_TRUE(shot.save(QStringLiteral("/tmp/building_page.png")));
+    EXPECT_TRUE(shot.save(test::OutputPath(QStringLiteral("building_page.png"))));
     // The scene fills most of the window: at least twice its own size.
     EXPECT_GE(page->View()->Scale(), 2);
 }

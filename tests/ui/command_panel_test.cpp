@@ -2,6 +2,7 @@
 // the right button's help.
 #include "language/element_catalogue.h"
 #include "ui/command_panel.h"
+#include "support/test_files.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -36,7 +37,7 @@ TEST(CommandPanel, NoviceShowsTheFirstTwoRowsAdvancedAllNine)
     EXPECT_EQ(panel.sizeHint(), QSize(624, 58));
     panel.resize(panel.sizeHint());
     panel.show();
-    panel.grab().save(QStringLiteral("/tmp/panel_novice.png"));
+    panel.grab().save(test::OutputPath(QStringLiteral("panel_novice.png")));
 
     panel.SetLevel(ui::tCommandPanel::Advanced);
     const std::vector<tElementCode> advanced = panel.ShownCodes();
@@ -45,7 +46,7 @@ TEST(CommandPanel, NoviceShowsTheFirstTwoRowsAdvancedAllNine)
     EXPECT_EQ(advanced.back(), 200098);
     EXPECT_EQ(panel.sizeHint(), QSize(624, 261));
     panel.resize(panel.sizeHint());
-    panel.grab().save(QStringLiteral("/tmp/panel_advanced.png"));
+    panel.grab().save(test::OutputPath(QStringLiteral("panel_advanced.png")));
 
     // No code appears twice, and levels above advanced read as advanced.
     std::vector<tElementCode> sorted = advanced;

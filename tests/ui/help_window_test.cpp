@@ -2,6 +2,7 @@
 // with its pictures, links lead to other pages and back again, links out of the help are
 // not followed, and every request reuses the one window.
 #include "ui/help_window.h"
+#include "support/test_files.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -73,7 +74,7 @@ TEST(HelpWindowTest, BuildingTopicShowsItsPageWithPicture)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Pomoc Kortiego"));
 
     QApplication::processEvents();
-    w->grab().save(QStringLiteral("/tmp/help.png"));
+    w->grab().save(test::OutputPath(QStringLiteral("help.png")));
 }
 
 TEST(HelpWindowTest, OneWindowServesEveryTopicAndUnknownTopicsShowContents)

@@ -2,6 +2,7 @@
 // and the last choice is where it opens again.
 #include "support/world_fixture.h"
 #include "ui/item_picker.h"
+#include "support/test_files.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -36,7 +37,7 @@ TEST(ItemPicker, ArrowsPageKeysAndEnterChooseEscChoosesNothing)
     Key(picker.Grid(), Qt::Key_Down);
     Key(picker.Grid(), Qt::Key_PageDown);
     EXPECT_EQ(picker.Tabs()->currentIndex(), 1);
-    picker.grab().save(QStringLiteral("/tmp/building_picker.png"));
+    picker.grab().save(test::OutputPath(QStringLiteral("building_picker.png")));
     Key(picker.Grid(), Qt::Key_Return);
     EXPECT_EQ(picker.Result(), 7018);
     EXPECT_EQ(picker.result(), QDialog::Accepted);

@@ -10,6 +10,7 @@
 #include "ui/program_grid.h"
 #include "world/element_pictures.h"
 #include "world/system_palette.h"
+#include "support/test_files.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -249,7 +250,7 @@ TEST_F(ProgramGrid, ShiftArrowsSelectAndDeleteRemovesTheSelectionUndoBringsItBac
     Key(&grid, Qt::Key_Right, Qt::ShiftModifier);
     Key(&grid, Qt::Key_Right, Qt::ShiftModifier);
     EXPECT_EQ(edit.Block(), (editor::tBlock{1, 3}));
-    grid.grab().save(QStringLiteral("/tmp/grid_selection.png"));
+    grid.grab().save(test::OutputPath(QStringLiteral("grid_selection.png")));
 
     Key(&grid, Qt::Key_Delete);
     EXPECT_EQ(Elements(program), (std::vector<tElementCode>{Step, Step}));
@@ -563,7 +564,7 @@ TEST_F(ProgramGrid, NewElementsWithVariantsOpenTheChooser)
     QWidget* chooser = grid.VariantChooser();
     ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(chooser->size(), QSize(82, 120));  // 6 variants: two columns of at most four
-    chooser->grab().save(QStringLiteral("/tmp/grid_variants.png"));
+    chooser->grab().save(test::OutputPath(QStringLiteral("grid_variants.png")));
     Click(chooser, QPoint(2 + 39 + 10, 2 + 10));  // the fifth variant
     EXPECT_EQ(grid.VariantChooser(), nullptr);
     EXPECT_EQ(Elements(program), (std::vector<tElementCode>{Step, 200106}));
@@ -594,7 +595,7 @@ TEST_F(ProgramGrid, NewLiteralAndCommentAreTypedInPlace)
     QLineEdit* editor = grid.TextEditor();
     ASSERT_NE(editor, nullptr);
     editor->setText(QStringLiteral("12"));
-    grid.grab().save(QStringLiteral("/tmp/grid_text_editor.png"));
+    grid.grab().save(test::OutputPath(QStringLiteral("grid_text_editor.png")));
     Key(editor, Qt::Key_Return);
     EXPECT_EQ(grid.TextEditor(), nullptr);
     const tElementCode literal = program.ElementAt(1);
@@ -789,7 +790,7 @@ TEST_F(ProgramGrid, ScreenshotOfAChildsProgram)
     grid.Reload();
     edit.SetBlock(6, 8);
     const QImage shot = grid.grab().toImage();
-    shot.save(QStringLiteral("/tmp/grid_program.png"));
+    shot.save(test::OutputPath(QStringLiteral("grid_program.png")));
     // The item of bank 0 is drawn from its bank picture, so its cell is not all black.
     const QRect item = grid.CellRect(8);
     bool coloured = false;
@@ -837,7 +838,7 @@ TEST_F(ProgramGrid, ColourLiteralsShowTheirColourAndUnnamedValuesTheirIcon)
     grid.Reload();
     grid.SetCursor(program.Count());
     const QImage shot = grid.viewport()->grab().toImage();
-    shot.save(QCoreApplication::applicationDirPath() + QStringLiteral("/grid_colour_literals.png"));
+    shot.save(test::OutputPath(QStringLiteral("grid_colour_literals.png")));
 
     // The unnamed value's icon is drawn, not left as an unused cell.
     EXPECT_NE(world::ElementIcon(200217), world::ElementIcon(200218));
