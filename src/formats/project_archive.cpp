@@ -794,7 +794,8 @@ tUnpacked UnpackProject(const QString& archivePath, const QString& targetFolder,
 
 QString ProjectsDataFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/kortie/projects");
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return data.isEmpty() ? QString() : data + QStringLiteral("/kortie/projects");
 }
 
 tUnpacked OpenPackedProject(const QString& archivePath, const tUnpackLimits& limits)
@@ -815,8 +816,8 @@ tUnpacked OpenPackedProject(const QString& archivePath, const tUnpackLimits& lim
             return *unpacked;
     }
     const QString data = ProjectsDataFolder();
-    if (!QDir().mkpath(data))
-        Fail(TextCannotWriteUnpacked, data);
+    if (data.isEmpty() || !QDir().mkpath(data))
+        Fail(TextCannotWriteUnpacked, data.isEmpty() ? beside : data);
     if (std::optional<tUnpacked> unpacked = UnpackInto(opened, checked, data, name, limits, archive))
         return *unpacked;
     Fail(TextCannotWriteUnpacked, QDir(data).filePath(name));

@@ -84,7 +84,8 @@ struct tUnpacked {
 // tError of kind File.
 tUnpacked UnpackProject(const QString& archivePath, const QString& targetFolder, const tUnpackLimits& limits = {});
 
-// Where packed projects go whose own folder cannot be written: $XDG_DATA_HOME/kortie/projects.
+// Where packed projects go whose own folder cannot be written: $XDG_DATA_HOME/kortie/projects
+// (empty when the user has no data folder).
 QString ProjectsDataFolder();
 
 // Unpacks a packed project for opening: "NAME.bzip" goes into a new folder "NAME" beside it,
