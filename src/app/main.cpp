@@ -4,7 +4,8 @@
 // "PROGRAM /R /E RESULT" is evaluation mode, in the run window alone: the result file is
 // emptied at once, then receives the run's messages instead of message boxes; a packed
 // project is unpacked as the open dialog does and its program is run. Status 2: a program
-// that cannot be read.
+// that cannot be read, or a project that cannot be unpacked; the reason goes into the result
+// file too.
 #include "base/error.h"
 #include "base/paths.h"
 #include "base/safe_save.h"
@@ -127,6 +128,11 @@ int RunProgramFile(QApplication& app, const tCommandLine& cl)
         programFile = LoadAnyProgram(cl.program, program);
     } catch (const tError& e) {
         Complain(e.Message());
+        if (cl.evaluate && !cl.resultFile.isEmpty()) {
+            const tSaveResult saved = SaveFileAtomically(cl.resultFile, e.Message().toUtf8());
+            if (!saved.ok)
+                Complain(saved.error);
+        }
         return ExitCannotStart;
     }
 

@@ -1,7 +1,10 @@
 // Packing and unpacking projects with minizip, which reads and writes through Qt devices so
 // that an archive is written by QSaveFile and replaces the old one only when complete.
-// Unpacking runs in two passes: the first checks every entry (name, kind, caps, data and
-// checksum) without writing; only then does the second write the files.
+// Unpacking runs in two passes: the first checks every entry (name, kind, duplicates, caps,
+// data and checksum) without writing; only then does the second write the files, into a
+// hidden folder of its own that is renamed to the project's name at the end. That rename is
+// what makes an unpacking whole or nothing, so its files are written directly, each one new
+// (never opened when it exists), in folders made by the unpacker itself.
 #include "formats/project_archive.h"
 
 #include "base/cp1250.h"
@@ -12,19 +15,27 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QSet>
+#include <QStandardPaths>
+#include <QStorageInfo>
 #include <QStringDecoder>
-#include <QTemporaryFile>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unzip.h>
 #include <zip.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace kortie::formats {
@@ -172,12 +183,43 @@ struct tUnzCloser {
     }
 };
 
-// One checked entry of an archive, ready to be written.
+// One checked entry of an archive.
 struct tCheckedEntry {
     QStringList parts;  // the cleaned path, one part per folder level
+    QString shown;      // the name as the archive gives it, printable, for messages
     bool folder = false;
+    bool hidden = false;  // a part begins with ".": checked like the rest, never unpacked
+    qint64 size = 0;      // the bytes its data inflates to
     unz64_file_pos pos{};
     tm_unz time{};
+};
+
+// An archive that passed every check, with the path each entry gets below the project
+// folder: a folder level keeps the spelling of its first appearance, so entries that differ
+// only in the case of a folder share that folder.
+struct tCheckedArchive {
+    QList<tCheckedEntry> entries;
+    QStringList written;     // per entry, its path below the project folder; empty when hidden
+    qint64 bytes = 0;        // the data of the entries that are unpacked
+    qsizetype unpacked = 0;  // how many entries are unpacked
+    qsizetype program = -1;  // the program file's entry, -1 when there is none
+};
+
+// The archive being unpacked, open for both passes.
+struct tOpenArchive {
+    QFile file;
+    tUnzCloser unz;
+
+    explicit tOpenArchive(const QString& path)
+    {
+        file.setFileName(path);
+        if (!file.open(QIODevice::ReadOnly))
+            Fail(TextCannotOpenArchive, path);
+        zlib_filefunc64_def functions = DeviceFunctions();
+        unz.unz = unzOpen2_64(static_cast<QIODevice*>(&file), &functions);
+        if (!unz.unz)
+            Fail(TextDamagedArchive, path);
+    }
 };
 
 // The entry's name as text: UTF-8 when flagged or valid as UTF-8, else Windows-1250.
@@ -225,37 +267,6 @@ bool IsLinkEntry(const unz_file_info64& info)
     return ((info.external_fa >> 16) & S_IFMT) == S_IFLNK;
 }
 
-bool IsInside(const QString& path, const QString& root)
-{
-    return path == root || path.startsWith(root + u'/');
-}
-
-// The folder `parts` below `root`, each level created when missing and reusing the spelling
-// of an existing one; a level that is a link or a file is refused.
-QString MakeFolderInside(const QString& root, const QStringList& parts, const QString& entryName)
-{
-    QString current = root;
-    for (const QString& part : parts) {
-        const QString wanted = current + u'/' + part;
-        QString existing = FindPathCaseInsensitive(wanted);
-        if (QFileInfo(wanted).isSymLink())
-            existing = wanted;
-        if (existing.isEmpty()) {
-            if (!QDir(current).mkdir(part))
-                Fail(TextCannotWriteUnpacked, entryName);
-            current = wanted;
-            continue;
-        }
-        const QFileInfo info(existing);
-        if (info.isSymLink())
-            Fail(TextLinkInArchive, entryName);
-        if (!info.isDir())
-            Fail(TextCannotWriteUnpacked, entryName);
-        current = existing;
-    }
-    return current;
-}
-
 QDateTime EntryTime(const tm_unz& t)
 {
     const QDate date(int(t.tm_year), int(t.tm_mon) + 1, int(t.tm_mday));
@@ -263,56 +274,42 @@ QDateTime EntryTime(const tm_unz& t)
     return date.isValid() && time.isValid() ? QDateTime(date, time) : QDateTime();
 }
 
-void ReadCurrentEntryInto(unzFile unz, QIODevice* out, const QString& entryName)
+// Inflates the current entry, handing each piece to `sink` (when given; false stops with
+// `sinkFault`), and refuses data beyond `limit` bytes with `tooLarge`. The checksum is
+// checked on closing. Returns the number of bytes.
+qint64 InflateEntry(unzFile unz, const QString& shown, qint64 limit, int tooLarge,
+                    const std::function<bool(const char*, int)>& sink = {}, int sinkFault = 0)
 {
     if (unzOpenCurrentFile(unz) != UNZ_OK)
-        Fail(TextDamagedArchive, entryName);
-    QByteArray buffer(kChunk, Qt::Uninitialized);
-    for (;;) {
-        const int n = unzReadCurrentFile(unz, buffer.data(), unsigned(buffer.size()));
-        if (n < 0) {
-            unzCloseCurrentFile(unz);
-            Fail(TextDamagedArchive, entryName);
-        }
-        if (n == 0)
-            break;
-        if (out && out->write(buffer.constData(), n) != n) {
-            unzCloseCurrentFile(unz);
-            Fail(TextCannotWriteUnpacked, entryName);
-        }
-    }
-    if (unzCloseCurrentFile(unz) != UNZ_OK)
-        Fail(TextDamagedArchive, entryName);
-}
-
-// Reads every entry's data to its end, counting it against the size cap; the checksum is
-// checked on closing.
-qint64 CheckEntryData(unzFile unz, const QString& entryName, qint64 remaining)
-{
-    if (unzOpenCurrentFile(unz) != UNZ_OK)
-        Fail(TextDamagedArchive, entryName);
+        Fail(TextDamagedArchive, shown);
     QByteArray buffer(kChunk, Qt::Uninitialized);
     qint64 total = 0;
     for (;;) {
         const int n = unzReadCurrentFile(unz, buffer.data(), unsigned(buffer.size()));
         if (n < 0) {
             unzCloseCurrentFile(unz);
-            Fail(TextDamagedArchive, entryName);
+            Fail(TextDamagedArchive, shown);
         }
         if (n == 0)
             break;
         total += n;
-        if (total > remaining) {
+        if (total > limit) {
             unzCloseCurrentFile(unz);
-            Fail(TextArchiveTooLarge, entryName);
+            Fail(tooLarge, shown);
+        }
+        if (sink && !sink(buffer.constData(), n)) {
+            unzCloseCurrentFile(unz);
+            Fail(sinkFault, shown);
         }
     }
     if (unzCloseCurrentFile(unz) != UNZ_OK)
-        Fail(TextDamagedArchive, entryName);
+        Fail(TextDamagedArchive, shown);
     return total;
 }
 
-QList<tCheckedEntry> CheckArchive(unzFile unz, const tUnpackLimits& limits, const QString& archivePath)
+// The first pass: every entry's name, kind, method and data against the caps, before
+// anything is written.
+tCheckedArchive CheckArchive(unzFile unz, const tUnpackLimits& limits, const QString& archivePath)
 {
     unz_global_info64 global{};
     if (unzGetGlobalInfo64(unz, &global) != UNZ_OK)
@@ -320,7 +317,8 @@ QList<tCheckedEntry> CheckArchive(unzFile unz, const tUnpackLimits& limits, cons
     if (global.number_entry > ZPOS64_T(limits.maxEntries))
         Fail(TextTooManyEntries, archivePath);
 
-    QList<tCheckedEntry> entries;
+    tCheckedArchive archive;
+    QList<tCheckedEntry>& entries = archive.entries;
     QSet<QString> fileKeys;    // lower-case paths of files
     QSet<QString> folderKeys;  // lower-case paths of every folder level
     qint64 total = 0;
@@ -335,21 +333,23 @@ QList<tCheckedEntry> CheckArchive(unzFile unz, const tUnpackLimits& limits, cons
         if (unzGetCurrentFileInfo64(unz, &info, raw.data(), uLong(raw.size()), nullptr, 0, nullptr, 0) != UNZ_OK)
             Fail(TextDamagedArchive, archivePath);
 
+        tCheckedEntry entry;
         const std::optional<QString> name = DecodeEntryName(raw, info.flag);
-        QString shown = name.value_or(QString::fromLatin1(raw.toPercentEncoding()));
-        for (QChar& c : shown) {
+        entry.shown = name.value_or(QString::fromLatin1(raw.toPercentEncoding()));
+        for (QChar& c : entry.shown) {
             if (c.unicode() < 0x20 || c.unicode() == 0x7F)
                 c = u'?';
         }
-        tCheckedEntry entry;
         const std::optional<QStringList> parts = name ? CleanEntryName(*name, entry.folder) : std::nullopt;
         if (!parts)
-            Fail(TextHostileEntryName, shown.isEmpty() ? QStringLiteral("\"\"") : shown);
+            Fail(TextHostileEntryName, entry.shown.isEmpty() ? QStringLiteral("\"\"") : entry.shown);
         entry.parts = *parts;
+        entry.hidden = std::any_of(entry.parts.cbegin(), entry.parts.cend(),
+                                   [](const QString& part) { return part.startsWith(u'.'); });
         if (IsLinkEntry(info))
-            Fail(TextLinkInArchive, shown);
+            Fail(TextLinkInArchive, entry.shown);
         if ((info.flag & 1u) || (info.compression_method != 0 && info.compression_method != Z_DEFLATED))
-            Fail(TextUnsupportedEntry, shown);
+            Fail(TextUnsupportedEntry, entry.shown);
 
         const QString key = entry.parts.join(u'/').toLower();
         for (qsizetype i = 1; i < entry.parts.size(); ++i)
@@ -357,10 +357,13 @@ QList<tCheckedEntry> CheckArchive(unzFile unz, const tUnpackLimits& limits, cons
         if (entry.folder) {
             folderKeys.insert(key);
         } else {
+            if (fileKeys.contains(key))
+                Fail(TextDuplicateUnpackedName, entry.shown);
             fileKeys.insert(key);
             if (info.uncompressed_size > ZPOS64_T(limits.maxTotalBytes - total))
-                Fail(TextArchiveTooLarge, shown);
-            total += CheckEntryData(unz, shown, limits.maxTotalBytes - total);
+                Fail(TextArchiveTooLarge, entry.shown);
+            entry.size = InflateEntry(unz, entry.shown, limits.maxTotalBytes - total, TextArchiveTooLarge);
+            total += entry.size;
         }
         if (unzGetFilePos64(unz, &entry.pos) != UNZ_OK)
             Fail(TextDamagedArchive, archivePath);
@@ -374,7 +377,286 @@ QList<tCheckedEntry> CheckArchive(unzFile unz, const tUnpackLimits& limits, cons
         if (folderKeys.contains(key))
             Fail(TextHostileEntryName, key);
     }
-    return entries;
+
+    QHash<QString, QString> spelled;  // lower-case folder path -> the path as written
+    bool namedProgramFound = false;
+    const QString programName = QFileInfo(archivePath).completeBaseName() + QStringLiteral(".bpr");
+    archive.written.reserve(entries.size());
+    for (const tCheckedEntry& entry : std::as_const(entries)) {
+        if (entry.hidden) {
+            archive.written.append(QString());
+            continue;
+        }
+        QString path;
+        QString key;
+        const qsizetype levels = entry.folder ? entry.parts.size() : entry.parts.size() - 1;
+        for (qsizetype i = 0; i < levels; ++i) {
+            const QString& part = entry.parts[i];
+            key += (i ? QStringLiteral("/") : QString()) + part.toLower();
+            auto it = spelled.constFind(key);
+            if (it == spelled.cend())
+                it = spelled.insert(key, path.isEmpty() ? part : path + u'/' + part);
+            path = *it;
+        }
+        if (!entry.folder) {
+            path = path.isEmpty() ? entry.parts.last() : path + u'/' + entry.parts.last();
+            archive.bytes += entry.size;
+            if (!namedProgramFound && entry.parts.last().endsWith(QStringLiteral(".bpr"), Qt::CaseInsensitive)) {
+                namedProgramFound = entry.parts.last().compare(programName, Qt::CaseInsensitive) == 0;
+                if (namedProgramFound || archive.program < 0)
+                    archive.program = archive.written.size();
+            }
+        }
+        ++archive.unpacked;
+        archive.written.append(path);
+    }
+    return archive;
+}
+
+// Refuses an unpacking that would not fit the file system holding `folder`: the data and
+// one block for each file and folder.
+void CheckFreeSpace(const tCheckedArchive& archive, const QString& folder, const tUnpackLimits& limits,
+                    const QString& archivePath)
+{
+    qint64 free = -1;
+    if (limits.freeBytes) {
+        free = limits.freeBytes(folder);
+    } else {
+        const QStorageInfo storage(folder);
+        if (storage.isValid())
+            free = storage.bytesAvailable();
+    }
+    constexpr qint64 kBlock = 4096;
+    if (free >= 0 && archive.bytes + kBlock * (archive.unpacked + 1) > free)
+        Fail(TextNotEnoughSpace, archivePath);
+}
+
+// The folder a new project is written into before it gets its name: created empty, hidden,
+// beside its final place (a rename never crosses file systems), and removed with all it
+// holds unless it was moved into place.
+class tStagingFolder {
+public:
+    tStagingFolder() = default;
+    tStagingFolder(const tStagingFolder&) = delete;
+    tStagingFolder& operator=(const tStagingFolder&) = delete;
+    ~tStagingFolder()
+    {
+        if (!mPath.isEmpty())
+            QDir(mPath).removeRecursively();
+    }
+
+    // False when no folder can be made in `parent`.
+    bool Make(const QString& parent)
+    {
+        const QDir dir(parent);
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            const QString name =
+                QStringLiteral(".kortie-unpack-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+            if (dir.mkdir(name)) {
+                mPath = dir.filePath(name);
+                return true;
+            }
+            // A name that is taken is tried again; any other refusal is final.
+            if (!QFileInfo(dir.filePath(name)).isSymLink() && !QFileInfo::exists(dir.filePath(name)))
+                return false;
+        }
+        return false;
+    }
+    const QString& Path() const { return mPath; }
+
+    // Renames the folder to `target`, never replacing anything that has that name; false
+    // with errno set when it cannot.
+    bool MoveTo(const QString& target)
+    {
+        const QByteArray from = QFile::encodeName(mPath);
+        const QByteArray to = QFile::encodeName(target);
+        int moved = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+        if (moved != 0 && (errno == EINVAL || errno == ENOSYS)) {
+            // A file system without the no-replace rename: look first, then rename.
+            struct stat st {};
+            if (::lstat(to.constData(), &st) == 0) {
+                errno = EEXIST;
+                return false;
+            }
+            moved = ::rename(from.constData(), to.constData());
+        }
+        if (moved != 0)
+            return false;
+        mPath.clear();
+        return true;
+    }
+
+private:
+    QString mPath;
+};
+
+// The second pass: writes the unpacked entries into the empty folder `root`. Every folder
+// below it is made here, so no spelling is ever looked up and no existing file is opened.
+void WriteEntries(unzFile unz, const tCheckedArchive& archive, const QString& root, const QString& archivePath)
+{
+    QSet<QString> made;
+    const auto makeFolders = [&](const QString& relative) {
+        qsizetype slash = -1;
+        do {
+            slash = relative.indexOf(u'/', slash + 1);
+            const QString level = slash < 0 ? relative : relative.left(slash);
+            if (!made.contains(level)) {
+                if (!QDir(root).mkdir(level))
+                    Fail(TextCannotWriteUnpacked, QDir(root).filePath(level));
+                made.insert(level);
+            }
+        } while (slash >= 0);
+    };
+    for (qsizetype i = 0; i < archive.entries.size(); ++i) {
+        const tCheckedEntry& entry = archive.entries[i];
+        const QString& relative = archive.written[i];
+        if (entry.hidden)
+            continue;
+        if (entry.folder) {
+            makeFolders(relative);
+            continue;
+        }
+        const qsizetype slash = relative.lastIndexOf(u'/');
+        if (slash > 0)
+            makeFolders(relative.left(slash));
+        const QString path = root + u'/' + relative;
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            Fail(TextCannotWriteUnpacked, path);
+        if (unzGoToFilePos64(unz, const_cast<unz64_file_pos*>(&entry.pos)) != UNZ_OK)
+            Fail(TextDamagedArchive, archivePath);
+        InflateEntry(unz, entry.shown, entry.size, TextDamagedArchive,
+                     [&out](const char* data, int n) { return out.write(data, n) == n; }, TextCannotWriteUnpacked);
+        if (!out.flush())
+            Fail(TextCannotWriteUnpacked, path);
+        const QDateTime when = EntryTime(entry.time);
+        if (when.isValid())
+            out.setFileTime(when, QFileDevice::FileModificationTime);
+        out.close();
+        if (out.error() != QFileDevice::NoError)
+            Fail(TextCannotWriteUnpacked, path);
+    }
+}
+
+// Whether `folder` holds exactly what the archive would unpack: the same folders and files
+// (names, sizes and bytes), no links and nothing else.
+bool HoldsTheSameFiles(unzFile unz, const tCheckedArchive& archive, const QString& folder)
+{
+    const QFileInfo top(folder);
+    if (top.isSymLink() || !top.isDir())
+        return false;
+    QSet<QString> folders;
+    QHash<QString, qsizetype> files;
+    for (qsizetype i = 0; i < archive.entries.size(); ++i) {
+        const QString& relative = archive.written[i];
+        if (archive.entries[i].hidden)
+            continue;
+        if (archive.entries[i].folder)
+            folders.insert(relative);
+        else
+            files.insert(relative, i);
+        for (qsizetype slash = relative.indexOf(u'/'); slash >= 0; slash = relative.indexOf(u'/', slash + 1))
+            folders.insert(relative.left(slash));
+    }
+    qsizetype seenFolders = 0;
+    qsizetype seenFiles = 0;
+    const QDir root(folder);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString relative = root.relativeFilePath(info.filePath());
+        if (info.isSymLink())
+            return false;
+        if (info.isDir()) {
+            if (!folders.contains(relative))
+                return false;
+            ++seenFolders;
+        } else if (info.isFile()) {
+            const qsizetype i = files.value(relative, -1);
+            if (i < 0 || info.size() != archive.entries[i].size)
+                return false;
+            ++seenFiles;
+        } else {
+            return false;
+        }
+    }
+    if (seenFolders != folders.size() || seenFiles != files.size())
+        return false;
+    for (auto expected = files.cbegin(); expected != files.cend(); ++expected) {
+        const tCheckedEntry& entry = archive.entries[expected.value()];
+        QFile file(root.filePath(expected.key()));
+        if (!file.open(QIODevice::ReadOnly) || unzGoToFilePos64(unz, const_cast<unz64_file_pos*>(&entry.pos)) != UNZ_OK)
+            return false;
+        bool same = true;
+        try {
+            InflateEntry(unz, entry.shown, entry.size, TextDamagedArchive, [&](const char* data, int n) {
+                const QByteArray own = file.read(n);
+                same = own.size() == n && std::memcmp(own.constData(), data, size_t(n)) == 0;
+                return same;
+            }, TextDamagedArchive);
+        } catch (const tError&) {
+            return false;
+        }
+        if (!same || !file.atEnd())
+            return false;
+    }
+    return true;
+}
+
+tUnpacked Located(const tCheckedArchive& archive, const QString& folder, bool reused)
+{
+    tUnpacked result;
+    result.folder = folder;
+    result.reused = reused;
+    for (qsizetype i = 0; i < archive.entries.size(); ++i) {
+        if (!archive.entries[i].hidden && !archive.entries[i].folder)
+            result.files.append(folder + u'/' + archive.written[i]);
+    }
+    if (archive.program >= 0)
+        result.programFile = folder + u'/' + archive.written[archive.program];
+    return result;
+}
+
+// The name of the folder "NAME.bzip" unpacks into: "NAME" without leading dots.
+QString ProjectFolderName(const QString& archivePath)
+{
+    QString name = QFileInfo(archivePath).completeBaseName();
+    while (name.startsWith(u'.'))
+        name.remove(0, 1);
+    return name.isEmpty() ? Text(TextDefaultProjectFolder) : name;
+}
+
+// Unpacks into "NAME", "NAME (2)", ... in `parent`: an existing one that holds the same
+// files is reopened, otherwise the first free name is made. Nothing when no folder can be
+// written in `parent`.
+std::optional<tUnpacked> UnpackInto(tOpenArchive& opened, const tCheckedArchive& archive, const QString& parent,
+                                    const QString& name, const tUnpackLimits& limits, const QString& archivePath)
+{
+    constexpr int kMostFolders = 999;
+    tStagingFolder staging;
+    for (int n = 1; n <= kMostFolders; ++n) {
+        const QString candidate = QDir(parent).filePath(n == 1 ? name : QStringLiteral("%1 (%2)").arg(name).arg(n));
+        const QString existing = FindPathCaseInsensitive(candidate);
+        if (!existing.isEmpty() || QFileInfo(candidate).isSymLink()) {
+            if (!existing.isEmpty() && HoldsTheSameFiles(opened.unz.unz, archive, existing))
+                return Located(archive, existing, true);
+            continue;
+        }
+        if (staging.Path().isEmpty()) {
+            CheckFreeSpace(archive, parent, limits, archivePath);
+            if (!staging.Make(parent))
+                return std::nullopt;
+            WriteEntries(opened.unz.unz, archive, staging.Path(), archivePath);
+        }
+        if (staging.MoveTo(candidate))
+            return Located(archive, candidate, false);
+        // Taken since it was looked at: the next name is tried.
+        if (errno != EEXIST && errno != ENOTEMPTY)
+            Fail(TextCannotWriteUnpacked, candidate);
+    }
+    Fail(TextCannotWriteUnpacked, QDir(parent).filePath(name));
 }
 
 }  // namespace
@@ -489,73 +771,56 @@ tPackedSave SavePackedProject(language::tProgram& program, const QString& progra
 tUnpacked UnpackProject(const QString& archivePath, const QString& targetFolder, const tUnpackLimits& limits)
 {
     const QString archive = FindPathCaseInsensitive(archivePath);
-    QFile in(archive.isEmpty() ? archivePath : archive);
-    if (archive.isEmpty() || !in.open(QIODevice::ReadOnly))
+    if (archive.isEmpty())
         Fail(TextCannotOpenArchive, archivePath);
-    zlib_filefunc64_def functions = DeviceFunctions();
-    tUnzCloser unz{unzOpen2_64(static_cast<QIODevice*>(&in), &functions)};
-    if (!unz.unz)
-        Fail(TextDamagedArchive, archivePath);
+    tOpenArchive opened(archive);
+    const tCheckedArchive checked = CheckArchive(opened.unz.unz, limits, archive);
 
-    const QList<tCheckedEntry> entries = CheckArchive(unz.unz, limits, archivePath);
-
-    if (!QDir().mkpath(targetFolder))
+    const QFileInfo target(QFileInfo(targetFolder).absoluteFilePath());
+    if (target.exists() || target.isSymLink())
         Fail(TextCannotWriteUnpacked, targetFolder);
-    const QString root = QFileInfo(targetFolder).canonicalFilePath();
-    if (root.isEmpty())
+    const QString parent = target.absolutePath();
+    if (!QDir().mkpath(parent))
         Fail(TextCannotWriteUnpacked, targetFolder);
-
-    tUnpacked result;
-    bool namedProgramFound = false;
-    const QString programName = QFileInfo(archivePath).completeBaseName() + QStringLiteral(".bpr");
-    for (const tCheckedEntry& entry : entries) {
-        const QString entryName = entry.parts.join(u'/');
-        if (entry.folder) {
-            MakeFolderInside(root, entry.parts, entryName);
-            continue;
-        }
-        const QString parent = MakeFolderInside(root, entry.parts.mid(0, entry.parts.size() - 1), entryName);
-        const QString wanted = parent + u'/' + entry.parts.last();
-        const QString path = QFileInfo(wanted).isSymLink() ? wanted : SpellingForSave(wanted);
-        const QFileInfo pathInfo(path);
-        if (pathInfo.isSymLink())
-            Fail(TextLinkInArchive, entryName);
-        if (!IsInside(QFileInfo(pathInfo.absolutePath()).canonicalFilePath(), root))
-            Fail(TextHostileEntryName, entryName);
-
-        QSaveFile out(path);
-        if (unzGoToFilePos64(unz.unz, &entry.pos) != UNZ_OK)
-            Fail(TextDamagedArchive, archivePath);
-        if (!out.open(QIODevice::WriteOnly))
-            Fail(TextCannotWriteUnpacked, path);
-        ReadCurrentEntryInto(unz.unz, &out, entryName);
-        if (!out.commit())
-            Fail(TextCannotWriteUnpacked, path);
-        const QDateTime when = EntryTime(entry.time);
-        if (when.isValid()) {
-            QFile stamped(path);
-            if (stamped.open(QIODevice::ReadOnly))
-                stamped.setFileTime(when, QFileDevice::FileModificationTime);
-        }
-
-        if (!result.files.contains(path))
-            result.files.append(path);
-        if (!namedProgramFound && entry.parts.last().endsWith(QStringLiteral(".bpr"), Qt::CaseInsensitive)) {
-            namedProgramFound = entry.parts.last().compare(programName, Qt::CaseInsensitive) == 0;
-            if (namedProgramFound || result.programFile.isEmpty())
-                result.programFile = path;
-        }
-    }
-    return result;
+    CheckFreeSpace(checked, parent, limits, archive);
+    tStagingFolder staging;
+    if (!staging.Make(parent))
+        Fail(TextCannotWriteUnpacked, targetFolder);
+    WriteEntries(opened.unz.unz, checked, staging.Path(), archive);
+    if (!staging.MoveTo(target.filePath()))
+        Fail(TextCannotWriteUnpacked, targetFolder);
+    return Located(checked, target.filePath(), false);
 }
 
-QString UnpackFolderFor(const QString& archivePath)
+QString ProjectsDataFolder()
 {
-    const QString folder = QFileInfo(archivePath).absolutePath();
-    QTemporaryFile probe(folder + QStringLiteral("/TMPXXXXXX"));
-    if (probe.open())
-        return folder;
-    return QDir::tempPath();
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return data.isEmpty() ? QString() : data + QStringLiteral("/kortie/projects");
+}
+
+tUnpacked OpenPackedProject(const QString& archivePath, const tUnpackLimits& limits)
+{
+    const QString archive = FindPathCaseInsensitive(archivePath);
+    if (archive.isEmpty())
+        Fail(TextCannotOpenArchive, archivePath);
+    tOpenArchive opened(archive);
+    const tCheckedArchive checked = CheckArchive(opened.unz.unz, limits, archive);
+    if (checked.program < 0)
+        throw tError::WithMessage(tErrorKind::File,
+                                  Text(TextNoProgramInProject).arg(QFileInfo(archive).completeBaseName()));
+
+    const QString name = ProjectFolderName(archive);
+    const QString beside = QFileInfo(archive).absolutePath();
+    if (QFileInfo(beside).isWritable()) {
+        if (std::optional<tUnpacked> unpacked = UnpackInto(opened, checked, beside, name, limits, archive))
+            return *unpacked;
+    }
+    const QString data = ProjectsDataFolder();
+    if (data.isEmpty() || !QDir().mkpath(data))
+        Fail(TextCannotWriteUnpacked, data.isEmpty() ? beside : data);
+    if (std::optional<tUnpacked> unpacked = UnpackInto(opened, checked, data, name, limits, archive))
+        return *unpacked;
+    Fail(TextCannotWriteUnpacked, QDir(data).filePath(name));
 }
 
 tOpenTarget ResolveOpenName(const QString& chosen, bool preferPacked, const std::function<bool(const QString&)>& exists)
@@ -577,19 +842,15 @@ tOpenTarget ResolveOpenName(const QString& chosen, bool preferPacked, const std:
     return {tOpenTarget::tKind::Archive, archive};
 }
 
-QString OpenProjectFile(const QString& chosen, bool preferPacked)
+
+QString OpenProjectFile(const QString& chosen, bool preferPacked, const tUnpackLimits& limits)
 {
     const tOpenTarget target = ResolveOpenName(chosen, preferPacked, ExistsCaseInsensitive);
     if (target.kind == tOpenTarget::tKind::Program) {
         const QString existing = FindPathCaseInsensitive(target.path);
         return existing.isEmpty() ? target.path : existing;
     }
-    const QString archive = FindPathCaseInsensitive(target.path);
-    const tUnpacked unpacked = UnpackProject(archive, UnpackFolderFor(archive));
-    if (unpacked.programFile.isEmpty())
-        throw tError::WithMessage(tErrorKind::File,
-                                  Text(TextNoProgramInProject).arg(QFileInfo(archive).completeBaseName()));
-    return unpacked.programFile;
+    return OpenPackedProject(target.path, limits).programFile;
 }
 
 }  // namespace kortie::formats

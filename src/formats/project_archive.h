@@ -1,7 +1,8 @@
 // Packed projects: a project folder's files in one ZIP archive (".bzip", ".zip" is read too).
 // Packing writes deflate level 9 entries with UTF-8 names and replaces the archive only when
-// it is complete. Unpacking never writes outside its target folder, creates no symbolic
-// links, checks every entry before writing any file, and caps entry count and total size.
+// it is complete. Unpacking makes a new folder of its own and writes nothing outside it,
+// overwrites nothing, creates no symbolic links, checks every entry before writing any file,
+// caps entry count and total size, and leaves nothing behind when it fails.
 #pragma once
 
 #include <QString>
@@ -28,6 +29,9 @@ enum : int {
     TextLinkInArchive = 9609,
     TextDuplicateEntry = 9610,
     TextUnsupportedEntry = 9611,
+    TextDuplicateUnpackedName = 9860,
+    TextNotEnoughSpace = 9861,
+    TextDefaultProjectFolder = 9862,  // the folder of an archive whose name gives none
 };
 
 // The project's files: every file of `folder` whose name begins with `projectName` (without
@@ -60,23 +64,37 @@ tPackedSave SavePackedProject(language::tProgram& program, const QString& progra
 // Upper bounds an archive must stay within to be unpacked.
 struct tUnpackLimits {
     qsizetype maxEntries = 10000;
-    qint64 maxTotalBytes = qint64(1) << 30;  // 1 GiB, counted over the unpacked data
+    qint64 maxTotalBytes = qint64(256) << 20;  // 256 MiB, counted over the unpacked data
+    // The bytes free on the file system that holds a folder; when empty, the system is asked.
+    std::function<qint64(const QString& folder)> freeBytes;
 };
 
 struct tUnpacked {
+    QString folder;       // the project folder
     QStringList files;    // the written files, in archive order, as spelled on disk
     QString programFile;  // the ".BPR" named like the archive, else the first one, else empty
+    bool reused = false;  // the folder of an earlier unpacking of the same files was taken
 };
 
-// Unpacks every file entry into `targetFolder` (created when missing), overwriting existing
-// files and reusing the spelling of a file whose name differs only in case. The whole
-// archive is checked (names, caps, data and checksums) before the first file is written;
-// any fault raises a tError of kind File.
+// Unpacks the archive into the new folder `targetFolder`, which must not exist yet. The
+// whole archive is checked first (names, duplicates up to case, kinds, counts, sizes, data
+// and checksums, free space); the files are then written into a temporary folder beside
+// the target that is renamed into place at the end, so a failure leaves nothing behind.
+// Entries with a part beginning with "." are checked but not unpacked. Any fault raises a
+// tError of kind File.
 tUnpacked UnpackProject(const QString& archivePath, const QString& targetFolder, const tUnpackLimits& limits = {});
 
-// Where an archive is unpacked: its own folder when a "TMP…" test file can be created there
-// (the test file is removed at once), otherwise the system's temporary folder.
-QString UnpackFolderFor(const QString& archivePath);
+// Where packed projects go whose own folder cannot be written: $XDG_DATA_HOME/kortie/projects
+// (empty when the user has no data folder).
+QString ProjectsDataFolder();
+
+// Unpacks a packed project for opening: "NAME.bzip" goes into a new folder "NAME" beside it,
+// or "NAME (2)", "NAME (3)", ... when that name is taken. A taken folder that holds exactly
+// the archive's files (same names, sizes and bytes, nothing else) is reopened as it is. When
+// the archive's folder cannot be written, the same happens under ProjectsDataFolder().
+// Nothing else is written and nothing existing is changed. An archive without a program file
+// is refused before anything is written.
+tUnpacked OpenPackedProject(const QString& archivePath, const tUnpackLimits& limits = {});
 
 // What the open dialog's choice refers to.
 struct tOpenTarget {
@@ -92,8 +110,9 @@ struct tOpenTarget {
 tOpenTarget ResolveOpenName(const QString& chosen, bool preferPacked,
                             const std::function<bool(const QString&)>& exists);
 
-// The program file to load for the chosen name, unpacking a packed project first. Raises a
-// tError of kind File when the archive cannot be unpacked or holds no program file.
-QString OpenProjectFile(const QString& chosen, bool preferPacked);
+// The program file to load for the chosen name, unpacking a packed project first
+// (OpenPackedProject). Raises a tError of kind File when the archive cannot be unpacked or
+// holds no program file.
+QString OpenProjectFile(const QString& chosen, bool preferPacked, const tUnpackLimits& limits = {});
 
 }  // namespace kortie::formats

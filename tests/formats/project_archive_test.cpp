@@ -3,9 +3,11 @@
 // and damaged archives without writing anything outside (or, for those, inside) its folder.
 #include "base/error.h"
 #include "formats/project_archive.h"
+#include "support/test_archives.h"
 #include "support/test_files.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <unzip.h>
 #include <zip.h>
 #include <zlib.h>
@@ -25,7 +28,9 @@
 
 using namespace kortie;
 using namespace kortie::formats;
+using test::MakeZip;
 using test::Read;
+using test::tRawEntry;
 using test::Write;
 
 namespace {
@@ -53,33 +58,6 @@ int ErrorOf(const std::function<void()>& f)
         return e.TextNo();
     }
     return 0;
-}
-
-struct tRawEntry {
-    QByteArray name;
-    QByteArray data;
-    uLong flags = 1u << 11;
-    uLong versionMadeBy = 0;
-    uLong externalAttributes = 0;
-};
-
-// An archive written entry by entry with minizip, names taken byte for byte.
-void MakeZip(const QString& path, const std::vector<tRawEntry>& entries)
-{
-    zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
-    ASSERT_NE(zip, nullptr);
-    for (const tRawEntry& e : entries) {
-        zip_fileinfo info{};
-        info.tmz_date = {0, 0, 12, 1, 0, 2020};
-        info.external_fa = e.externalAttributes;
-        ASSERT_EQ(zipOpenNewFileInZip4_64(zip, e.name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                          6, 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, e.versionMadeBy,
-                                          e.flags, 0),
-                  ZIP_OK);
-        ASSERT_EQ(zipWriteInFileInZip(zip, e.data.constData(), unsigned(e.data.size())), ZIP_OK);
-        ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
-    }
-    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
 }
 
 struct tEntryInfo {
@@ -188,7 +166,7 @@ TEST(ProjectPack, WritesDeflatedEntriesWithUtf8Names)
     }
 }
 
-TEST(ProjectPack, UnpacksBackByteForByte)
+TEST(ProjectPack, UnpacksBackByteForByteButForHiddenFiles)
 {
     tProject p;
     const QString archive = p.dir.filePath("PARK.bzip");
@@ -197,16 +175,21 @@ TEST(ProjectPack, UnpacksBackByteForByte)
 
     const QString target = p.dir.filePath("unpacked");
     const tUnpacked out = UnpackProject(archive, target);
-    ASSERT_EQ(out.files.size(), files.size());
+    EXPECT_EQ(out.folder, target);
     for (const QString& original : files) {
         const QString relative = QDir(p.folder).relativeFilePath(original);
         const QString copy = target + "/" + relative;
+        if (QFileInfo(relative).fileName().startsWith('.')) {
+            EXPECT_FALSE(QFileInfo::exists(copy)) << relative.toStdString();
+            continue;
+        }
         EXPECT_TRUE(out.files.contains(copy)) << relative.toStdString();
         EXPECT_EQ(Read(copy), Read(original)) << relative.toStdString();
         // The modification time survives (program loading depends on it), to ZIP's 2 s.
         EXPECT_LE(std::abs(QFileInfo(copy).lastModified().secsTo(QFileInfo(original).lastModified())), 2)
             << relative.toStdString();
     }
+    EXPECT_EQ(out.files.size(), files.size() - 1) << "PARKdane/.profil stays packed";
     EXPECT_EQ(out.programFile, target + "/PARK.BPR");
 }
 
@@ -259,20 +242,20 @@ TEST(ProjectUnpack, ChoosesTheProgramFile)
     }
 }
 
-TEST(ProjectUnpack, OpeningAProjectWithoutProgramSaysSo)
+TEST(ProjectUnpack, OpeningAProjectWithoutProgramSaysSoAndWritesNothing)
 {
     QTemporaryDir dir;
-    MakeZip(dir.filePath("LAS.bzip"), {{"LAS.S01", "scene"}});
+    MakeZip(dir.filePath("LAS.bzip"), {{"LAS.S01", "scene"}, {"dane/.LAS.BPR", "hidden"}});
     try {
         OpenProjectFile(dir.filePath("las"), true);
         FAIL() << "opened a project without a program";
     } catch (const tError& e) {
         EXPECT_EQ(e.Message(), QString::fromUtf8("Projekt 'LAS' nie zawiera żadnego pliku programu Kortie."));
     }
-    EXPECT_TRUE(QFile::exists(dir.filePath("LAS.S01"))) << "unpacked beside the archive";
+    EXPECT_EQ(Tree(dir.path()), QStringList{"LAS.bzip"});
 
     MakeZip(dir.filePath("MORZE.zip"), {{"MORZE.BPR", "BPR"}});
-    EXPECT_EQ(OpenProjectFile(dir.filePath("MORZE.zip"), false), dir.filePath("MORZE.BPR"));
+    EXPECT_EQ(OpenProjectFile(dir.filePath("MORZE.zip"), false), dir.filePath("MORZE/MORZE.BPR"));
 }
 
 TEST(ProjectUnpack, RefusesHostileNamesAndWritesNothing)
@@ -310,33 +293,35 @@ TEST(ProjectUnpack, RefusesHostileNamesAndWritesNothing)
     }
 }
 
-TEST(ProjectUnpack, CreatesNoLinksAndFollowsNone)
+TEST(ProjectUnpack, CreatesNoLinksAndNeverWritesIntoWhatExists)
 {
     QTemporaryDir dir;
-    const QString target = dir.filePath("target");
     const QString outside = dir.filePath("outside");
     Write(outside + "/victim", "keep");
-    QDir().mkpath(target);
-    QFile::link(outside, target + "/sub");
-    QFile::link(outside + "/victim", target + "/victim");
-    QFile::link(outside + "/dangling", target + "/dangling");
+    Write(dir.filePath("folder/victim"), "keep");
+    QFile::link(outside, dir.filePath("linked"));
+    QFile::link(outside + "/dangling", dir.filePath("dangling"));
+    const tRawEntry link{"link", "/etc/passwd", 1u << 11, 3u << 8, uLong(S_IFLNK | 0777) << 16};
+    const tRawEntry victim{"victim", "overwritten"};
 
     const struct {
         tRawEntry entry;
+        const char* target;
         int error;
     } cases[] = {
-        {{"link", "/etc/passwd", 1u << 11, 3u << 8, uLong(S_IFLNK | 0777) << 16}, TextLinkInArchive},
-        {{"sub/x", "through a linked folder"}, TextLinkInArchive},
-        {{"victim", "through a linked file"}, TextLinkInArchive},
-        {{"dangling", "through a dangling link"}, TextLinkInArchive},
+        {link, "new", TextLinkInArchive},
+        {victim, "folder", TextCannotWriteUnpacked},
+        {victim, "linked", TextCannotWriteUnpacked},
+        {victim, "dangling", TextCannotWriteUnpacked},
+        {victim, "outside/victim", TextCannotWriteUnpacked},
     };
+    MakeZip(dir.filePath("p.zip"), {});
+    const auto before = test::Snapshot(dir.path());
     for (const auto& c : cases) {
         const QString archive = dir.filePath("p.zip");
         MakeZip(archive, {c.entry});
-        EXPECT_EQ(ErrorOf([&] { UnpackProject(archive, target); }), c.error) << c.entry.name.toStdString();
-        EXPECT_EQ(Tree(outside), QStringList{"victim"}) << c.entry.name.toStdString();
-        EXPECT_EQ(Read(outside + "/victim"), QByteArray("keep"));
-        EXPECT_FALSE(QFileInfo(target + "/link").exists());
+        EXPECT_EQ(ErrorOf([&] { UnpackProject(archive, dir.filePath(c.target)); }), c.error) << c.target;
+        EXPECT_EQ(test::Changes(before, test::Snapshot(dir.path())), QStringList{"~p.zip"}) << c.target;
     }
 }
 
@@ -399,19 +384,17 @@ TEST(ProjectUnpack, DamagedArchivesFailWithoutWriting)
     EXPECT_EQ(ErrorOf([&] { UnpackProject(dir.filePath("missing.bzip"), dir.filePath("t")); }), TextCannotOpenArchive);
 }
 
-TEST(ProjectUnpack, ReusesTheSpellingOfExistingFilesAndReadsOldNames)
+TEST(ProjectUnpack, FolderLevelsKeepTheirFirstSpellingAndOldNamesAreRead)
 {
     QTemporaryDir dir;
-    Write(dir.filePath("t/park.s01"), "old");
-    QDir().mkpath(dir.filePath("t/Dane"));
-    MakeZip(dir.filePath("p.zip"), {{"PARK.S01", "new"},
-                                    {"DANE/Las.bmp", "bmp"},
+    MakeZip(dir.filePath("p.zip"), {{"Dane/Las.bmp", "bmp"},
+                                    {"DANE/", ""},
+                                    {"dane/obrazy/x", "x"},
                                     {"\xa3\xf3" "d\x9f.txt", "cp1250", 0}});  // "Łódź" without the UTF-8 flag
     const tUnpacked out = UnpackProject(dir.filePath("p.zip"), dir.filePath("t"));
-    EXPECT_EQ(Tree(dir.filePath("t")),
-              QStringList({"Dane", "Dane/Las.bmp", "park.s01", QString::fromUtf8("Łódź.txt")}));
-    EXPECT_EQ(Read(dir.filePath("t/park.s01")), QByteArray("new"));
-    EXPECT_EQ(out.files, QStringList({dir.filePath("t/park.s01"), dir.filePath("t/Dane/Las.bmp"),
+    EXPECT_EQ(Tree(dir.filePath("t")), QStringList({"Dane", "Dane/Las.bmp", "Dane/obrazy", "Dane/obrazy/x",
+                                                     QString::fromUtf8("Łódź.txt")}));
+    EXPECT_EQ(out.files, QStringList({dir.filePath("t/Dane/Las.bmp"), dir.filePath("t/Dane/obrazy/x"),
                                       dir.filePath(QString::fromUtf8("t/Łódź.txt"))}));
 }
 
@@ -444,10 +427,209 @@ TEST(ProjectOpen, ResolvesTheChosenName)
     }
 }
 
-TEST(ProjectOpen, UnpacksBesideTheArchiveWhenItCan)
+
+TEST(ProjectUnpack, EachRefusalSaysWhyInItsOwnWords)
+{
+    const auto many = [](int count) {
+        std::vector<tRawEntry> entries;
+        for (int i = 0; i < count; ++i)
+            entries.push_back({"f" + QByteArray::number(i), "x"});
+        return entries;
+    };
+    tUnpackLimits small;
+    small.maxEntries = 5;
+    small.maxTotalBytes = 1000;
+    tUnpackLimits noSpace;
+    noSpace.freeBytes = [](const QString&) { return qint64(64 * 1024); };
+    const struct {
+        const char* what;
+        std::vector<tRawEntry> entries;
+        tUnpackLimits limits;
+        int error;
+        const char* message;
+    } cases[] = {
+        {"duplicates by case", {{"P.BPR", "a"}, {"dane/LAS.S01", "b"}, {"Dane/las.s01", "c"}}, {},
+         TextDuplicateUnpackedName, "Spakowany projekt zawiera dwa pliki o tej samej nazwie"},
+        {"the same name twice", {{"P.BPR", "a"}, {"P.BPR", "b"}}, {}, TextDuplicateUnpackedName,
+         "Spakowany projekt zawiera dwa pliki o tej samej nazwie"},
+        {"too many entries", many(6), small, TextTooManyEntries, "Spakowany projekt zawiera zbyt wiele plików"},
+        {"too large", {{"P.BPR", QByteArray(1001, 'a')}}, small, TextArchiveTooLarge,
+         "Spakowany projekt jest po rozpakowaniu zbyt duży"},
+        {"no room on the disk", {{"P.BPR", QByteArray(100000, 'a')}}, noSpace, TextNotEnoughSpace,
+         "Za mało miejsca na dysku, by rozpakować projekt"},
+        {"a name that leaves the folder", {{"../P.BPR", "a"}}, {}, TextHostileEntryName,
+         "Spakowany projekt zawiera niedozwoloną nazwę pliku"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        MakeZip(dir.filePath("p.bzip"), c.entries);
+        try {
+            UnpackProject(dir.filePath("p.bzip"), dir.filePath("t"), c.limits);
+            ADD_FAILURE() << "unpacked";
+        } catch (const tError& e) {
+            EXPECT_EQ(e.TextNo(), c.error);
+            EXPECT_TRUE(e.Message().startsWith(QString::fromUtf8(c.message))) << e.Message().toStdString();
+        }
+        EXPECT_EQ(Tree(dir.path()), QStringList{"p.bzip"});
+    }
+}
+
+TEST(ProjectUnpack, AFailureWhileWritingLeavesNothing)
 {
     QTemporaryDir dir;
-    EXPECT_EQ(UnpackFolderFor(dir.filePath("P.bzip")), dir.path());
-    EXPECT_TRUE(Tree(dir.path()).isEmpty()) << "the test file is removed";
-    EXPECT_EQ(UnpackFolderFor(dir.filePath("no/such/folder/P.bzip")), QDir::tempPath());
+    // The file system refuses the last name (each part is at most 255 bytes) after the
+    // first files were written.
+    MakeZip(dir.filePath("p.bzip"),
+            {{"P.BPR", "program"}, {"dane/P.S01", "scene"}, {"dane/" + QByteArray(300, 'x'), "too long a name"}});
+    EXPECT_EQ(ErrorOf([&] { UnpackProject(dir.filePath("p.bzip"), dir.filePath("t")); }), TextCannotWriteUnpacked);
+    EXPECT_EQ(Tree(dir.path()), QStringList{"p.bzip"});
+}
+
+TEST(ProjectUnpack, FourThousandEntriesUnpackInUnderTwoSeconds)
+{
+    QTemporaryDir dir;
+    std::vector<tRawEntry> entries{{"P.BPR", "BPR"}};
+    for (int i = 0; i < 4000; ++i)
+        entries.push_back({"dane/plik" + QByteArray::number(i) + ".txt", QByteArray::number(i)});
+    MakeZip(dir.filePath("P.bzip"), entries);
+    QElapsedTimer timer;
+    timer.start();
+    const tUnpacked out = OpenPackedProject(dir.filePath("P.bzip"));
+    const qint64 ms = timer.elapsed();
+    EXPECT_EQ(out.files.size(), 4001);
+    EXPECT_EQ(Read(dir.filePath("P/dane/plik3999.txt")), QByteArray("3999"));
+    EXPECT_LT(ms, 2000);
+}
+
+TEST(ProjectOpen, UnpacksIntoANewFolderOfItsOwnWithoutHiddenFilesAndReopensIt)
+{
+    QTemporaryDir dir;
+    Write(dir.filePath(".bashrc"), "mine");
+    Write(dir.filePath("GRA.BPR"), "the program beside the archive");
+    MakeZip(dir.filePath("gra.bzip"), {{"GRA.BPR", "packed program"},
+                                       {"gra.S01", "scene"},
+                                       {"GRAdane/", ""},
+                                       {".bashrc", "theirs"},
+                                       {".ssh/authorized_keys", "key"},
+                                       {"GRAdane/.profil", "hidden"},
+                                       {"GRAdane/.config/autostart/x.desktop", "start"}});
+    const auto before = test::Snapshot(dir.path());
+
+    const tUnpacked first = OpenPackedProject(dir.filePath("gra.bzip"));
+    EXPECT_EQ(first.folder, dir.filePath("gra"));
+    EXPECT_FALSE(first.reused);
+    EXPECT_EQ(first.programFile, dir.filePath("gra/GRA.BPR"));
+    EXPECT_EQ(Read(first.programFile), QByteArray("packed program"));
+    EXPECT_EQ(test::Changes(before, test::Snapshot(dir.path())),
+              QStringList({"+gra", "+gra/GRA.BPR", "+gra/GRAdane", "+gra/gra.S01"}));
+
+    // Opened again, the folder holds the same files: it is taken as it is.
+    const auto unpacked = test::Snapshot(dir.path());
+    const tUnpacked again = OpenPackedProject(dir.filePath("GRA.bzip"));
+    EXPECT_EQ(again.folder, first.folder);
+    EXPECT_TRUE(again.reused);
+    EXPECT_EQ(again.programFile, first.programFile);
+    EXPECT_EQ(again.files, first.files);
+    EXPECT_EQ(test::Snapshot(dir.path()), unpacked);
+}
+
+TEST(ProjectOpen, AFolderOfTheSameNameHoldingAnythingElseIsLeftAsItIs)
+{
+    const std::vector<tRawEntry> archive{{"LAS.BPR", "program"}, {"dane/LAS.S01", "scene"}};
+    const struct {
+        const char* what;
+        std::function<void(const QString& folder)> make;  // `folder` is "<dir>/LAS"
+        const char* opened;                                // the folder the project opens in
+    } cases[] = {
+        {"the same files", [](const QString& f) {
+             Write(f + "/LAS.BPR", "program");
+             Write(f + "/dane/LAS.S01", "scene");
+         }, "LAS"},
+        {"the same files spelled otherwise", [](const QString& f) {
+             Write(f + "/LAS.BPR", "program");
+             Write(f + "/Dane/LAS.S01", "scene");
+         }, "LAS (2)"},
+        {"a changed byte", [](const QString& f) {
+             Write(f + "/LAS.BPR", "prograM");
+             Write(f + "/dane/LAS.S01", "scene");
+         }, "LAS (2)"},
+        {"one more file", [](const QString& f) {
+             Write(f + "/LAS.BPR", "program");
+             Write(f + "/dane/LAS.S01", "scene");
+             Write(f + "/LAS.S02", "the child's own scene");
+         }, "LAS (2)"},
+        {"one more hidden file", [](const QString& f) {
+             Write(f + "/LAS.BPR", "program");
+             Write(f + "/dane/LAS.S01", "scene");
+             Write(f + "/.directory", "");
+         }, "LAS (2)"},
+        {"one file less", [](const QString& f) { Write(f + "/LAS.BPR", "program"); }, "LAS (2)"},
+        {"an empty folder", [](const QString& f) { QDir().mkpath(f); }, "LAS (2)"},
+        {"a file", [](const QString& f) { Write(f, "a file named like the folder"); }, "LAS (2)"},
+        {"a folder of another case", [](const QString& f) {
+             Write(QFileInfo(f).path() + "/las/notatki.txt", "mine");
+         }, "LAS (2)"},
+        {"a link to the same files elsewhere", [](const QString& f) {
+             Write(f + " kopia/LAS.BPR", "program");
+             Write(f + " kopia/dane/LAS.S01", "scene");
+             QFile::link(f + " kopia", f);
+         }, "LAS (2)"},
+        {"a dangling link", [](const QString& f) { QFile::link(f + "-gone", f); }, "LAS (2)"},
+        {"the next name taken too", [](const QString& f) {
+             Write(f + "/LAS.BPR", "other");
+             Write(f + " (2)/LAS.BPR", "other");
+         }, "LAS (3)"},
+        {"the same files under the next name", [](const QString& f) {
+             Write(f + "/LAS.BPR", "other");
+             Write(f + " (2)/LAS.BPR", "program");
+             Write(f + " (2)/dane/LAS.S01", "scene");
+         }, "LAS (2)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        MakeZip(dir.filePath("LAS.bzip"), archive);
+        c.make(dir.filePath("LAS"));
+        const auto before = test::Snapshot(dir.path());
+        const tUnpacked out = OpenPackedProject(dir.filePath("LAS.bzip"));
+        EXPECT_EQ(out.folder, dir.filePath(c.opened));
+        EXPECT_EQ(Read(out.programFile), QByteArray("program"));
+        EXPECT_EQ(Read(out.folder + "/dane/LAS.S01"), QByteArray("scene"));
+        // Nothing that was there changed; a new folder holds exactly the archive's files.
+        QStringList expected;
+        if (!before.contains(c.opened))
+            expected = {QStringLiteral("+%1").arg(c.opened), QStringLiteral("+%1/LAS.BPR").arg(c.opened),
+                        QStringLiteral("+%1/dane").arg(c.opened), QStringLiteral("+%1/dane/LAS.S01").arg(c.opened)};
+        EXPECT_EQ(test::Changes(before, test::Snapshot(dir.path())), expected);
+        EXPECT_EQ(out.reused, expected.isEmpty());
+    }
+}
+
+TEST(ProjectOpen, AnArchiveWhoseFolderCannotBeWrittenGoesToTheDataFolderNeverTheTemporaryOne)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "every folder can be written by the superuser";
+    QTemporaryDir dir;
+    const QString shared = dir.filePath("shared");
+    MakeZip(shared + "/zadanie.bzip", {{"zadanie.bpr", "program"}});
+    const QString data = dir.filePath("data");
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+    ASSERT_TRUE(QFile::setPermissions(shared, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const auto before = test::Snapshot(shared);
+
+    const tUnpacked first = OpenPackedProject(shared + "/zadanie.bzip");
+    const tUnpacked again = OpenPackedProject(shared + "/zadanie.bzip");
+
+    QFile::setPermissions(shared, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (oldData.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", oldData);
+    EXPECT_EQ(first.folder, data + "/kortie/projects/zadanie");
+    EXPECT_EQ(Read(first.programFile), QByteArray("program"));
+    EXPECT_EQ(again.folder, first.folder);
+    EXPECT_EQ(test::Snapshot(shared), before);
+    EXPECT_TRUE(QDir(QDir::tempPath()).entryList({"zadanie*"}, QDir::AllEntries).isEmpty());
 }

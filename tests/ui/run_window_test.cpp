@@ -406,7 +406,9 @@ TEST(RunWindowApp, RunsAPackedProjectFromTheCommandLineInEvaluationMode)
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p.exitCode(), c.exitCode) << p.readAllStandardError().toStdString();
         const QString written = ReadText(result);
-        if (c.resultEnd.isEmpty())
+        if (c.exitCode == 2)  // why nothing could run: no archive, and no program of its name
+            EXPECT_TRUE(written.contains(QStringLiteral("paczka.bpr"))) << written.toStdString();
+        else if (c.resultEnd.isEmpty())
             EXPECT_EQ(written, QString());
         else
             EXPECT_TRUE(written.startsWith(QStringLiteral("Nie można otworzyć pliku ze sceną \"")) &&
@@ -436,8 +438,9 @@ TEST(RunWindowApp, RunsAProgramFromTheCommandLineInEvaluationMode)
         {{faulty, "/R", "/E"}, 1, QStringLiteral("stary wynik")},
         // A run without messages leaves the result file empty, whatever it held before.
         {{fine, "/r", "/E", result}, 0, QString()},
-        // A program that cannot be read: a message on stderr and status 2.
-        {{dir.filePath("brak.txt"), "/R", "/E", result}, 2, QString()},
+        // A program that cannot be read: the reason on stderr and in the result file, status 2.
+        {{dir.filePath("brak.txt"), "/R", "/E", result}, 2,
+         QStringLiteral("Nie można otworzyć pliku \"%1\".").arg(dir.filePath("brak.txt"))},
     };
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
