@@ -64,6 +64,12 @@ QList<tStringTableEntry> ParseStringTable(const QString& source)
         if (i == 0 || i > 9)
             continue;
         int number = line.left(i).toInt();
+        // "NUMBER:Name text": the name is the code's, the text the user's.
+        if (i < line.size() && line[i] == u':') {
+            ++i;
+            while (i < line.size() && line[i].isLetterOrNumber())
+                ++i;
+        }
         if (i < line.size() && (line[i] == u' ' || line[i] == u'\t'))
             ++i;
         else if (i < line.size())

@@ -3,21 +3,11 @@
 // the interpreter's messages 4000 and up.
 #pragma once
 
+#include "base/text_ids.h"
+
 #include <QString>
 
 namespace kortie {
-
-// Texts of our own, beyond the numbered texts of the original table.
-enum : int {
-    TextDamagedFile = 9001,
-    TextCannotSave = 9002,
-    TextCannotOpen = 9003,
-    TextFileTooLarge = 9004,
-    TextCannotRead = 9005,
-    TextShortSceneFile = 9006,
-    TextDamagedBank = 9007,
-    TextNoSuchBank = 9008,
-};
 
 // The text numbered n; a missing one raises a tError of kind Resource whose message is
 // "Missing resource text no." followed by the number.
@@ -27,7 +17,8 @@ QString TextOr(int n, const QString& fallback);
 bool HasText(int n);
 QString MissingTextMessage(int n);
 
-// Parses the table's source form: "NUMBER<tab or space>TEXT" per line, '#' starts a comment
+// Parses the table's source form: "NUMBER<tab or space>TEXT" per line, or
+// "NUMBER:Name TEXT" for a text the code names (base/text_ids.h, generated), '#' starts a comment
 // line, \n \r \t and \\ are escapes; exactly one space or tab separates the number from the text,
 // so a text may begin or end with spaces. Lines that do not start with a number are ignored.
 // Exposed for tests of the table file itself.

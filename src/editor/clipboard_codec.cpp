@@ -15,14 +15,6 @@ using namespace kortie::language;
 
 namespace {
 
-enum : int {
-    TextClipboardDamaged = 9940,
-    TextClipboardCaption = 9941,
-    TextClipboardSymbols = 9942,
-    TextClipboardTextKeys = 9943,
-    TextClipboardEmpty = 9944,
-};
-
 constexpr char Magic[] = "KPB";
 constexpr int HeaderSize = 3 + 1 + 4;
 

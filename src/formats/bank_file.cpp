@@ -75,15 +75,6 @@ void DecodeItemPlanes(QByteArrayView pixels, gfx::tIndexedPicture& picture, int 
     }
 }
 
-// Painter texts for files that cannot be read.
-enum : int {
-    TextBadFormat = 1009,
-    TextDamagedHeader = 1010,
-    TextUnknownDataFormat = 1011,
-    TextPackedBitmap = 1012,
-    TextNoMemory = 1013,
-};
-
 [[noreturn]] void Refuse(int textNo)
 {
     throw tError(tErrorKind::File, textNo);

@@ -15,18 +15,6 @@ using namespace kortie::language;
 
 namespace {
 
-enum : int {
-    TextNotAProgram = 9010,
-    TextDamagedProgram = 9011,
-    TextEndsEarly = 9012,
-    TextCountOutOfRange = 9013,
-    TextUnknownCode = 9014,
-    TextGroupTooLong = 9015,
-    TextBadNames = 9016,
-    TextCannotConvert = 9017,
-    TextBadTexts = 9018,
-};
-
 bool IsKnownCode(tElementCode code)
 {
     code = CodeBits(code);
@@ -182,7 +170,7 @@ public:
         try {
             return read();
         } catch (const tError&) {
-            Damaged(Text(TextEndsEarly));
+            Damaged(Text(TextEndsMidData));
         }
     }
 

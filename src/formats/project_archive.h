@@ -5,6 +5,8 @@
 // caps entry count and total size, and leaves nothing behind when it fails.
 #pragma once
 
+#include "base/text_ids.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -14,25 +16,6 @@ class tProgram;
 }
 
 namespace kortie::formats {
-
-// Texts of the project archive messages (resources/strings/projects.txt).
-enum : int {
-    TextNoProgramInProject = 9600,  // "%1" is the project's name
-    TextCannotOpenArchive = 9601,
-    TextDamagedArchive = 9602,
-    TextHostileEntryName = 9603,
-    TextTooManyEntries = 9604,
-    TextArchiveTooLarge = 9605,
-    TextCannotWriteUnpacked = 9606,
-    TextCannotWriteArchive = 9607,
-    TextCannotReadProjectFile = 9608,
-    TextLinkInArchive = 9609,
-    TextDuplicateEntry = 9610,
-    TextUnsupportedEntry = 9611,
-    TextDuplicateUnpackedName = 9860,
-    TextNotEnoughSpace = 9861,
-    TextDefaultProjectFolder = 9862,  // the folder of an archive whose name gives none
-};
 
 // The project's files: every file of `folder` whose name begins with `projectName` (without
 // regard to case), and every file at any depth inside a subfolder of `folder` whose own

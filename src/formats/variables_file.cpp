@@ -19,15 +19,6 @@ using namespace language;
 
 namespace {
 
-enum : int {
-    TextVariablesDamaged = 9622,
-    TextEndsEarly = 9624,
-    TextWrongSizeTable = 9625,
-    TextWrongRecordCount = 9626,
-    TextWrongRecordSize = 9627,
-    TextNotFinite = 9628,
-};
-
 constexpr int32_t MagicLength = 20;
 constexpr qsizetype ElementIndexBytes = 40;
 // Code, index and kind: the smallest record.

@@ -83,38 +83,6 @@ constexpr bool TableIsSorted()
 }
 static_assert(TableIsSorted(), "the mnemonic table must be sorted by code");
 
-enum : int {
-    TextAt = 9400,
-    TextNoHeader = 9401,
-    TextBadVersion = 9402,
-    TextUnknownWord = 9403,
-    TextOpenQuote = 9404,
-    TextBadEscape = 9405,
-    TextNotCp1250 = 9406,
-    TextTooLong = 9407,
-    TextKeyOutOfRange = 9408,
-    TextKeyHasOtherText = 9409,
-    TextNoFreeKey = 9410,
-    TextUnknownName = 9411,
-    TextAmbiguousName = 9412,
-    TextNumberOutOfRange = 9413,
-    TextNotANumber = 9414,
-    TextUnknownSection = 9415,
-    TextSectionTwice = 9416,
-    TextTooManyElements = 9417,
-    TextSymbolTwice = 9418,
-    TextFileEntryTwice = 9419,
-    TextExpectedQuoted = 9420,
-    TextExtraWord = 9421,
-    TextSymbolByNumber = 9422,
-    TextNotHex = 9423,
-    TextKeyMissingInOrder = 9424,
-    TextKeyWithoutText = 9425,
-    TextKeyTwiceInOrder = 9426,
-    TextUnknownLine = 9427,
-    TextMissingValue = 9428,
-};
-
 const QString VersionWord = QStringLiteral("kortie-program");
 constexpr int WrapColumn = 100;
 constexpr int FirstCommentKey = 0;

@@ -5,14 +5,14 @@
 // through a shell command line, so no parameter is ever run as a command.
 #pragma once
 
+#include "base/text_ids.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <optional>
 
 namespace kortie::runtime {
-
-inline constexpr int TextCannotStartApplication = 4311;
 
 // The slots a program addresses files by: index 0..199 for the table's entries 1..200, and
 // one more for a file named by its text.

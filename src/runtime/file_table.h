@@ -5,6 +5,7 @@
 // selects and where a copy goes) is here so that it holds without a window.
 #pragma once
 
+#include "base/text_ids.h"
 #include "language/area.h"
 #include "language/program.h"
 
@@ -19,23 +20,6 @@ enum class tTableCategory { Areas = 0, Files = 1, Wave = 2, Midi = 3, Pictures =
 inline constexpr int TableCategories = language::FileTableGroups;
 inline constexpr int TableEntries = language::FileTableEntries;
 
-// Texts of the table window and the area editor (resources/strings/tables.txt).
-enum : int {
-    TextTableTitle = 9640,
-    TextFirstCaption = 9641,     // + category: "Obszary" .. "Widea AVI"
-    TextFirstColumnHint = 9647,  // + category: the entry format of the column
-    TextOk = 9653,               // a button: caption|hint
-    TextCancel = 9654,
-    TextBrowse = 9655,
-    TextGrab = 9656,
-    TextRun = 9657,
-    TextDelete = 9658,
-    TextAreaEditorTitle = 9659,
-    TextAreaFieldCaption = 9660,
-    TextAreaFieldHint = 9661,
-    TextAreaGrab = 9662,
-    TextFirstFileDialog = 9663,  // + category - 1: title|filter name|patterns|...
-};
 // The caption of a button text ("&OK|Przyjmij zmiany") and its hint.
 QString ButtonCaption(const QString& text);
 QString ButtonHint(const QString& text);

@@ -24,14 +24,6 @@ using language::tValue;
 constexpr int MaxComputedDecimals = 17;
 constexpr double MsPerDay = 86400000.0;
 
-// Texts of the Polish calendar names in the string table.
-enum : int {
-    TextShortDayFirst = 9500,
-    TextLongDayFirst = 9510,
-    TextShortMonthFirst = 9520,
-    TextLongMonthFirst = 9540,
-};
-
 QByteArray Chars(double v, std::chars_format format, int precision)
 {
     char buffer[512];

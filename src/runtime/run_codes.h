@@ -2,6 +2,7 @@
 // and the string-table numbers of the run time's own texts.
 #pragma once
 
+#include "base/text_ids.h"
 #include "language/element_codes.h"
 
 namespace kortie::runtime {
@@ -125,34 +126,6 @@ enum : tElementCode {
     CmdErrorNumber = 200289,
     CmdDoWhile = 200291,
     CmdJoystick = 200292,
-};
-
-// The run time's own texts.
-enum : int {
-    TextNotAvailable = 9702,      // a command this version cannot carry out yet
-    TextMetafileNotDrawn = 9711,  // "%1" the file, "%2" × "%3" its size from the header
-    TextBreakOutsideLoop = 9703,  // a break with no loop or block to leave
-    TextStrayElse = 9704,         // an else that follows no if
-    TextInternalFailure = 9705,   // the run failed inside the system itself
-    TextStoppedCaption = 4312,    // "Zatrzymane przez użytkownika"
-    TextEscPressed = 4313,
-    TextStoppedByUser = 4314,
-    TextItemsCaption = 4315,      // "Przedmioty " and the code
-    TextNoSuchItem = 4316,        // "Przedmiot " ... " nie istnieje.\nZatrzymać program?"
-    TextNoSuchItemEnd = 4317,
-    TextNoSuchBankFile = 4318,    // "Banku przedmiotów " ... " nie znaleziono.\nZatrzymać program?"
-    TextNoSuchBankFileEnd = 4319,
-    // Questions of the picture transfers.
-    TextPictureNotFound = 4320,       // "Obrazu "%1" nie znaleziono. ..."
-    TextNoPictureNamed = 4321,
-    TextUnknownPictureFormat = 4322,
-    TextCannotOpenPicture = 4323,
-    TextNoPictureDestination = 4324,
-    TextCannotSavePicture = 4325,
-    TextNotABmpFile = 4326,
-    TextCannotSaveBank = 4327,
-    TextCannotOpenScene = 4328,
-    TextCannotCreateFile = 4329,
 };
 
 }  // namespace kortie::runtime

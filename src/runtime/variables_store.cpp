@@ -21,12 +21,6 @@ using formats::tVariableRecord;
 
 namespace {
 
-enum : int {
-    TextCannotOpenStore = 9620,
-    TextCannotSaveStore = 9621,
-    TextStoreQuestion = 9623,
-};
-
 // A set of saved values, one for each variable, key or element.
 using tRecordSet = std::map<tVariableKey, tVariableRecord>;
 

@@ -15,12 +15,6 @@ namespace kortie::shell {
 
 namespace {
 
-enum : int {
-    TextCannotCreateSettingsFolder = 9850,  // folder
-    TextSettingsNotSaved = 9851,            // reason
-    TextSettingsNotRead = 9852,             // reason
-};
-
 const QString Product = QStringLiteral("KORTIE");
 const QString History = QStringLiteral("History");
 const QString Paint = QStringLiteral("Paint");

@@ -5,6 +5,7 @@
 // of or below the picture, which deletes it; the wizard is never lost, only moved.
 #pragma once
 
+#include "base/text_ids.h"
 #include "shell/scene_document.h"
 #include "world/element_code.h"
 
@@ -14,46 +15,6 @@
 #include <optional>
 
 namespace kortie::shell {
-
-// Texts of the building page and the item picker (resources/strings/building.txt).
-enum : int {
-    TextBuildNew = 9890,
-    TextBuildOpen = 9891,
-    TextBuildSave = 9892,
-    TextBuildSaveAs = 9893,
-    TextBuildExit = 9894,
-    TextBuildChoose = 9895,
-    TextBuildDraw = 9896,
-    TextBuildClear = 9897,
-    HintBuildOpen = 9898,
-    HintBuildSave = 9899,
-    HintBuildClear = 9900,
-    HintBuildChoose = 9901,
-    HintBuildDraw = 9902,
-    HintBuildHelp = 9903,
-    HintBuildExit = 9904,
-    HintBuildPrevious = 9905,
-    HintBuildNext = 9906,
-    HintBuildNumber = 9907,
-    HintBuildCurrent = 9908,
-    HintBuildTransfer = 9909,
-    HintBuildBack = 9910,
-    HintBuildAccept = 9911,
-    TextFieldItem = 9912,       // " przedmiot "
-    TextFieldHowTo = 9913,      // "(lewy przycisk myszy = przesuń, prawy przycisk = kopiuj)"
-    TextHeldMove = 9914,        // "przesuń"
-    TextHeldCopy = 9915,        // "kopiuj"
-    TextLoadingScene = 9916,    // " >>> czekaj, wgrywam scenę "
-    TextPickerTitle = 9917,
-    TextPickerChoose = 9918,
-    TextPickerCancel = 9919,
-    TextPickerBankTip = 9920,
-    TextFieldWizard = 9921,
-    HintBuildSaveAs = 9922,
-    HintBuildNew = 9923,
-    TextPickerKeys = 9924,
-    TextPickerNoItem = 9925,
-};
 
 enum class tMouseButton { Left, Right };
 

@@ -13,7 +13,6 @@ using world::tElementCode;
 namespace {
 
 constexpr int KeyBank = 201;
-constexpr int TextSpecialTab = 9958;  // the special banks' tab label, with its running number
 constexpr int FirstSymbolBank = 202;
 constexpr int LastSpecialBank = world::LastElementBank;  // 210
 constexpr int BanksPerFamily = 3;

@@ -2,7 +2,6 @@
 
 #include "base/error.h"
 #include "base/text.h"
-#include "shell/shell_texts.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -135,19 +135,19 @@ private:
 tAreaEditor::tAreaEditor(const runtime::tAreaRecords& areas, int current, QWidget* parent)
     : QDialog(parent), mAreas(areas), mCurrent(std::clamp(current, 1, runtime::TableEntries))
 {
-    setWindowTitle(Text(runtime::TextAreaEditorTitle));
+    setWindowTitle(Text(TextAreaEditorTitle));
 
     auto* layout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
-    auto* numberLabel = new QLabel(runtime::ButtonCaption(Text(runtime::TextAreaGrab)), this);
+    auto* numberLabel = new QLabel(runtime::ButtonCaption(Text(TextAreaGrab)), this);
     mNumber = new QSpinBox(this);
     mNumber->setRange(1, runtime::TableEntries);
     mNumber->setMinimumWidth(70);
-    auto* fieldLabel = new QLabel(Text(runtime::TextAreaFieldCaption), this);
+    auto* fieldLabel = new QLabel(Text(TextAreaFieldCaption), this);
     mField = new QLineEdit(this);
-    mField->setToolTip(LongHint(Text(runtime::TextAreaFieldHint)));
+    mField->setToolTip(LongHint(Text(TextAreaFieldHint)));
     mField->setMinimumWidth(180);
-    auto* grab = new QPushButton(runtime::ButtonHint(Text(runtime::TextAreaGrab)), this);
+    auto* grab = new QPushButton(runtime::ButtonHint(Text(TextAreaGrab)), this);
     row->addWidget(numberLabel);
     row->addWidget(mNumber);
     row->addSpacing(12);
@@ -160,7 +160,7 @@ tAreaEditor::tAreaEditor(const runtime::tAreaRecords& areas, int current, QWidge
     mCanvas = new tAreaCanvas(this);
     layout->addWidget(mCanvas, 0, Qt::AlignHCenter);
 
-    auto* hint = new QLabel(LongHint(Text(runtime::TextAreaFieldHint)), this);
+    auto* hint = new QLabel(LongHint(Text(TextAreaFieldHint)), this);
     hint->setWordWrap(true);
     layout->addWidget(hint);
 

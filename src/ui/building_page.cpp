@@ -100,13 +100,13 @@ void tBuildingPage::MakeActions()
         int hint;
     };
     const tDef defs[] = {
-        {New, shell::TextBuildNew, shell::HintBuildNew},       {Open, shell::TextBuildOpen, shell::HintBuildOpen},
-        {Save, shell::TextBuildSave, shell::HintBuildSave},    {SaveAs, shell::TextBuildSaveAs, shell::HintBuildSaveAs},
-        {Clear, shell::TextBuildClear, shell::HintBuildClear}, {Previous, 0, shell::HintBuildPrevious},
-        {Next, 0, shell::HintBuildNext},                       {Choose, shell::TextBuildChoose, shell::HintBuildChoose},
-        {Draw, shell::TextBuildDraw, shell::HintBuildDraw},    {Help, 0, shell::HintBuildHelp},
-        {Exit, shell::TextBuildExit, shell::HintBuildExit},    {Transfer, 0, shell::HintBuildTransfer},
-        {Back, 0, shell::HintBuildBack},                       {Accept, 0, shell::HintBuildAccept},
+        {New, TextBuildNew, TextHintBuildNew},       {Open, TextBuildOpen, TextHintBuildOpen},
+        {Save, TextBuildSave, TextHintBuildSave},    {SaveAs, TextBuildSaveAs, TextHintBuildSaveAs},
+        {Clear, TextBuildClear, TextHintBuildClear}, {Previous, 0, TextHintBuildPrevious},
+        {Next, 0, TextHintBuildNext},                       {Choose, TextBuildChoose, TextHintBuildChoose},
+        {Draw, TextBuildDraw, TextHintBuildDraw},    {Help, 0, TextHintBuildHelp},
+        {Exit, TextBuildExit, TextHintBuildExit},    {Transfer, 0, TextHintBuildTransfer},
+        {Back, 0, TextHintBuildBack},                       {Accept, 0, TextHintBuildAccept},
     };
     for (const tDef& d : defs) {
         auto* a = new QAction(Glyph(d.command), d.caption ? Text(d.caption) : ShortHint(d.hint), this);
@@ -152,8 +152,8 @@ void tBuildingPage::MakeActions()
     mCurrentButton = new QToolButton;
     mCurrentButton->setIconSize(QSize(world::ItemWidth, world::ItemHeight));
     mCurrentButton->setMinimumSize(64, 40);
-    mCurrentButton->setToolTip(ShortHint(shell::HintBuildCurrent));
-    mCurrentButton->setStatusTip(LongHint(shell::HintBuildCurrent));
+    mCurrentButton->setToolTip(ShortHint(TextHintBuildCurrent));
+    mCurrentButton->setStatusTip(LongHint(TextHintBuildCurrent));
     connect(mCurrentButton, &QToolButton::clicked, this, [this] {
         if (mEdit.CurrentItem() <= 0) {
             ChooseItem();
@@ -176,8 +176,8 @@ void tBuildingPage::MakeActions()
     f.setBold(true);
     mNumberBox->setFont(f);
     mNumberBox->setFixedWidth(QFontMetrics(f).horizontalAdvance(QStringLiteral("000")) + 16);
-    mNumberBox->setToolTip(ShortHint(shell::HintBuildNumber));
-    mNumberBox->setStatusTip(LongHint(shell::HintBuildNumber));
+    mNumberBox->setToolTip(ShortHint(TextHintBuildNumber));
+    mNumberBox->setStatusTip(LongHint(TextHintBuildNumber));
     mNumberBox->installEventFilter(this);
     connect(mNumberBox, &QLineEdit::editingFinished, this, &tBuildingPage::NumberEntered);
     auto* number = new QWidgetAction(this);
@@ -268,7 +268,7 @@ bool tBuildingPage::GoToScene(int number)
     const int n = ((number % 100) + 100) % 100;
     if (n == mDocument.Name().number)
         return false;
-    Hint(Text(shell::TextLoadingScene) + (mProgramBase.isEmpty() ? QStringLiteral("prog") : mProgramBase) +
+    Hint(Text(TextLoadingScene) + (mProgramBase.isEmpty() ? QStringLiteral("prog") : mProgramBase) +
          QStringLiteral("..."));
     QString error;
     const bool changed = shell::GoToSceneNumber(mDocument, n, mAskSave, mProgramFolder, mProgramBase, &error);

@@ -25,8 +25,6 @@ using language::tElementCode;
 namespace {
 
 constexpr int DragThreshold = 4;
-constexpr int TextHelpItem = 9827;  // "&Pomoc"
-constexpr int TextPanelName = 9986;
 
 constexpr std::array<std::array<tElementCode, tCommandPanel::Columns>, tCommandPanel::TableRows> Table = {{
     {200001, 200002, 200003, 200004, 200005, 200273, 200010, 200012, 200011, 200030, 200006, 200007, 200008, 200009,
@@ -247,7 +245,7 @@ void tCommandPanel::mouseReleaseEvent(QMouseEvent* event)
             const QString topic = QString::fromLatin1(info->helpTopic);
             auto* menu = new QMenu(this);
             menu->setAttribute(Qt::WA_DeleteOnClose);
-            menu->addAction(Text(TextHelpItem), this, [this, topic] { Q_EMIT HelpRequested(topic); });
+            menu->addAction(Text(TextHelpMenu), this, [this, topic] { Q_EMIT HelpRequested(topic); });
             menu->popup(event->globalPosition().toPoint());
         }
         return;

@@ -1,7 +1,6 @@
 #include "ui/conjuring_page.h"
 
 #include "base/text.h"
-#include "shell/shell_texts.h"
 #include "ui/tool_icons.h"
 
 #include <QKeyEvent>
@@ -45,13 +44,13 @@ tConjuringPage::tConjuringPage(shell::tSceneDocument& scene, platform::tSoundPla
     setFocusPolicy(Qt::StrongFocus);
     mView->setFocusPolicy(Qt::NoFocus);
 
-    mStep = MakeAction(this, shell::TextStepMenu, shell::TextStepHint, tToolIcon::Step, {});
-    mTurnLeft = MakeAction(this, shell::TextTurnLeftMenu, shell::TextTurnLeftHint, tToolIcon::TurnLeft, {});
-    mTurnRight = MakeAction(this, shell::TextTurnRightMenu, shell::TextTurnRightHint, tToolIcon::TurnRight, {});
-    mChoose = MakeAction(this, shell::TextChooseMenu, shell::TextChooseHint, tToolIcon::Conjure, {});
-    mConjureAgain = MakeAction(this, shell::TextConjureMenu, shell::TextConjureHint, tToolIcon::ConjureAgain, {});
+    mStep = MakeAction(this, TextStepMenu, TextStepHint, tToolIcon::Step, {});
+    mTurnLeft = MakeAction(this, TextTurnLeftMenu, TextTurnLeftHint, tToolIcon::TurnLeft, {});
+    mTurnRight = MakeAction(this, TextTurnRightMenu, TextTurnRightHint, tToolIcon::TurnRight, {});
+    mChoose = MakeAction(this, TextChooseMenu, TextChooseHint, tToolIcon::Conjure, {});
+    mConjureAgain = MakeAction(this, TextConjureMenu, TextConjureHint, tToolIcon::ConjureAgain, {});
     mConjureAgain->setEnabled(false);
-    mSound = MakeAction(this, shell::TextSoundMenu, shell::TextSoundHint, tToolIcon::Help, {});
+    mSound = MakeAction(this, TextSoundMenu, TextSoundHint, tToolIcon::Help, {});
     mSound->setIcon({});
     mSound->setCheckable(true);
     connect(mStep, &QAction::triggered, this, [this] { Act(Step); });

@@ -12,8 +12,8 @@ namespace kortie::ui {
 QDialogButtonBox* OkCancelButtons(QDialog* dialog)
 {
     auto* buttons = new QDialogButtonBox(dialog);
-    for (const auto& [text, role] : {std::pair{runtime::TextOk, QDialogButtonBox::AcceptRole},
-                                     std::pair{runtime::TextCancel, QDialogButtonBox::RejectRole}}) {
+    for (const auto& [text, role] : {std::pair{TextOk, QDialogButtonBox::AcceptRole},
+                                     std::pair{TextCancelWithHint, QDialogButtonBox::RejectRole}}) {
         QPushButton* button = buttons->addButton(runtime::ButtonCaption(Text(text)), role);
         button->setToolTip(runtime::ButtonHint(Text(text)));
     }

@@ -18,33 +18,6 @@
 
 namespace kortie::ui {
 
-namespace {
-
-enum : int {
-    TextTitle = 9960,
-    TextLeft = 9961,
-    TextCentre = 9962,
-    TextRight = 9963,
-    TextTextPage = 9964,
-    TextNumberPage = 9965,
-    TextDateTimePage = 9966,
-    TextItemsPage = 9967,
-    TextIntegerDigits = 9968,
-    TextThousands = 9969,
-    TextDecimalPart = 9970,
-    TextTrailingZeros = 9971,
-    TextThousandths = 9972,
-    TextExponent = 9973,
-    TextSign = 9974,
-    TextPattern = 9975,
-    TextValueType = 9976,
-    TextDate = 9977,
-    TextTime = 9978,
-    TextUnits = 9979,  // "Lata|Miesiące|Dni|Godziny|Minuty|Sekundy|Milisekundy"
-};
-
-}  // namespace
-
 tFormatDialog::tFormatDialog(QWidget* parent)
     : QDialog(parent), mPages(new QTabWidget(this)), mIntegerDigits(new QSpinBox(this)),
       mThousands(new QCheckBox(Text(TextThousands), this)), mDecimalPart(new QCheckBox(Text(TextDecimalPart), this)),
@@ -55,7 +28,7 @@ tFormatDialog::tFormatDialog(QWidget* parent)
       mDatePattern(new QLineEdit(this)), mSeparator(new QLineEdit(this)), mTime(new QCheckBox(Text(TextTime), this)),
       mTimePattern(new QLineEdit(this)), mPreview(new QLabel(this))
 {
-    setWindowTitle(Text(TextTitle));
+    setWindowTitle(Text(TextFormatTitle));
     const runtime::tFormatDialogState defaults;
 
     auto* alignment = new QHBoxLayout;

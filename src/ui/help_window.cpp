@@ -16,18 +16,6 @@ namespace kortie::ui {
 
 namespace {
 
-enum : int {
-    TextHelpTitle = 9870,
-    TextBack = 9871,
-    TextBackHint = 9872,
-    TextForward = 9873,
-    TextForwardHint = 9874,
-    TextContents = 9875,
-    TextContentsHint = 9876,
-    TextClose = 9877,
-    TextCloseHint = 9878,
-};
-
 // The long part of a "short|long" hint.
 QString LongHint(int n)
 {

@@ -4,7 +4,6 @@
 #include "base/text.h"
 #include "language/element_catalogue.h"
 #include "shell/building_edit.h"
-#include "shell/shell_texts.h"
 #include "world/element_pictures.h"
 #include "world/system_palette.h"
 
@@ -22,16 +21,6 @@
 namespace kortie::ui {
 
 using world::tElementCode;
-
-namespace {
-
-enum : int {
-    TextSpecialKeys = 9955,   // the keys' help under the special banks
-    TextNumbered = 9956,      // "nr %1"
-    TextSpecialKinds = 9957,  // what banks 201..210 hold, "|" between them
-};
-
-}  // namespace
 
 tItemGrid::tItemGrid(shell::tItemPickerModel& model, QWidget* parent) : QWidget(parent), mModel(model)
 {
@@ -181,8 +170,8 @@ void tColouredTabs::paintEvent(QPaintEvent* event)
 
 tItemPicker::tItemPicker(shell::tItemPickerModel& model, QWidget* parent) : QDialog(parent), mModel(model)
 {
-    setWindowTitle(model.IsSpecial() ? Text(shell::TextPickSpecial).section(QLatin1Char('|'), 0, 0)
-                                     : Text(shell::TextPickerTitle));
+    setWindowTitle(model.IsSpecial() ? Text(TextPickSpecial).section(QLatin1Char('|'), 0, 0)
+                                     : Text(TextPickerTitle));
     mGrid = new tItemGrid(model, this);
     mTabs = new tColouredTabs(this);
     mTabs->setShape(QTabBar::RoundedSouth);
@@ -193,11 +182,11 @@ tItemPicker::tItemPicker(shell::tItemPickerModel& model, QWidget* parent) : QDia
     QFont big = mInfo->font();
     big.setPointSizeF(big.pointSizeF() * 1.2);
     mInfo->setFont(big);
-    auto* keys = new QLabel(Text(model.IsSpecial() ? TextSpecialKeys : shell::TextPickerKeys), this);
+    auto* keys = new QLabel(Text(model.IsSpecial() ? TextSpecialKeys : TextPickerKeys), this);
     keys->setEnabled(false);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* take = buttons->addButton(Text(shell::TextPickerChoose), QDialogButtonBox::AcceptRole);
-    buttons->addButton(Text(shell::TextPickerCancel), QDialogButtonBox::RejectRole);
+    QPushButton* take = buttons->addButton(Text(TextPickerChoose), QDialogButtonBox::AcceptRole);
+    buttons->addButton(Text(TextPickerCancel), QDialogButtonBox::RejectRole);
     take->setAutoDefault(false);
     auto* info = new QHBoxLayout;
     info->addWidget(mInfo, 1);
@@ -247,7 +236,7 @@ void tItemPicker::SyncTabs()
     for (int i = 0; i < int(mModel.OfferedBanks().size()); ++i) {
         const int tab = mTabs->addTab(mModel.TabLabel(i));
         if (!mModel.IsSpecial())
-            mTabs->setTabToolTip(tab, Text(shell::TextPickerBankTip).arg(mModel.OfferedBanks()[size_t(i)]));
+            mTabs->setTabToolTip(tab, Text(TextPickerBankTip).arg(mModel.OfferedBanks()[size_t(i)]));
         mTabs->SetTabColour(tab, KindColour(mModel.TabKind(i)));
     }
     mTabs->setCurrentIndex(mModel.Tab());
@@ -261,8 +250,8 @@ QString tItemPicker::InfoText() const
 void tItemPicker::ShowInfo(tElementCode code)
 {
     if (!mModel.IsSpecial()) {
-        mInfo->setText(code > 0 ? Text(shell::TextFieldItem).trimmed() + QLatin1Char(' ') + QString::number(code)
-                                : Text(shell::TextPickerNoItem));
+        mInfo->setText(code > 0 ? Text(TextFieldItem).trimmed() + QLatin1Char(' ') + QString::number(code)
+                                : Text(TextPickerNoItem));
         return;
     }
     if (code <= 0 || mModel.IsReserved(code)) {

@@ -9,7 +9,6 @@
 #include "formats/scene_file.h"
 #include "language/element_catalogue.h"
 #include "language/program_text.h"
-#include "shell/shell_texts.h"
 #include "ui/building_page.h"
 #include "ui/command_panel.h"
 #include "ui/conjuring_page.h"
@@ -46,83 +45,6 @@
 namespace kortie::ui {
 
 namespace {
-
-enum : int {
-    TextSceneOpenTitle = 2300,
-    TextSceneOpenFilter = 2301,
-    TextSceneSaveTitle = 2302,
-    TextSceneSaveFilter = 2303,
-    TextProgramOpenTitle = 2304,
-    TextProgramOpenFilter = 2305,
-    TextProgramSaveTitle = 2306,
-    TextProgramSaveFilter = 2307,
-    TextLoadingProgram = 2308,
-    TextLoadingScene = 2309,
-    TextSavingProgram = 2310,
-    TextSceneChanged = 2311,
-    TextSaveChanges = 2312,
-    TextProgramChanged = 2313,
-    TextConfirmation = 2314,
-    TextSceneMenu = 9813,
-    TextNewScene = 9814,
-    TextOpenScene = 9815,
-    TextSave = 9816,
-    TextSaveAs = 9817,
-    TextQuit = 9818,
-    TextEditMenu = 9819,
-    TextClear = 9820,
-    TextModesMenu = 9821,
-    TextBuildingMode = 9822,
-    TextConjuringMode = 9823,
-    TextProgrammingMode = 9824,
-    TextNoviceLevel = 9825,
-    TextAdvancedLevel = 9826,
-    TextHelpMenu = 9827,
-    TextContextHelp = 9828,
-    TextHelpContents = 9829,
-    TextAbout = 9830,
-    TextProgramMenu = 9831,
-    TextNewProgram = 9832,
-    TextOpenProgram = 9833,
-    TextStart = 9834,
-    TextLeave = 9835,
-    TextFilesTable = 9836,
-    TextAreasTable = 9837,
-    TextOptionsMenu = 9838,
-    TextYes = 9839,
-    TextNo = 9840,
-    TextCancel = 9841,
-    TextYesHint = 9842,
-    TextNoHint = 9843,
-    TextCancelHint = 9844,
-    TextReallyQuit = 9845,
-    TextCannotSave = 9846,
-    TextCannotOpen = 9847,
-    TextStartHint = 9848,
-    TextOpenSceneHint = 9760,
-    TextSaveSceneHint = 9761,
-    TextClearHint = 9762,
-    TextHelpHint = 9763,
-    TextQuitHint = 9764,
-    TextOpenProgramHint = 9765,
-    TextSaveProgramHint = 9766,
-    TextAboutText = 9767,
-    TextEnvironment = 9769,
-    TextUndo = 9790,
-    TextCut = 9791,
-    TextCopy = 9792,
-    TextPaste = 9793,
-    TextDelete = 9794,
-    TextSelectAll = 9795,
-    TextSelectBlock = 9994,
-    TextSelectRows = 9995,
-    TextCommands = 9798,
-    TextCommandsHint = 9799,
-    TextWriteProtected = 9855,
-    TextWriteProtectedTitle = 9856,
-    TextWriteError = 9857,
-    TextWriteErrorTitle = 9858,
-};
 
 // The file dialogs name their filters ("Kortiego scena") and keep the patterns to themselves.
 constexpr QFileDialog::Options DialogOptions = QFileDialog::HideNameFilterDetails;
@@ -287,7 +209,7 @@ void tMainWindow::BuildActions()
         menu->addAction(Action(TextHelpContents, 0, {}, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F1),
                                [this] { ShowHelp(QStringLiteral("Contents")); }));
         menu->addAction(Action(TextAbout, 0, {}, {}, [this] {
-            QMessageBox::about(this, Text(shell::TextAppTitle), Text(TextAboutText));
+            QMessageBox::about(this, Text(TextAppTitle), Text(TextAboutText));
         }));
         return menu;
     };
@@ -368,7 +290,7 @@ void tMainWindow::BuildActions()
         mEditActions.undo = Action(TextUndo, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_Z), [grid] { grid->Undo(); });
         edit->addAction(mEditActions.undo);
         edit->addAction(Action(TextSelectBlock, 0, {}, {}, [grid] { grid->ArmBlockSelect(false); }));
-        edit->addAction(Action(TextSelectRows, 0, {}, {}, [grid] { grid->ArmBlockSelect(true); }));
+        edit->addAction(Action(TextSelectLines, 0, {}, {}, [grid] { grid->ArmBlockSelect(true); }));
         mEditActions.selectAll = Action(TextSelectAll, 0, {}, {}, [grid] { grid->SelectAll(); });
         mEditActions.cut = Action(TextCut, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_X), [grid] { grid->Cut(); });
         mEditActions.copy = Action(TextCopy, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_C), [grid] { grid->Copy(); });
@@ -413,9 +335,9 @@ void tMainWindow::BuildActions()
         });
         bar->addAction(commands);
         // The pickers open where they were left last time.
-        mItemsAction = Action(shell::TextPickItems, shell::TextPickItems, ToolIcon(tToolIcon::Items), {},
+        mItemsAction = Action(TextPickItems, TextPickItems, ToolIcon(tToolIcon::Items), {},
                               [this] { PickIntoProgram(false, world::ClearedCode); });
-        mKeysAction = Action(shell::TextPickSpecial, shell::TextPickSpecial, ToolIcon(tToolIcon::Keys), {},
+        mKeysAction = Action(TextPickSpecial, TextPickSpecial, ToolIcon(tToolIcon::Keys), {},
                              [this] { PickIntoProgram(true, world::ClearedCode); });
         bar->addAction(mItemsAction);
         bar->addAction(mKeysAction);
@@ -507,13 +429,13 @@ void tMainWindow::UpdateTitle()
     QString title;
     if (mPage == ProgrammingPage) {
         if (mProgramBase.isEmpty())
-            title = Text(shell::TextNewProgramTitle);
+            title = Text(TextNewProgramTitle);
         else
-            title = mProgramBase + Text(sameProject ? shell::TextTitleSuffix : shell::TextProgramTitleSuffix);
+            title = mProgramBase + Text(sameProject ? TextTitleSuffix : TextProgramTitleSuffix);
     } else if (mScene.IsNew()) {
-        title = Text(shell::TextNewSceneTitle);
+        title = Text(TextNewSceneTitle);
     } else {
-        title = mScene.Name().base + Text(sameProject ? shell::TextTitleSuffix : shell::TextSceneTitleSuffix);
+        title = mScene.Name().base + Text(sameProject ? TextTitleSuffix : TextSceneTitleSuffix);
     }
     setWindowTitle(title);
 }
@@ -630,7 +552,7 @@ bool tMainWindow::OpenProgramFile(const QString& path)
                 formats::LoadProgram(programFile, program);
         }
     } catch (const tError& error) {
-        QMessageBox::warning(this, Text(shell::TextAppTitle), Text(TextCannotOpen).arg(error.Message()));
+        QMessageBox::warning(this, Text(TextAppTitle), Text(TextCannotOpenWhy).arg(error.Message()));
         return false;
     }
     const QFileInfo info(programFile);
@@ -674,7 +596,7 @@ bool tMainWindow::OpenSceneFile(const QString& path)
     }
     QString error;
     if (!mScene.Load(found, &error)) {
-        QMessageBox::warning(this, Text(shell::TextAppTitle), Text(TextCannotOpen).arg(error));
+        QMessageBox::warning(this, Text(TextAppTitle), Text(TextCannotOpenWhy).arg(error));
         return false;
     }
     return true;
@@ -695,7 +617,7 @@ bool tMainWindow::SaveSceneAs(const QString& path)
 {
     QString error;
     if (!mScene.SaveAs(path, &error)) {
-        QMessageBox::warning(this, Text(shell::TextAppTitle), Text(TextCannotSave).arg(error));
+        QMessageBox::warning(this, Text(TextAppTitle), Text(TextCannotSaveWhy).arg(error));
         return false;
     }
     return true;
@@ -778,7 +700,7 @@ bool tMainWindow::GoToScene(int number)
     ShowStatus(Text(TextLoadingScene) + mScene.Name().base + QStringLiteral("..."));
     QString error;
     if (!mScene.LoadNumber(number, &error)) {
-        QMessageBox::warning(this, Text(shell::TextAppTitle), Text(TextCannotOpen).arg(error));
+        QMessageBox::warning(this, Text(TextAppTitle), Text(TextCannotOpenWhy).arg(error));
         return false;
     }
     return true;
@@ -942,7 +864,7 @@ void tMainWindow::StartProgram(int selectionStart, int selectionEnd)
     options.documentPrefix = DocumentPrefix();
     options.selectionStart = selectionStart;
     options.selectionEnd = selectionEnd;
-    const QString title = mProgramBase.isEmpty() ? Text(shell::TextAppTitle) : mProgramBase;
+    const QString title = mProgramBase.isEmpty() ? Text(TextAppTitle) : mProgramBase;
     // Without program sounds the run plays into a silent player.
     std::unique_ptr<platform::tSoundPlayer> player;
     if (!mOptions.programSounds)
@@ -1098,7 +1020,7 @@ void tMainWindow::closeEvent(QCloseEvent* event)
             event->ignore();
             return;
         }
-        if (mOptions.exitPrompt && !mRunAtStart && Ask(Text(TextReallyQuit), QString(), tButtons::YesNo, Text(shell::TextAppTitle)) != tAnswer::Yes) {
+        if (mOptions.exitPrompt && !mRunAtStart && Ask(Text(TextReallyQuit), QString(), tButtons::YesNo, Text(TextAppTitle)) != tAnswer::Yes) {
             event->ignore();
             return;
         }

@@ -15,39 +15,10 @@
 
 namespace kortie::ui {
 
-namespace {
-
-enum : int {
-    TextTitle = 9768,
-    TextShowPage = 9770,
-    TextEditorPage = 9771,
-    TextProgramPage = 9772,
-    TextMinimizeAtRun = 9773,
-    TextShowTransparent = 9774,
-    TextWholeCommands = 9775,
-    TextShowErrors = 9776,
-    TextAutoIndent = 9777,
-    TextAutoPopup = 9778,
-    TextSaveAtRun = 9779,
-    TextPromptBeforeSaving = 9780,
-    TextSpacesInTab = 9781,
-    TextShowPosition = 9782,
-    TextProgramSounds = 9783,
-    TextExitPrompt = 9784,
-    TextAutoOpenLast = 9785,
-    TextMultipleInstances = 9786,
-    TextHistoryCount = 9787,
-    TextDefaults = 9788,
-    TextDefaultsHint = 9789,
-    TextHoldSceneAtEnd = 9854,
-};
-
-}  // namespace
-
 tOptionsDialog::tOptionsDialog(const editor::tOptions& options, int historyCount, QWidget* parent)
     : QDialog(parent), mOriginal(options), mSpaces(new QSpinBox(this)), mHistory(new QSpinBox(this))
 {
-    setWindowTitle(Text(TextTitle));
+    setWindowTitle(Text(TextOptionsTitle));
     auto* tabs = new QTabWidget(this);
     auto page = [&](int title) {
         auto* widget = new QWidget(tabs);

@@ -44,46 +44,12 @@ constexpr int DragThreshold = 4;
 constexpr int TypeButtonWidth = 30;  // the literal editor's type buttons
 
 enum : int {
-    TextMove = 9980,
-    TextCopy = 9981,
-    TextNothingToPaste = 9982,
-    TextItemHint = 9983,
-    TextCommentHint = 9984,
-    TextLiteralHint = 9985,
-    TextGridName = 9987,
-    TextDeleteCaption = 9988,
-    TextDeleteQuestion = 9989,
-    TextCutQuestion = 9990,
     FontElement = 200130,
     ColourElement = 200078,
     FormatElement = 200079,
     RgbColourElement = 200225,
     FirstDigit = 200016,
     CommaElement = 200110,
-    TextOtherColour = 9797,
-    TextInsertMenu = 9991,
-    TextLiteral = 9992,
-    TextComment = 9993,
-    TextSelectBlock = 9994,
-    TextSelectLines = 9995,
-    TextCopyBlockHere = 9996,
-    TextMoveBlockHere = 9997,
-    TextPasteHere = 9998,
-    TextRunBlock = 9999,
-    TextCutItem = 9791,
-    TextCopyItem = 9792,
-    TextPasteItem = 9793,
-    TextDeleteItem = 9794,
-    TextHelpItem = 9827,
-    TextEditItem = 9796,
-    TextShowBank = 9947,
-    TextInsertCommand = 9948,
-    TextInsertKey = 9949,
-    TextInsertSymbol = 9950,
-    TextInsertItem = 9951,
-    TextIntegerType = 9952,
-    TextRealType = 9953,
-    TextStringType = 9954,
 };
 
 QColor StoredToColour(int32_t stored)
@@ -1420,7 +1386,7 @@ bool tProgramGrid::PutDown(QPoint pos, bool copy)
 
 void tProgramGrid::ShowCarryStatus()
 {
-    Q_EMIT StatusText(TextOr(mCarry.copy ? TextCopy : TextMove, {}));
+    Q_EMIT StatusText(TextOr(mCarry.copy ? TextCarryCopy : TextMove, {}));
     if (mCarry.dragging || mCarry.held)
         viewport()->setCursor(mCarry.copy ? Qt::DragCopyCursor : Qt::DragMoveCursor);
 }
@@ -1505,10 +1471,10 @@ QMenu* tProgramGrid::LocalMenuAt(QPoint pos)
         DropNewCode(here, code);
     };
     if (!block.IsEmpty() && hit.index >= block.start && hit.index < block.end) {
-        menu->addAction(Text(TextCutItem), this, [this] { Cut(); });
-        menu->addAction(Text(TextCopyItem), this, [this] { Copy(); });
-        menu->addAction(Text(TextPasteItem), this, [this] { Paste(); })->setEnabled(canPaste);
-        menu->addAction(Text(TextDeleteItem), this, [this] { DeleteSelection(); });
+        menu->addAction(Text(TextCut), this, [this] { Cut(); });
+        menu->addAction(Text(TextCopy), this, [this] { Copy(); });
+        menu->addAction(Text(TextPaste), this, [this] { Paste(); })->setEnabled(canPaste);
+        menu->addAction(Text(TextDelete), this, [this] { DeleteSelection(); });
         menu->addSeparator();
         menu->addAction(Text(TextRunBlock), this, [this, block] { Q_EMIT RunBlockRequested(block.start, block.end); });
         return menu;
@@ -1551,16 +1517,16 @@ QMenu* tProgramGrid::LocalMenuAt(QPoint pos)
     menu->addAction(Text(TextSelectBlock), this, [this] { ArmBlockSelect(false); });
     menu->addAction(Text(TextSelectLines), this, [this] { ArmBlockSelect(true); });
     menu->addSeparator();
-    menu->addAction(Text(TextCutItem), this, [this, selectOne] {
+    menu->addAction(Text(TextCut), this, [this, selectOne] {
         selectOne();
         Cut();
     });
-    menu->addAction(Text(TextCopyItem), this, [this, selectOne] {
+    menu->addAction(Text(TextCopy), this, [this, selectOne] {
         selectOne();
         Copy();
     });
-    menu->addAction(Text(TextPasteItem), this, pasteHere)->setEnabled(canPaste);
-    menu->addAction(Text(TextDeleteItem), this, [this, index] {
+    menu->addAction(Text(TextPaste), this, pasteHere)->setEnabled(canPaste);
+    menu->addAction(Text(TextDelete), this, [this, index] {
         mCursor = index;
         AfterChange(mEdit->DeleteElement(index));
     });
@@ -1571,7 +1537,7 @@ QMenu* tProgramGrid::LocalMenuAt(QPoint pos)
         menu->addAction(Text(TextShowBank), this, [this, code] { Q_EMIT ShowBankRequested(language::CodeBits(code)); });
     if (const language::tElementInfo* info = language::FindElement(language::CodeBits(code)); info && info->helpTopic) {
         const QString topic = QString::fromLatin1(info->helpTopic);
-        menu->addAction(Text(TextHelpItem), this, [this, topic] { Q_EMIT HelpRequested(topic); });
+        menu->addAction(Text(TextHelpMenu), this, [this, topic] { Q_EMIT HelpRequested(topic); });
     }
     if (language::IsTextComment(language::CodeBits(code)) || language::IsLiteral(language::CodeBits(code)))
         menu->addAction(Text(TextEditItem), this, [this, index] { EditText(index); });

@@ -24,12 +24,6 @@ namespace kortie::ui {
 
 namespace {
 
-enum : int {
-    TextYesButton = 9709,
-    TextNoButton = 9710,
-};
-
-
 // A wait looks at the run's state at least this often, so that a run ended by anything
 // other than a wake (a message box's answer, an error in a nested slice) is noticed.
 constexpr int64_t LongestWaitTurnMs = 50;
@@ -197,7 +191,7 @@ void tQtRunHost::ShowMessage(const QString& caption, const QString& text)
     // The message ends the run: the window goes first, so the message stands alone.
     if (mWindow)
         mWindow->hide();
-    const bool stopped = caption == Text(runtime::TextStoppedCaption);
+    const bool stopped = caption == Text(TextStoppedCaption);
     RunBox(new QMessageBox(stopped ? QMessageBox::Information : QMessageBox::Critical, caption, text,
                            QMessageBox::Ok, mWindow));
 }

@@ -27,14 +27,6 @@ constexpr QRect PauseButtonArea{574, 335, 45, 33};
 constexpr QRect EndButtonArea{574, 366, 45, 33};
 constexpr int IconSide = 20;
 
-// String-table numbers of the panel's hints.
-enum : int {
-    TextPauseHint = 9706,
-    TextContinueHint = 9707,
-    TextEndHint = 9708,
-    TextHoldingHint = 9853,
-};
-
 enum class tIconShape { Pause, Play, Stop };
 
 // A plain, bold symbol on a transparent ground, sharp at the screen's pixel ratio.

@@ -28,7 +28,7 @@ namespace {
 
 QString Caption(tTableCategory category)
 {
-    return Text(runtime::TextFirstCaption + int(category));
+    return Text(TextFirstCaption + int(category));
 }
 
 tTableCategory CategoryOfColumn(int column)
@@ -52,19 +52,19 @@ QAction* AddButton(QToolBar* bar, int textNo)
 tTableWindow::tTableWindow(language::tFileTableText& table, QString projectFolder, QWidget* parent)
     : QDialog(parent), mTable(table), mProjectFolder(std::move(projectFolder))
 {
-    setWindowTitle(Text(runtime::TextTableTitle));
+    setWindowTitle(Text(TextTableTitle));
 
     auto* layout = new QVBoxLayout(this);
     auto* tools = new QToolBar(this);
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    QAction* browse = AddButton(tools, runtime::TextBrowse);
-    QAction* areas = tools->addAction(Text(runtime::TextAreaEditorTitle));
-    QAction* run = AddButton(tools, runtime::TextRun);
+    QAction* browse = AddButton(tools, TextBrowse);
+    QAction* areas = tools->addAction(Text(TextAreaEditorTitle));
+    QAction* run = AddButton(tools, TextRun);
     tools->addSeparator();
-    QAction* erase = AddButton(tools, runtime::TextDelete);
+    QAction* erase = AddButton(tools, TextDeleteEntry);
     erase->setShortcut(QKeySequence::Delete);
     tools->addSeparator();
-    QAction* grab = AddButton(tools, runtime::TextGrab);
+    QAction* grab = AddButton(tools, TextGrab);
     layout->addWidget(tools);
 
     mGrid = new QTableWidget(runtime::TableEntries, runtime::TableCategories + 1, this);
@@ -74,7 +74,7 @@ tTableWindow::tTableWindow(language::tFileTableText& table, QString projectFolde
         captions << Caption(tTableCategory(c));
     mGrid->setHorizontalHeaderLabels(captions);
     for (int c = 0; c < runtime::TableCategories; ++c)
-        mGrid->horizontalHeaderItem(c + 1)->setToolTip(Text(runtime::TextFirstColumnHint + c));
+        mGrid->horizontalHeaderItem(c + 1)->setToolTip(Text(TextFirstColumnHint + c));
     // The number column stays narrow; the six categories share the width.
     mGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     mGrid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
@@ -158,7 +158,7 @@ int tTableWindow::SelectedEntry() const
 
 QString tTableWindow::ColumnHint(tTableCategory category) const
 {
-    return Text(runtime::TextFirstColumnHint + int(category));
+    return Text(TextFirstColumnHint + int(category));
 }
 
 QString tTableWindow::StatusText() const
@@ -229,7 +229,7 @@ void tTableWindow::Browse()
     if (SelectedEntry() == 0 || category == tTableCategory::Areas)
         return;
     const runtime::tFileDialogText d =
-        runtime::FileDialogText(Text(runtime::TextFirstFileDialog + int(category) - 1));
+        runtime::FileDialogText(Text(TextFirstFileDialog + int(category) - 1));
     const QString chosen = QFileDialog::getOpenFileName(this, d.title, mProjectFolder, d.filter);
     UseChosenFile(chosen);
 }

@@ -26,13 +26,17 @@ TEST(StringTable, MissingTextRaisesNumberedError)
 
 TEST(StringTable, ParsesEscapesAndSkipsComments)
 {
-    const auto entries = ParseStringTable(QStringLiteral("# comment\n12 a\\nb\\\\c\n13\tTab\\tbed\r\nxyz 5\n14\n15x no\n"));
-    ASSERT_EQ(entries.size(), 3);
+    const auto entries = ParseStringTable(
+        QStringLiteral("# comment\n12 a\\nb\\\\c\n13\tTab\\tbed\r\nxyz 5\n14\n15x no\n#: named\n16:SomeName  two spaces\n"));
+    ASSERT_EQ(entries.size(), 4);
     EXPECT_EQ(entries[0].number, 12);
     EXPECT_EQ(entries[0].text, QStringLiteral("a\nb\\c"));
     EXPECT_EQ(entries[1].text, QStringLiteral("Tab\tbed"));
     EXPECT_EQ(entries[2].number, 14);
     EXPECT_TRUE(entries[2].text.isEmpty());
+    // A named text: the name is the code's, the text begins after one space.
+    EXPECT_EQ(entries[3].number, 16);
+    EXPECT_EQ(entries[3].text, QStringLiteral(" two spaces"));
 }
 
 TEST(StringTable, ResourceFileHasEachNumberOnce)

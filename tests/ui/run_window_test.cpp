@@ -166,8 +166,8 @@ TEST(RunWindow, EscStopsALongProgramAndEvaluationWritesTheEscMessage)
     SendKey(run.window.View(), Qt::Key_Escape);
     ASSERT_TRUE(run.WaitForEnd());
     EXPECT_EQ(run.outcome.status, tRunStatus::Stopped);
-    EXPECT_EQ(run.outcome.message, Text(runtime::TextEscPressed));
-    EXPECT_EQ(ReadText(result), Text(runtime::TextEscPressed));
+    EXPECT_EQ(run.outcome.message, Text(TextEscPressed));
+    EXPECT_EQ(ReadText(result), Text(TextEscPressed));
     EXPECT_TRUE(run.boxes.isEmpty()) << run.boxes.join(',').toStdString();
 }
 
