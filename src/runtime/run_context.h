@@ -20,6 +20,7 @@
 #include "runtime/message_queue.h"
 #include "runtime/run_host.h"
 #include "runtime/run_program.h"
+#include "runtime/write_guard.h"
 #include "world/animated_item.h"
 #include "world/bank_table.h"
 #include "world/draw_item.h"
@@ -224,6 +225,8 @@ public:
     std::vector<std::pair<int, int>>* statementLog = nullptr;
     // The project's folder and name, for the names of missing bank files.
     QString documentPrefix;
+    // Where the program may write, and its own temporary folder.
+    tWriteGuard writeGuard;
     tMouseState mouse;
     // Input: the events, which keys (by key code) and scan codes are held, and when the
     // wait of a reading statement times out (−1: no timeout).

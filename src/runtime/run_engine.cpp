@@ -7,6 +7,7 @@
 #include "runtime/run_codes.h"
 #include "runtime/statements.h"
 
+#include <QFileInfo>
 #include <new>
 
 namespace kortie::runtime {
@@ -37,6 +38,8 @@ tRunEngine::tRunEngine(tRunHost& host, const tProgram& program, world::tBankTabl
         DrawAnimatedItems(*mCtx, buffer, dirty);
         mCtx->wizard.DrawFigures(buffer, WaitingForInput());
     });
+    if (!mOptions.documentPrefix.isEmpty())
+        mCtx->writeGuard.SetProjectFolder(QFileInfo(mOptions.documentPrefix).absolutePath());
 }
 
 tRunEngine::~tRunEngine()

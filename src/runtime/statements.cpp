@@ -432,7 +432,8 @@ bool OpenFileEntry(tRunContext& ctx, int start)
                              ? EntryText(ctx.program.Program().FileTable(), tTableCategory::Files, *slot + 1)
                              : QString();
     const QString folder = ctx.documentPrefix.isEmpty() ? QDir::currentPath() : QFileInfo(ctx.documentPrefix).absolutePath();
-    const std::optional<tLaunch> launch = PrepareLaunch(text, folder, QDir::tempPath());
+    const QString temporary = text.contains(QStringLiteral("?\\")) ? ctx.writeGuard.TempFolder() : QString();
+    const std::optional<tLaunch> launch = PrepareLaunch(text, folder, temporary);
     // The outcome is what the run error number reads: 0, or −103 for an entry without a file.
     if (!launch) {
         ctx.errors.lastNumber = LastErrorFileNotFound;

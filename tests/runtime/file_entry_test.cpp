@@ -91,8 +91,11 @@ TEST(FileEntry, TheFilesStatementStartsItsEntryThroughTheHost)
                           options);
     ASSERT_EQ(run.Run().status, tRunStatus::Normal) << run.engine->Outcome().message.toStdString();
     const QString folder = QDir(project.path()).absolutePath();
+    // "?\" is the run's own temporary folder.
+    const QString temporary = run.engine->Context().writeGuard.TempFolder();
+    EXPECT_TRUE(temporary.startsWith(QDir(QDir::tempPath()).canonicalPath())) << temporary.toStdString();
     EXPECT_EQ(run.host.Messages(),
-              QStringList{QStringLiteral("[uruchom] %1/notatki.txt %1/raport.txt %2/x").arg(folder, QDir::tempPath())});
+              QStringList{QStringLiteral("[uruchom] %1/notatki.txt %1/raport.txt %2/x").arg(folder, temporary)});
     EXPECT_EQ(run.engine->Context().scene.wizardX, 2);
 }
 
