@@ -13,6 +13,7 @@
 #include "language/element_catalogue.h"
 #include "language/exp_tree.h"
 #include "language/helper_labels.h"
+#include "language/memory_budget.h"
 #include "language/operators.h"
 #include "language/run_stacks.h"
 #include "language/variables.h"
@@ -168,6 +169,9 @@ public:
         int selector = 0;
     } play;
 
+    // What the drawers and baskets may hold; declared before them, which give their share
+    // back when they go.
+    language::tMemoryBudget memory;
     language::tVariableBlock drawers;
     // The baskets of each active helper call, parallel to the helper stack, and blocks of
     // calls that have returned, kept cleared for the next call.
@@ -176,8 +180,11 @@ public:
     // A cleared block of baskets for a new helper call.
     std::unique_ptr<language::tVariableBlock> NewBaskets()
     {
-        if (spareBaskets.empty())
-            return std::make_unique<language::tVariableBlock>();
+        if (spareBaskets.empty()) {
+            auto block = std::make_unique<language::tVariableBlock>();
+            block->SetBudget(&memory);
+            return block;
+        }
         std::unique_ptr<language::tVariableBlock> block = std::move(spareBaskets.back());
         spareBaskets.pop_back();
         return block;
