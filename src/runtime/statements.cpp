@@ -441,7 +441,10 @@ bool OpenFileEntry(tRunContext& ctx, int start)
     }
     ctx.errors.lastNumber = 0;
     AtElement(ctx, start, [&] {
-        ctx.host.Launch(*launch);
+        // Another program starts only when the user allows it; refused, the statement is
+        // passed over like any step the user said no to.
+        if (!StartsProgram(*launch) || ctx.host.AllowStart(CommandLine(*launch)))
+            ctx.host.Launch(*launch);
         return 0;
     });
     return true;
