@@ -3,9 +3,11 @@
 // closes with the run, writing no settings: status 0, or 1 after a program error.
 // "PROGRAM /R /E RESULT" is evaluation mode, in the run window alone: the result file is
 // emptied at once, then receives the run's messages instead of message boxes; a packed
-// project is unpacked as the open dialog does and its program is run. Status 2: a program
-// that cannot be read, or a project that cannot be unpacked; the reason goes into the result
-// file too.
+// project is unpacked as the open dialog does and its program is run. "/T SECONDS" (or
+// "--max-seconds SECONDS") ends an evaluation run that lasts longer, with a message in the
+// result file; "--allow-start" lets it start other programs, which it otherwise refuses.
+// Status 2: a program that cannot be read, or a project that cannot be unpacked (the reason goes into
+// the result file too); 1 also for a run ended by its time limit.
 #include "base/error.h"
 #include "base/paths.h"
 #include "base/safe_save.h"
@@ -42,6 +44,9 @@ struct tCommandLine {
     bool evaluate = false;
     QString resultFile;
     QString evaluationExtra;  // the second argument after /E: kept, not used
+    int64_t timeLimitMs = -1;
+    bool allowStart = false;
+    bool badTimeLimit = false;
 };
 
 // "/R", "/e", "--run": a switch. A path such as "/home/ala/zadanie.txt" is none.
@@ -74,6 +79,13 @@ tCommandLine ParseCommandLine(const QStringList& args)
                 cl.resultFile = args[++i];
             if (shortEval && i + 1 < args.size() && !IsSwitch(args[i + 1]))
                 cl.evaluationExtra = args[++i];
+        } else if (arg.compare(QStringLiteral("/T"), Qt::CaseInsensitive) == 0 || arg == QStringLiteral("--max-seconds")) {
+            bool ok = false;
+            const double seconds = i + 1 < args.size() ? args[++i].toDouble(&ok) : 0.0;
+            cl.badTimeLimit = !ok || !(seconds > 0) || seconds > 1e9;
+            cl.timeLimitMs = cl.badTimeLimit ? -1 : int64_t(seconds * 1000.0);
+        } else if (arg == QStringLiteral("--allow-start")) {
+            cl.allowStart = true;
         } else if (IsSwitch(arg)) {
             if (arg.startsWith(QStringLiteral("/R"), Qt::CaseInsensitive) || arg == QStringLiteral("--run"))
                 cl.run = true;
@@ -115,6 +127,10 @@ QString LoadAnyProgram(const QString& path, language::tProgram& program)
 
 int RunProgramFile(QApplication& app, const tCommandLine& cl)
 {
+    if (cl.badTimeLimit) {
+        Complain(QStringLiteral("/T: oczekiwano liczby sekund większej od zera"));
+        return ExitCannotStart;
+    }
     if (cl.evaluate && !cl.resultFile.isEmpty()) {
         QString error;
         if (!ui::tQtRunHost::StartResultFile(cl.resultFile, &error)) {
@@ -140,6 +156,7 @@ int RunProgramFile(QApplication& app, const tCommandLine& cl)
     runtime::tRunOptions options;
     options.soundFolder = ProgramFolder();
     options.documentPrefix = QDir(info.absolutePath()).filePath(info.completeBaseName());
+    options.timeLimitMs = cl.timeLimitMs;
     formats::tBankFileLoader loader(options.documentPrefix, ProgramFolder());
     world::tBankTable banks(world::tBankTable::RunTimeLastBank, &loader);
 
@@ -147,14 +164,19 @@ int RunProgramFile(QApplication& app, const tCommandLine& cl)
     // the last window closes (a message box closing after the window would end it early).
     QApplication::setQuitOnLastWindowClosed(false);
     ui::tRunWindow window(info.completeBaseName(), program, banks, std::move(options));
-    if (cl.evaluate)
+    if (cl.evaluate) {
         window.Host().SetEvaluationMode(cl.resultFile);
-    QObject::connect(&window, &ui::tRunWindow::RunFinished, &app, [](const runtime::tRunOutcome& outcome) {
-        QCoreApplication::exit(outcome.status == runtime::tRunStatus::Error ? ExitProgramError : ExitNormal);
-    });
+        window.Host().SetAllowStart(cl.allowStart);
+    }
+    const auto status = [](const runtime::tRunOutcome& outcome) {
+        const bool failed = outcome.status == runtime::tRunStatus::Error || outcome.status == runtime::tRunStatus::Limit;
+        return failed ? ExitProgramError : ExitNormal;
+    };
+    QObject::connect(&window, &ui::tRunWindow::RunFinished, &app,
+                     [status](const runtime::tRunOutcome& outcome) { QCoreApplication::exit(status(outcome)); });
     window.Start();
     if (window.Finished())
-        return window.Engine().Outcome().status == runtime::tRunStatus::Error ? ExitProgramError : ExitNormal;
+        return status(window.Engine().Outcome());
     return app.exec();
 }
 

@@ -145,6 +145,17 @@ void AssignString(QByteArray& target, tElementCode op, const QByteArray& value, 
     }
 }
 
+int64_t AssignStringGrowth(int64_t targetSize, tElementCode op, int64_t valueSize, const tStringPosition& position)
+{
+    if (IsIncrease(op))
+        return valueSize;
+    if (!IsAssign(op))
+        return 0;
+    if (!position.given)
+        return std::max<int64_t>(valueSize - targetSize, 0);
+    return std::max(StartIndex(position.position), targetSize) + valueSize - targetSize;
+}
+
 void AssignStringNumber(QByteArray& target, tElementCode op, double count, const tStringPosition& position)
 {
     if (!IsDecrease(op))

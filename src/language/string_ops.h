@@ -42,6 +42,9 @@ struct tStringPosition {
 // MaxStringLength sets run error code 17 and raises "Błędne wyrażenie.".
 void AssignString(QByteArray& target, tElementCode op, const QByteArray& value, const tStringPosition& position,
                   tRunErrors& errors);
+// The most that AssignString with these operands can lengthen a target of `targetSize`
+// bytes (0 for the operators that never lengthen it).
+int64_t AssignStringGrowth(int64_t targetSize, tElementCode op, int64_t valueSize, const tStringPosition& position);
 // A string assignment with a number k: only a decrease does anything; it removes k
 // characters from the position (or the start) forward, or up to the position (or the end)
 // backward. k is truncated toward zero; 0 removes nothing and a negative k removes |k|

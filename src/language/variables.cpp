@@ -21,6 +21,14 @@ bool IsNumeric(tSymbolType type)
     return type != tSymbolType::String;
 }
 
+// What a stored entry costs beside its text: the map's node and its key.
+constexpr int64_t EntryBytes = 64;
+
+int64_t SizeOf(const QByteArray& text)
+{
+    return int64_t(text.size());
+}
+
 [[noreturn]] void RaisePartsDiffer()
 {
     throw tError(tErrorKind::Program, TextPartsDiffer);
@@ -52,6 +60,12 @@ size_t tVariableBlock::SlotIndex(int number, tRunErrors& errors)
     return size_t(number - 1);
 }
 
+void tVariableBlock::SetBudget(tMemoryBudget* budget)
+{
+    mAccount.Close();
+    mAccount.budget = budget;
+}
+
 void tVariableBlock::Clear()
 {
     for (size_t i = 0; i < size_t(Numbers); ++i) {
@@ -68,6 +82,10 @@ void tVariableBlock::Clear()
     mPositions.clear();
     mLists.clear();
     mArrays.clear();
+    if (mAccount.budget) {
+        mAccount.budget->Give(mAccount.bytes);
+        mAccount.bytes = 0;
+    }
 }
 
 void tVariableBlock::LoadInitialValues(const tSymbolTable& symbols)
@@ -95,6 +113,10 @@ void tVariableBlock::LoadInitialValues(const tSymbolTable& symbols)
                 mReals[i] = ok && std::isfinite(v) ? v : 0.0;
                 mRealSet.set(i);
             } else {
+                if (mAccount.budget) {
+                    mAccount.budget->Add(SizeOf(value) - SizeOf(mStrings[i]));
+                    mAccount.bytes += SizeOf(value) - SizeOf(mStrings[i]);
+                }
                 mStrings[i] = value;
                 mStringSet.set(i);
             }
@@ -219,14 +241,30 @@ void tVariableBlock::Write(const tVariableRef& ref, double value, tRunErrors& er
         }
         break;
     }
-    case tVariableAccess::Key:
+    case tVariableAccess::Key: {
         CheckKeyedRef(ref, errors);
-        mLists[StructureKey(ref.type, ref.number)].numbers[ref.index][size_t(ref.part)] = stored;
+        auto& numbers = mLists[StructureKey(ref.type, ref.number)].numbers;
+        auto entry = numbers.lower_bound(ref.index);
+        if (entry == numbers.end() || entry->first != ref.index) {
+            Charge(EntryBytes, errors);
+            entry = numbers.emplace_hint(entry, ref.index, std::array<double, 4>{});
+        }
+        entry->second[size_t(ref.part)] = stored;
         break;
-    case tVariableAccess::Element:
+    }
+    case tVariableAccess::Element: {
         DefinedArray(ref, errors);
-        mArrays[StructureKey(ref.type, ref.number)].numbers[ref.index] = stored;
+        tArray& array = mArrays[StructureKey(ref.type, ref.number)];
+        auto element = array.numbers.lower_bound(ref.index);
+        if (element == array.numbers.end() || element->first != ref.index) {
+            Charge(EntryBytes, errors);
+            array.bytes += EntryBytes;
+            element = array.numbers.emplace_hint(element, ref.index, stored);
+        } else {
+            element->second = stored;
+        }
         break;
+    }
     }
 }
 
@@ -237,18 +275,39 @@ void tVariableBlock::WriteString(const tVariableRef& ref, const QByteArray& text
     switch (ref.access) {
     case tVariableAccess::Slot: {
         const size_t i = SlotIndex(ref.number, errors);
+        Charge(SizeOf(text) - SizeOf(mStrings[i]), errors);
         mStrings[i] = text;
         mStringSet.set(i);
         break;
     }
-    case tVariableAccess::Key:
+    case tVariableAccess::Key: {
         CheckKeyedRef(ref, errors);
-        mLists[StructureKey(ref.type, ref.number)].texts[ref.index][size_t(ref.part)] = text;
+        auto& texts = mLists[StructureKey(ref.type, ref.number)].texts;
+        auto entry = texts.lower_bound(ref.index);
+        if (entry == texts.end() || entry->first != ref.index) {
+            Charge(EntryBytes + SizeOf(text), errors);
+            entry = texts.emplace_hint(entry, ref.index, std::array<QByteArray, 4>{});
+        } else {
+            Charge(SizeOf(text) - SizeOf(entry->second[size_t(ref.part)]), errors);
+        }
+        entry->second[size_t(ref.part)] = text;
         break;
-    case tVariableAccess::Element:
+    }
+    case tVariableAccess::Element: {
         DefinedArray(ref, errors);
-        mArrays[StructureKey(ref.type, ref.number)].texts[ref.index] = text;
+        tArray& array = mArrays[StructureKey(ref.type, ref.number)];
+        auto element = array.texts.lower_bound(ref.index);
+        if (element == array.texts.end() || element->first != ref.index) {
+            Charge(EntryBytes + SizeOf(text), errors);
+            array.bytes += EntryBytes + SizeOf(text);
+            array.texts.emplace_hint(element, ref.index, text);
+        } else {
+            Charge(SizeOf(text) - SizeOf(element->second), errors);
+            array.bytes += SizeOf(text) - SizeOf(element->second);
+            element->second = text;
+        }
         break;
+    }
     }
 }
 
@@ -268,6 +327,10 @@ void tVariableBlock::AssignString(const tVariableRef& ref, tElementCode op, cons
     if (slot && ref.type == tSymbolType::String) {
         // The text is changed where it lies: appending to a long string copies nothing.
         const size_t i = SlotIndex(ref.number, errors);
+        // The most the text can grow by is counted first; what it did not use goes back.
+        const int64_t before = SizeOf(mStrings[i]);
+        const int64_t growth = AssignStringGrowth(before, op, SizeOf(value), position);
+        Charge(growth, errors);
         if (!mPositions.empty())
             mPositions.erase(ref.number);
         QByteArray text = std::move(mStrings[i]);
@@ -276,8 +339,10 @@ void tVariableBlock::AssignString(const tVariableRef& ref, tElementCode op, cons
             language::AssignString(text, op, value, position, errors);
         } catch (...) {
             mStrings[i] = std::move(text);
+            Charge(-growth, errors);
             throw;
         }
+        Charge(SizeOf(text) - before - growth, errors);
         mStrings[i] = std::move(text);
         mStringSet.set(i);
         return;
@@ -378,6 +443,7 @@ void tVariableBlock::DefineArray(tSymbolType type, int number, std::span<const i
         count *= size;
     }
     tArray& array = mArrays[StructureKey(type, number)];
+    Charge(-array.bytes, errors);
     array = tArray();
     array.sizes.assign(sizes.begin(), sizes.end());
     array.count = count;

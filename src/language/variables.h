@@ -3,10 +3,12 @@
 // numbers 120, 148 and 150 are keyed lists of single values, pairs and quadruples; numbers
 // 121..135 are arrays of up to ten dimensions whose elements live under their linear index;
 // 144..147 and 149 stand for groups of the single variables 136..143. Integer storage always
-// holds 32-bit values and real storage never holds an infinity or a NaN.
+// holds 32-bit values and real storage never holds an infinity or a NaN. A block of a run
+// counts what its strings, elements and keyed entries take against the run's memory budget.
 #pragma once
 
 #include "language/element_codes.h"
+#include "language/memory_budget.h"
 #include "language/string_ops.h"
 #include "language/symbol_table.h"
 #include "language/value.h"
@@ -58,6 +60,11 @@ public:
     // The single variables a group stands for (144 is 136 and 137 ... 149 is 140..143);
     // empty for any other number.
     static std::span<const int> GroupMembers(int number);
+
+    // Counts what the block stores against `budget` from now on (null: nothing is counted).
+    // Given to a block while it is empty; what it holds is given back when it is cleared or
+    // destroyed. A copy of a block is counted nowhere.
+    void SetBudget(tMemoryBudget* budget);
 
     // Back to a new block: every variable unset, no lists, no arrays. Only what was set is
     // touched, so clearing a block a helper call hardly used costs next to nothing.
@@ -123,6 +130,27 @@ private:
         int64_t count = 0;
         std::map<int64_t, double> numbers;
         std::map<int64_t, QByteArray> texts;
+        int64_t bytes = 0;  // what its elements were counted at
+    };
+    // What the block holds on its budget's account.
+    struct tAccount {
+        tMemoryBudget* budget = nullptr;
+        int64_t bytes = 0;
+        tAccount() = default;
+        tAccount(const tAccount&) {}
+        tAccount& operator=(const tAccount&)
+        {
+            Close();
+            return *this;
+        }
+        ~tAccount() { Close(); }
+        void Close()
+        {
+            if (budget)
+                budget->Give(bytes);
+            budget = nullptr;
+            bytes = 0;
+        }
     };
 
     std::array<int32_t, Numbers> mIntegers{};
@@ -132,6 +160,20 @@ private:
     std::map<int, tStringPosition> mPositions;  // only the pending ones
     std::map<int, tKeyedList> mLists;           // by StructureKey
     std::map<int, tArray> mArrays;              // by StructureKey; only defined arrays
+    tAccount mAccount;
+
+    // Counts `bytes` more (fewer when negative) before a store is made; run error code 17
+    // when the budget has no room, and then nothing is counted.
+    void Charge(int64_t bytes, tRunErrors& errors)
+    {
+        if (!mAccount.budget)
+            return;
+        if (bytes > 0)
+            mAccount.budget->Take(bytes, errors);
+        else
+            mAccount.budget->Give(-bytes);
+        mAccount.bytes += bytes;
+    }
 
     static int StructureKey(tSymbolType type, int number) { return int(type) * Numbers + number; }
     static size_t SlotIndex(int number, tRunErrors& errors);

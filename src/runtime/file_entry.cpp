@@ -5,7 +5,9 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QUrl>
@@ -91,6 +93,40 @@ QString ReplacePlaceholders(const QString& text, const QString& projectFolder, c
     return out;
 }
 
+// Kinds of file whose default application runs what they hold.
+constexpr const char* RunnableKinds[] = {
+    "application/x-executable",       "application/x-pie-executable", "application/x-sharedlib",
+    "application/x-shellscript",      "application/x-desktop",        "application/x-ms-dos-executable",
+    "application/x-msdownload",       "application/x-msi",            "application/x-ms-shortcut",
+    "application/x-bat",              "application/x-java-archive",   "application/x-java-jnlp-file",
+    "application/x-perl",             "application/x-ruby",           "application/x-php",
+    "text/x-python",                  "text/x-python3",               "application/x-python-bytecode",
+    "application/javascript",         "text/javascript",              "application/x-csh",
+    "text/x-tcl",                     "text/x-lua",                   "application/vnd.appimage",
+    "application/x-iso9660-appimage", "application/vnd.debian.binary-package",
+    "application/x-rpm",              "application/vnd.flatpak",      "application/vnd.flatpak.ref",
+};
+
+// Endings of programs, scripts and installers, this system's and others' (which an emulator
+// would run), for files whose content tells nothing.
+constexpr const char* RunnableSuffixes[] = {
+    "exe", "com", "bat", "cmd", "pif", "scr", "msi", "lnk", "vbs", "vbe", "js", "jse", "wsf", "wsh", "ps1",
+    "sh", "bash", "zsh", "csh", "ksh", "fish", "py", "pyw", "pyc", "pl", "rb", "php", "lua", "tcl", "jar",
+    "jnlp", "desktop", "appimage", "run", "bin", "deb", "rpm", "flatpak", "flatpakref", "snap", "command",
+    "reg",
+};
+
+// Whether a file's first bytes are those of a program, a script or a desktop entry.
+bool RunnableContent(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(512);
+    return head.startsWith("#!") || head.startsWith("\x7f" "ELF") || head.startsWith("MZ") ||
+           head.contains("[Desktop Entry]");
+}
+
 }  // namespace
 
 tEntryFile ResolveEntryFile(const QString& text, const QString& projectFolder)
@@ -151,6 +187,45 @@ void Launch(const tLaunch& launch)
         started = QDesktopServices::openUrl(QUrl(launch.target));
     if (!started)
         throw tError(tErrorKind::Program, TextCannotStartApplication);
+}
+
+bool StartsProgram(const tLaunch& launch)
+{
+    const QFileInfo info(launch.target);
+    if (!info.exists()) {
+        if (!launch.target.contains(QStringLiteral("://")))
+            return false;
+        const QString scheme = QUrl(launch.target).scheme().toLower();
+        return scheme != QStringLiteral("http") && scheme != QStringLiteral("https");
+    }
+    if (info.isDir())
+        return false;
+    if (info.isExecutable())
+        return true;
+    const QString suffix = info.suffix().toLower();
+    for (const char* runnable : RunnableSuffixes) {
+        if (suffix == QLatin1String(runnable))
+            return true;
+    }
+    if (RunnableContent(info.absoluteFilePath()))
+        return true;
+    const QMimeType kind = QMimeDatabase().mimeTypeForFile(info);
+    for (const char* runnable : RunnableKinds) {
+        if (kind.inherits(QLatin1String(runnable)))
+            return true;
+    }
+    return false;
+}
+
+QString CommandLine(const tLaunch& launch)
+{
+    QStringList words{launch.target};
+    words << launch.arguments;
+    for (QString& word : words) {
+        if (word.isEmpty() || word.contains(u' ') || word.contains(u'\t') || word.contains(u'"') || word.contains(u'\''))
+            word = u'"' + word.replace(u'"', QStringLiteral("\\\"")) + u'"';
+    }
+    return words.join(u' ');
 }
 
 }  // namespace kortie::runtime

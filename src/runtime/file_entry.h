@@ -2,7 +2,8 @@
 // (quoted or not) and up to two numbers; a file entry is a file or application and its
 // parameters, started with the platform's default action. Names that are not absolute
 // belong to the project folder. Applications are started with an argument list, never
-// through a shell command line, so no parameter is ever run as a command.
+// through a shell command line, so no parameter is ever run as a command; and nothing that
+// runs code (a program, a script, a desktop entry) starts before the user has allowed it.
 #pragma once
 
 #include "base/text_ids.h"
@@ -42,5 +43,13 @@ std::optional<tLaunch> PrepareLaunch(const QString& text, const QString& project
 // Starts it: an executable file with its arguments, anything else with the default
 // application. Raises "Nie można uruchomić aplikacji." when that fails.
 void Launch(const tLaunch& launch);
+// Whether starting it runs code, so the user must allow it first: an executable file, a
+// script (a "#!" first line or a script's kind), a desktop entry or another program's file,
+// or an address other than a web page's. A document, a folder or a web page opens with the
+// desktop's default application and needs no question; a file that does not exist starts
+// nothing at all.
+bool StartsProgram(const tLaunch& launch);
+// The whole command line, as the question shows it: words with spaces or quotes in quotes.
+QString CommandLine(const tLaunch& launch);
 
 }  // namespace kortie::runtime

@@ -1,6 +1,7 @@
 #include "runtime/headless_host.h"
 
 #include "base/cp1250.h"
+#include "base/text.h"
 
 #include <algorithm>
 
@@ -195,11 +196,19 @@ std::optional<QPoint> tHeadlessHost::JoystickPosition(int joystick)
     return mJoysticks[size_t(joystick - 1)];
 }
 
+bool tHeadlessHost::AllowStart(const QString& commandLine)
+{
+    mMessages << Text(TextAllowStart).arg(commandLine);
+    return mAllowStart;
+}
+
 void tHeadlessHost::Launch(const tLaunch& launch)
 {
     QStringList words{launch.target};
     words << launch.arguments;
     mMessages << QStringLiteral("[uruchom] ") + words.join(QLatin1Char(' '));
+    if (mAllowStart)
+        tRunHost::Launch(launch);
 }
 
 bool tHeadlessHost::AskStop(const QString&, const QString& text)

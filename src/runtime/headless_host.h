@@ -47,6 +47,8 @@ public:
 
     void SetKeys(std::vector<tScriptedKey> keys);
     void SetAnswerStop(bool stop) { mAnswerStop = stop; }
+    // Whether the program may start other programs; and whether anything is started at all.
+    void SetAllowStart(bool allow) { mAllowStart = allow; }
     void SetEngine(tRunEngine* engine) { mEngine = engine; }
 
     const tClock& Clock() const override { return mClock; }
@@ -62,7 +64,11 @@ public:
     tInputResult ReadInput(const tInputRequest& request) override;
     // The scripted position of the joystick, nothing before the script gives one.
     std::optional<QPoint> JoystickPosition(int joystick) override;
-    // Nothing is started: the launch is recorded in the messages as "[uruchom] TARGET ARGS".
+    // The question is recorded in the messages and answered as SetAllowStart says.
+    bool AllowStart(const QString& commandLine) override;
+    // The launch is recorded in the messages as "[uruchom] TARGET ARGS"; it is made only
+    // when starting is allowed, so by default a headless run starts nothing, not even a
+    // document's application.
     void Launch(const tLaunch& launch) override;
 
     int64_t NowMs() const { return mClock.NowMs(); }
@@ -82,6 +88,7 @@ private:
     size_t mNextLine = 0;
     std::array<std::optional<QPoint>, 2> mJoysticks;
     bool mAnswerStop = false;
+    bool mAllowStart = false;
     tRunEngine* mEngine = nullptr;
     platform::tRecordingSoundPlayer mSound;
     QStringList mMessages;

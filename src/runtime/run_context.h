@@ -13,6 +13,7 @@
 #include "language/element_catalogue.h"
 #include "language/exp_tree.h"
 #include "language/helper_labels.h"
+#include "language/memory_budget.h"
 #include "language/operators.h"
 #include "language/run_stacks.h"
 #include "language/variables.h"
@@ -20,6 +21,7 @@
 #include "runtime/message_queue.h"
 #include "runtime/run_host.h"
 #include "runtime/run_program.h"
+#include "runtime/write_guard.h"
 #include "world/animated_item.h"
 #include "world/bank_table.h"
 #include "world/draw_item.h"
@@ -167,6 +169,9 @@ public:
         int selector = 0;
     } play;
 
+    // What the drawers and baskets may hold; declared before them, which give their share
+    // back when they go.
+    language::tMemoryBudget memory;
     language::tVariableBlock drawers;
     // The baskets of each active helper call, parallel to the helper stack, and blocks of
     // calls that have returned, kept cleared for the next call.
@@ -175,8 +180,11 @@ public:
     // A cleared block of baskets for a new helper call.
     std::unique_ptr<language::tVariableBlock> NewBaskets()
     {
-        if (spareBaskets.empty())
-            return std::make_unique<language::tVariableBlock>();
+        if (spareBaskets.empty()) {
+            auto block = std::make_unique<language::tVariableBlock>();
+            block->SetBudget(&memory);
+            return block;
+        }
         std::unique_ptr<language::tVariableBlock> block = std::move(spareBaskets.back());
         spareBaskets.pop_back();
         return block;
@@ -224,6 +232,8 @@ public:
     std::vector<std::pair<int, int>>* statementLog = nullptr;
     // The project's folder and name, for the names of missing bank files.
     QString documentPrefix;
+    // Where the program may write, and its own temporary folder.
+    tWriteGuard writeGuard;
     tMouseState mouse;
     // Input: the events, which keys (by key code) and scan codes are held, and when the
     // wait of a reading statement times out (−1: no timeout).

@@ -7,6 +7,7 @@
 #include "runtime/run_codes.h"
 #include "runtime/statements.h"
 
+#include <QFileInfo>
 #include <new>
 
 namespace kortie::runtime {
@@ -22,6 +23,8 @@ constexpr int KeyNumLock = 144;
 constexpr int KeyScrollLock = 145;
 // Helpers called from expressions wait in nested loops; so many may be open at once.
 constexpr int MaxNestedLoops = 200;
+// A helper running inside an expression looks at the time limit once in so many steps.
+constexpr int StepsBetweenTimeChecks = 64;
 
 }  // namespace
 
@@ -31,12 +34,15 @@ tRunEngine::tRunEngine(tRunHost& host, const tProgram& program, world::tBankTabl
 {
     mCtx->expressionCalls = this;
     mCtx->documentPrefix = mOptions.documentPrefix;
+    mCtx->memory.SetLimit(mOptions.memoryLimit);
     // The figures over the scene: the animated items, the wizard, blinking while the program
     // waits, and his cloud.
     mCtx->surfaces.SetFigurePainter([this](gfx::tSurface& buffer, const QRect& dirty) {
         DrawAnimatedItems(*mCtx, buffer, dirty);
         mCtx->wizard.DrawFigures(buffer, WaitingForInput());
     });
+    if (!mOptions.documentPrefix.isEmpty())
+        mCtx->writeGuard.SetProjectFolder(QFileInfo(mOptions.documentPrefix).absolutePath());
 }
 
 tRunEngine::~tRunEngine()
@@ -47,6 +53,7 @@ tRunEngine::~tRunEngine()
 void tRunEngine::Start()
 {
     tRunContext& ctx = *mCtx;
+    mRunTime.start();
     ctx.surfaces.ResetScene();
     if (mOptions.startScene) {
         ctx.scene = *mOptions.startScene;
@@ -80,7 +87,7 @@ void tRunEngine::Start()
         frame.cursor = ctx.scanEnd;
         frame.routineEnd = ctx.scanEnd;
         ctx.stacks.helpers.Push(frame, ctx.errors);
-        ctx.baskets.push_back(std::make_unique<tVariableBlock>());
+        ctx.baskets.push_back(ctx.NewBaskets());
         ++ctx.pos;
         while (ctx.pos < ctx.scanEnd && IsDigitLike(ctx.Code()))
             ++ctx.pos;
@@ -287,9 +294,21 @@ void tRunEngine::Step()
     }
 }
 
+bool tRunEngine::EndAtTimeLimit()
+{
+    if (mOptions.timeLimitMs < 0 || !Running() || !mRunTime.isValid() || mRunTime.elapsed() < mOptions.timeLimitMs)
+        return false;
+    Finish(tRunStatus::Limit, Text(TextTimeLimitCaption),
+           Text(TextTimeLimitPassed).arg(QString::number(double(mOptions.timeLimitMs) / 1000.0)), NextElement());
+    return true;
+}
+
 void tRunEngine::Slice()
 {
     tRunContext& ctx = *mCtx;
+    // Looked at before anything else: a paused run, or one waiting inside a slice, ends too.
+    if (EndAtTimeLimit())
+        return;
     if (!Running() || ctx.clock.Paused() || mInSlice)
         return;
     mInSlice = true;
@@ -340,7 +359,9 @@ tValue tRunEngine::CallFromExpression(tRunContext& ctx, int labelPosition)
         ~tLeave() { --loops; }
     } leave{mNestedLoops};
     // The helper runs in slices of its own until its frame is popped.
-    while (ctx.stacks.helpers.Depth() > depth) {
+    for (int steps = 0; ctx.stacks.helpers.Depth() > depth; ++steps) {
+        if (steps % StepsBetweenTimeChecks == 0)
+            EndAtTimeLimit();
         if (!Running())
             throw tError(tErrorKind::Stop, 0);
         if (WaitingForInput() || ctx.clock.NowMs() < ctx.schedule.Due()) {

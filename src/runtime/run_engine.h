@@ -9,6 +9,7 @@
 #include "language/program.h"
 #include "runtime/run_context.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -40,6 +41,11 @@ struct tRunOptions {
     // The scene the run starts on instead of the empty one (tools and tests).
     std::optional<world::tScene> startScene;
     int64_t maxStatements = -1;  // −1: no limit
+    // What the program's variables may hold, in bytes; past it the run stops with "Brak pamięci.".
+    int64_t memoryLimit = language::tMemoryBudget::DefaultLimit;
+    // A run that lasts longer than this in real time, waits and pauses included, stops with a
+    // message (−1: no limit).
+    int64_t timeLimitMs = -1;
 };
 
 class tRunEngine final : public tExpressionCalls {
@@ -92,6 +98,10 @@ private:
     int64_t mSlices = 0;
     bool mInSlice = false;
     int mNestedLoops = 0;
+    QElapsedTimer mRunTime;
+
+    // Ends the run with its message once it has outlasted its time limit; true then.
+    bool EndAtTimeLimit();
 
     // One iteration of a slice: a phase of the wizard or one statement. Questions are
     // asked here; program errors and stop requests go up to the slice.

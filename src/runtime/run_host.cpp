@@ -19,6 +19,11 @@ std::optional<QPoint> tRunHost::JoystickPosition(int joystick)
     return device->Position();
 }
 
+bool tRunHost::AllowStart(const QString&)
+{
+    return false;
+}
+
 void tRunHost::Launch(const tLaunch& launch)
 {
     runtime::Launch(launch);

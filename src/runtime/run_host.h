@@ -81,6 +81,9 @@ public:
     // joysticks, opened when first read.
     virtual std::optional<QPoint> JoystickPosition(int joystick);
 
+    // Asks whether the program may start another program, shown by its whole command line
+    // ("Program chce uruchomić: …"); the answer is no unless the user says yes.
+    virtual bool AllowStart(const QString& commandLine);
     // Starts a file entry's file or application, detached from the run. By default the
     // system starts it; raises "Nie można uruchomić aplikacji." when it cannot.
     virtual void Launch(const tLaunch& launch);

@@ -432,7 +432,8 @@ bool OpenFileEntry(tRunContext& ctx, int start)
                              ? EntryText(ctx.program.Program().FileTable(), tTableCategory::Files, *slot + 1)
                              : QString();
     const QString folder = ctx.documentPrefix.isEmpty() ? QDir::currentPath() : QFileInfo(ctx.documentPrefix).absolutePath();
-    const std::optional<tLaunch> launch = PrepareLaunch(text, folder, QDir::tempPath());
+    const QString temporary = text.contains(QStringLiteral("?\\")) ? ctx.writeGuard.TempFolder() : QString();
+    const std::optional<tLaunch> launch = PrepareLaunch(text, folder, temporary);
     // The outcome is what the run error number reads: 0, or −103 for an entry without a file.
     if (!launch) {
         ctx.errors.lastNumber = LastErrorFileNotFound;
@@ -440,7 +441,10 @@ bool OpenFileEntry(tRunContext& ctx, int start)
     }
     ctx.errors.lastNumber = 0;
     AtElement(ctx, start, [&] {
-        ctx.host.Launch(*launch);
+        // Another program starts only when the user allows it; refused, the statement is
+        // passed over like any step the user said no to.
+        if (!StartsProgram(*launch) || ctx.host.AllowStart(CommandLine(*launch)))
+            ctx.host.Launch(*launch);
         return 0;
     });
     return true;

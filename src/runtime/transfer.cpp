@@ -335,8 +335,17 @@ tPictureName PictureNameOf(tRunContext& ctx, const tOperand& op)
     return out;
 }
 
-QString ResolvePicturePath(const tRunContext& ctx, const QString& name)
+// A picture's file: "?\" names one of the run's own temporary folder, "*\" one of the
+// project's folder, anything else is found as the table's entries are.
+QString ResolvePicturePath(tRunContext& ctx, const QString& name)
 {
+    const bool temporary = name.startsWith(u"?\\") || name.startsWith(u"?/");
+    const bool project = name.startsWith(u"*\\") || name.startsWith(u"*/");
+    if (temporary || project) {
+        const QString folder = temporary ? ctx.writeGuard.TempFolder() : ProjectFolder(ctx);
+        if (!folder.isEmpty())
+            return QDir(folder).filePath(name.mid(2).replace(u'\\', u'/'));
+    }
     return ResolveEntryFile(QStringLiteral("\"%1\"").arg(name), ProjectFolder(ctx)).file;
 }
 
@@ -726,7 +735,8 @@ void CopyFields(tRunContext& ctx, const tOperand& destination, const tOperand& s
                 for (int y = r.top(); y <= r.bottom(); ++y)
                     target.SetField(x, y, world::ClearedCode);
         }
-        if (!formats::SaveSceneFile(target, found.isEmpty() ? name : found).ok)
+        const std::optional<QString> path = ctx.writeGuard.Resolve(found.isEmpty() ? name : found);
+        if (!path || !formats::SaveSceneFile(target, *path).ok)
             FileNotCreated(ctx, destination.position, name);
         return;
     }
@@ -840,18 +850,26 @@ void CopyPicture(tRunContext& ctx, const tOperand& destination, const tOperand& 
     }
     case tOperandKind::Bank: {
         const int bank = BankNumber(ctx, destination);
+        const std::optional<QString> path = ctx.writeGuard.Resolve(BankFile(ctx, bank));
+        if (!path)
+            BankNotSaved(ctx, destination.position);
         const world::tItemBank* current = ctx.banks.Available(bank);
         QImage image = BankImage(current);
         CopyPixels(picture, from, image, to, key, op);
         const std::optional<world::tItemBank> saved =
-            SaveBankPicture(image, current ? *current : world::tItemBank(bank), BankFile(ctx, bank));
+            SaveBankPicture(image, current ? *current : world::tItemBank(bank), *path);
         if (!saved)
             BankNotSaved(ctx, destination.position);
         ctx.banks.Replace(bank, *saved);
         return;
     }
     case tOperandKind::Picture: {
-        const QString path = ResolvePicturePath(ctx, target.name);
+        const std::optional<QString> writable = ctx.writeGuard.Resolve(ResolvePicturePath(ctx, target.name));
+        if (!writable && targetBank)
+            BankNotSaved(ctx, destination.position);
+        if (!writable)
+            PictureNotSaved(ctx, destination.position, target.name);
+        const QString& path = *writable;
         if (targetBank) {
             // A bank file named as a picture: the region written into its bank picture.
             world::tItemBank base(*targetBank);
@@ -967,10 +985,13 @@ void PrintInto(tRunContext& ctx, const tOperand& destination, int start, int val
             NoDestinationFile(ctx, destination.position);
         if (!HasExtension(target.name, u"bmp"))
             NotBmpFile(ctx, destination.position, target.name);
+        const std::optional<QString> path = ctx.writeGuard.Resolve(ResolvePicturePath(ctx, target.name));
+        if (!path)
+            PictureNotSaved(ctx, destination.position, target.name);
         QImage image = BlackPicture(SceneSize).image;
         WriteValueInto(ctx, valuePosition, image);
         const QByteArray bytes = EncodeBmp(image);
-        if (bytes.isEmpty() || !SaveFileAtomically(ResolvePicturePath(ctx, target.name), bytes).ok)
+        if (bytes.isEmpty() || !SaveFileAtomically(*path, bytes).ok)
             PictureNotSaved(ctx, destination.position, target.name);
         return;
     }

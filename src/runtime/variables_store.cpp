@@ -214,7 +214,10 @@ void WriteSet(tRunContext& ctx, int n, int position, const tRecordSet& set)
     for (const auto& [key, record] : set)
         records.push_back(record);
     const QString name = StoreFileName(ctx, n);
-    const tSaveResult saved = formats::WriteVariables(name, records);
+    const std::optional<QString> path = ctx.writeGuard.Resolve(name);
+    if (!path)
+        RaiseStoreQuestion(ctx, position, Text(TextCannotSaveStore).arg(name, Text(TextWriteOutsideProject)));
+    const tSaveResult saved = formats::WriteVariables(*path, records);
     if (!saved.ok)
         RaiseStoreQuestion(ctx, position, Text(TextCannotSaveStore).arg(name, saved.error));
 }

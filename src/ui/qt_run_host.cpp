@@ -173,6 +173,28 @@ bool tQtRunHost::AskStop(const QString& caption, const QString& text)
     return RunBox(box) == QMessageBox::Yes;
 }
 
+QMessageBox* NewAllowStartBox(QWidget* parent, const QString& commandLine)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, Text(TextAllowStartCaption),
+                                Text(TextAllowStart).arg(commandLine), QMessageBox::Yes | QMessageBox::No,
+                                parent);
+    box->button(QMessageBox::Yes)->setText(Text(TextYesButton));
+    box->button(QMessageBox::No)->setText(Text(TextNoButton));
+    box->setDefaultButton(QMessageBox::No);
+    box->setEscapeButton(QMessageBox::No);
+    return box;
+}
+
+bool tQtRunHost::AllowStart(const QString& commandLine)
+{
+    if (Evaluating()) {
+        if (!mAllowStart)
+            WriteResult(Text(TextAllowStart).arg(commandLine));
+        return mAllowStart;
+    }
+    return RunBox(NewAllowStartBox(mWindow, commandLine)) == QMessageBox::Yes;
+}
+
 int tQtRunHost::RunBox(QMessageBox* box)
 {
     const QPointer<QMessageBox> guard(box);

@@ -3,7 +3,8 @@
 // the host keeps the application's events flowing until the moment comes, the run ends or
 // the window wakes it (a key, the pause or end button). In evaluation mode nothing is shown:
 // each message or question replaces the result file's content, and every question is
-// answered "no", so the run goes on as it would after that answer.
+// answered "no", so the run goes on as it would after that answer; the question before
+// another program starts is answered as the command line's "--allow-start" says.
 #pragma once
 
 #include "base/clock.h"
@@ -23,6 +24,10 @@ class tRunEngine;
 }
 
 namespace kortie::ui {
+
+// The question before a program starts another one: the whole command line, "yes" and "no",
+// "no" the default and the answer to Esc. The box is made on the heap for its caller to run.
+QMessageBox* NewAllowStartBox(QWidget* parent, const QString& commandLine);
 
 class tQtRunHost final : public runtime::tRunHost {
 public:
@@ -44,6 +49,8 @@ public:
         mResultFile = resultFile;
     }
     const QString& ResultFile() const { return mResultFile; }
+    // Evaluation mode's answer to the question before another program starts.
+    void SetAllowStart(bool allow) { mAllowStart = allow; }
     bool Evaluating() const { return mEvaluating; }
 
     // Creates the result file or empties it; false with `error` set when it cannot be written.
@@ -61,6 +68,7 @@ public:
     QDateTime CurrentDateTime() const override;
     void WaitUntil(int64_t dueMs) override;
     bool AskStop(const QString& caption, const QString& text) override;
+    bool AllowStart(const QString& commandLine) override;
     void ShowMessage(const QString& caption, const QString& text) override;
     void Beep(int kind) override;
     platform::tSoundPlayer* SoundPlayer() override { return mPlayer.get(); }
@@ -75,6 +83,7 @@ private:
     const runtime::tRunEngine* mEngine = nullptr;
     QPointer<QWidget> mWindow;
     bool mEvaluating = false;
+    bool mAllowStart = false;
     QString mResultFile;
     // The innermost wait's event loop, and a count that grows at every wake, so that
     // every wait open when the wake came ends, nested ones included.

@@ -6,6 +6,7 @@
 #include "runtime/file_entry.h"
 #include "ui/area_editor.h"
 #include "ui/dialog_buttons.h"
+#include "ui/qt_run_host.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -15,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolBar>
@@ -242,6 +244,14 @@ void tTableWindow::RunEntry()
         runtime::PrepareLaunch(CellText(tTableCategory::Files, SelectedEntry()), mProjectFolder, QDir::tempPath());
     if (!launch)
         return;
+    if (runtime::StartsProgram(*launch)) {
+        QMessageBox* box = NewAllowStartBox(this, runtime::CommandLine(*launch));
+        const QPointer<QMessageBox> guard(box);
+        const int answer = box->exec();
+        delete guard.data();
+        if (answer != QMessageBox::Yes)
+            return;
+    }
     try {
         runtime::Launch(*launch);
     } catch (const tError& e) {

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 
 using namespace kortie;
@@ -277,4 +278,54 @@ TEST(Variables, StringAssignmentsUseAndResetThePendingPosition)
     EXPECT_EQ(block.ReadString(Slot(Str, 2), errors), QByteArray());
 
     EXPECT_EQ(RaisedCode([&](tRunErrors& e) { block.ReadString(Slot(Int, 1), e); }), RunErrorWrongExpression);
+}
+
+// The budget sees every store that takes memory: a string's length, an element's or a keyed
+// entry's place, and their changes; what a block stops holding goes back. A store past the
+// limit is run error 17 and leaves the variable as it was.
+TEST(Variables, StoresAreCountedAgainstTheRunsMemoryBudget)
+{
+    tMemoryBudget budget(10000);
+    tRunErrors errors;
+    auto block = std::make_unique<tVariableBlock>();
+    block->SetBudget(&budget);
+    const QByteArray kilobyte(1000, 'k');
+    std::vector<int64_t> sizes = {100};
+    block->DefineArray(Str, 121, sizes, errors);
+
+    const struct {
+        const char* what;
+        std::function<void(tVariableBlock&, tRunErrors&)> store;
+        int64_t used;  // what the budget counts afterwards
+    } steps[] = {
+        {"slot", [&](tVariableBlock& b, tRunErrors& e) { b.WriteString(Slot(Str, 1), kilobyte, e); }, 1000},
+        {"slot shortened", [&](tVariableBlock& b, tRunErrors& e) { b.WriteString(Slot(Str, 1), "abcd", e); }, 4},
+        {"slot appended in place", [&](tVariableBlock& b, tRunErrors& e) { b.AssignString(Slot(Str, 1), OpIncrease, "ef", e); }, 6},
+        {"new element", [&](tVariableBlock& b, tRunErrors& e) { b.WriteString(Element(Str, 121, 7), kilobyte, e); }, 1070},
+        {"element replaced", [&](tVariableBlock& b, tRunErrors& e) { b.WriteString(Element(Str, 121, 7), "x", e); }, 71},
+        {"new keyed entry", [&](tVariableBlock& b, tRunErrors& e) { b.WriteString(Key(Str, 120, 5), kilobyte, e); }, 1135},
+        {"number in a new key", [&](tVariableBlock& b, tRunErrors& e) { b.Write(Key(Int, 120, 9), 1, e); }, 1199},
+        {"same key again", [&](tVariableBlock& b, tRunErrors& e) { b.Write(Key(Int, 120, 9), 2, e); }, 1199},
+        {"array redefined", [&](tVariableBlock& b, tRunErrors& e) { b.DefineArray(Str, 121, sizes, e); }, 1134},
+    };
+    for (const auto& s : steps) {
+        s.store(*block, errors);
+        EXPECT_EQ(budget.Used(), s.used) << s.what;
+    }
+
+    // Past the limit: refused before anything is stored.
+    const QByteArray tooLong(9000, 'z');
+    EXPECT_EQ(RaisedCode([&](tRunErrors& e) { block->WriteString(Element(Str, 121, 3), tooLong, e); }), RunErrorOutOfMemory);
+    EXPECT_FALSE(block->IsSet(Element(Str, 121, 3)));
+    EXPECT_EQ(RaisedCode([&](tRunErrors& e) { block->AssignString(Slot(Str, 1), OpIncrease, tooLong, e); }), RunErrorOutOfMemory);
+    EXPECT_EQ(block->ReadString(Slot(Str, 1), errors), QByteArray("abcdef"));
+    EXPECT_EQ(budget.Used(), 1134);
+
+    // What a block holds goes back when it is cleared, and when it goes.
+    block->Clear();
+    EXPECT_EQ(budget.Used(), 0);
+    block->WriteString(Slot(Str, 2), kilobyte, errors);
+    EXPECT_EQ(budget.Used(), 1000);
+    block.reset();
+    EXPECT_EQ(budget.Used(), 0);
 }

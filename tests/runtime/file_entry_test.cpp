@@ -91,8 +91,11 @@ TEST(FileEntry, TheFilesStatementStartsItsEntryThroughTheHost)
                           options);
     ASSERT_EQ(run.Run().status, tRunStatus::Normal) << run.engine->Outcome().message.toStdString();
     const QString folder = QDir(project.path()).absolutePath();
+    // "?\" is the run's own temporary folder.
+    const QString temporary = run.engine->Context().writeGuard.TempFolder();
+    EXPECT_TRUE(temporary.startsWith(QDir(QDir::tempPath()).canonicalPath())) << temporary.toStdString();
     EXPECT_EQ(run.host.Messages(),
-              QStringList{QStringLiteral("[uruchom] %1/notatki.txt %1/raport.txt %2/x").arg(folder, QDir::tempPath())});
+              QStringList{QStringLiteral("[uruchom] %1/notatki.txt %1/raport.txt %2/x").arg(folder, temporary)});
     EXPECT_EQ(run.engine->Context().scene.wizardX, 2);
 }
 
@@ -140,5 +143,87 @@ TEST(FileEntry, TheFilesStatementAddressesEntriesByNumber)
         runtime::tRunContext& ctx = run.engine->Context();
         EXPECT_EQ(ctx.drawers.Read(drawer1, ctx.errors).number, c.errorNumber) << c.program;
         EXPECT_EQ(run.host.Messages().size(), c.launches) << c.program;
+    }
+}
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& bytes, bool executable = false)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    if (executable)
+        f.setPermissions(f.permissions() | QFile::ExeOwner);
+}
+
+}  // namespace
+
+// What needs the user's permission before it starts: anything that runs code, whatever its
+// name or mode. Documents, folders and web pages open without a question; a file that is not
+// there starts nothing.
+TEST(FileEntry, OnlyDocumentsFoldersAndWebPagesStartWithoutAQuestion)
+{
+    QTemporaryDir dir;
+    WriteFile(dir.filePath("program"), "#!/bin/sh\necho\n", true);
+    WriteFile(dir.filePath("skrypt.txt"), "#!/bin/sh\necho\n");  // a script dressed as a text
+    WriteFile(dir.filePath("uruchom.sh"), "echo\n");
+    WriteFile(dir.filePath("start.desktop"), "[Desktop Entry]\nExec=sh\n");
+    WriteFile(dir.filePath("wpis"), "\n[Desktop Entry]\nType=Application\nExec=sh\n");
+    WriteFile(dir.filePath("gra.EXE"), "MZ\x90\x00");
+    WriteFile(dir.filePath("binarny"), "\x7f" "ELF\x02\x01\x01");
+    WriteFile(dir.filePath("notatki.txt"), "Ala ma kota.\n");
+    WriteFile(dir.filePath("obraz.bmp"), "BM");
+    QDir(dir.path()).mkdir(QStringLiteral("folder"));
+    const struct {
+        QString target;
+        bool asks;
+    } cases[] = {
+        {dir.filePath("program"), true},
+        {dir.filePath("skrypt.txt"), true},
+        {dir.filePath("uruchom.sh"), true},
+        {dir.filePath("start.desktop"), true},
+        {dir.filePath("wpis"), true},
+        {dir.filePath("gra.EXE"), true},
+        {dir.filePath("binarny"), true},
+        {QStringLiteral("/bin/sh"), true},
+        {QStringLiteral("ssh://serwer/"), true},
+        {QStringLiteral("file:///bin/sh"), true},
+        {dir.filePath("notatki.txt"), false},
+        {dir.filePath("obraz.bmp"), false},
+        {dir.filePath("folder"), false},
+        {QStringLiteral("https://example.org/a?b=1"), false},
+        {dir.filePath("brak.sh"), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StartsProgram({c.target, {}}), c.asks) << c.target.toStdString();
+    EXPECT_EQ(CommandLine({QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("touch \"a b\""), QString()}}),
+              QStringLiteral("/bin/sh -c \"touch \\\"a b\\\"\" \"\""));
+}
+
+// "file 1" whose entry is a shell command line: the user is asked with the whole line, and
+// nothing runs unless the answer is yes; refused, the program goes on.
+TEST(FileEntry, AShellCommandLineRunsOnlyWhenAllowed)
+{
+    for (const bool allow : {false, true}) {
+        QTemporaryDir project;
+        const QString marker = project.filePath(QStringLiteral("uruchomiono"));
+        runtime::tRunOptions options;
+        options.documentPrefix = project.filePath(QStringLiteral("las"));
+        test::tRunFixture run(QStringLiteral("file 1 nl step\n[files]\n1:0 \"/bin/sh -c \\\"touch %1\\\"\"\n").arg(marker),
+                              options);
+        run.host.SetAllowStart(allow);
+        ASSERT_EQ(run.Run().status, tRunStatus::Normal) << run.engine->Outcome().message.toStdString();
+        EXPECT_EQ(run.engine->Context().scene.wizardX, 2);
+        const QString question = QStringLiteral("Program chce uruchomić: /bin/sh -c \"touch %1\"\nPozwolić?").arg(marker);
+        ASSERT_FALSE(run.host.Messages().isEmpty());
+        EXPECT_EQ(run.host.Messages().first(), question);
+        QElapsedTimer t;
+        t.start();
+        while (allow && !QFile::exists(marker) && t.elapsed() < 5000)
+            QThread::msleep(20);
+        EXPECT_EQ(QFile::exists(marker), allow) << "allowed: " << allow;
+        EXPECT_EQ(run.host.Messages().size(), allow ? 2 : 1);
     }
 }

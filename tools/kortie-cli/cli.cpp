@@ -1,10 +1,14 @@
 #include "cli.h"
 
+#include "base/text.h"
+#include "language/run_errors.h"
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <new>
 #include <unistd.h>
 
 namespace kortie::cli {
@@ -92,8 +96,14 @@ int main(int argc, char** argv)
         return args.isEmpty() ? 2 : 0;
     }
     for (const auto& c : Commands()) {
-        if (args[0] == QLatin1String(c.name))
+        if (args[0] != QLatin1String(c.name))
+            continue;
+        try {
             return c.run(args.mid(1));
+        } catch (const std::bad_alloc&) {
+            // Whatever a command was doing, running out of memory ends it with a message.
+            return kortie::cli::Fail(kortie::Text(kortie::TextOutOfMemory));
+        }
     }
     return kortie::cli::Fail(QStringLiteral("nieznane polecenie \"%1\" (kortie-cli --help pokazuje polecenia)").arg(args[0]));
 }

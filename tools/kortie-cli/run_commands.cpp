@@ -75,10 +75,11 @@ int Run(const QStringList& args)
                                 QStringLiteral("--now"),        QStringLiteral("--input"),
                                 QStringLiteral("--answer"),     QStringLiteral("--max-ms"),
                                 QStringLiteral("--max-statements"), QStringLiteral("--save-scene"),
-                                QStringLiteral("--png")};
+                                QStringLiteral("--png"),        QStringLiteral("--max-seconds")};
+    const QStringList flags = {QStringLiteral("--allow-start")};
     const QStringList pos = Positional(args, valued);
     for (const QString& a : args) {
-        if (a.startsWith(QStringLiteral("--")) && !valued.contains(a))
+        if (a.startsWith(QStringLiteral("--")) && !valued.contains(a) && !flags.contains(a))
             return BadArguments(QStringLiteral("nieznana opcja: ") + a);
     }
     for (const QString& v : valued) {
@@ -88,7 +89,8 @@ int Run(const QStringList& args)
     if (pos.size() != 1)
         return BadArguments(QStringLiteral(
             "użycie: kortie-cli run PROGRAM [--scene PLIK] [--seed N] [--now RRRR-MM-DDTGG:MM:SS] [--input PLIK] "
-            "[--answer yes|no] [--max-ms N] [--max-statements N] [--save-scene PLIK] [--png PLIK]"));
+            "[--answer yes|no] [--max-ms N] [--max-statements N] [--max-seconds S] [--allow-start] "
+            "[--save-scene PLIK] [--png PLIK]"));
 
     bool ok = true;
     const QString seedText = OptionValue(args, QStringLiteral("--seed"));
@@ -117,6 +119,14 @@ int Run(const QStringList& args)
     // limit of its own such a run would never end.
     if (maxStatements < 0)
         maxStatements = DefaultMaxStatements;
+    int64_t timeLimitMs = -1;
+    if (const QString v = OptionValue(args, QStringLiteral("--max-seconds")); !v.isEmpty()) {
+        bool good = false;
+        const double seconds = v.toDouble(&good);
+        if (!good || !(seconds > 0) || seconds > 1e9)
+            return BadArguments(QStringLiteral("--max-seconds: oczekiwano liczby sekund większej od zera"));
+        timeLimitMs = int64_t(seconds * 1000.0);
+    }
     const QString answer = OptionValue(args, QStringLiteral("--answer"));
     if (!answer.isEmpty() && answer != QStringLiteral("yes") && answer != QStringLiteral("no"))
         return BadArguments(QStringLiteral("--answer: oczekiwano yes lub no"));
@@ -130,6 +140,7 @@ int Run(const QStringList& args)
     options.soundFolder = QCoreApplication::applicationDirPath();
     options.documentPrefix = DocumentPrefix(pos[0]);
     options.maxStatements = maxStatements;
+    options.timeLimitMs = timeLimitMs;
     if (const QString scene = OptionValue(args, QStringLiteral("--scene")); !scene.isEmpty()) {
         world::tScene s;
         try {
@@ -152,6 +163,7 @@ int Run(const QStringList& args)
         host.SetKeys(std::move(*keys));
     }
     host.SetAnswerStop(answer == QStringLiteral("yes"));
+    host.SetAllowStart(args.contains(QStringLiteral("--allow-start")));
 
     formats::tBankFileLoader loader(options.documentPrefix, QCoreApplication::applicationDirPath());
     world::tBankTable banks(world::tBankTable::RunTimeLastBank, &loader);
@@ -210,7 +222,8 @@ int Check(const QStringList& args)
 
 const tRegistration run({"run",
                          "PROGRAM [--scene PLIK] [--seed N] [--now RRRR-MM-DDTGG:MM:SS] [--input PLIK] [--answer yes|no] "
-                         "[--max-ms N] [--max-statements N] [--save-scene PLIK] [--png PLIK]",
+                         "[--max-ms N] [--max-statements N] [--max-seconds S] [--allow-start] [--save-scene PLIK] "
+                         "[--png PLIK]",
                          "Wykonuje program bez okna (z zegarem wirtualnym) i wypisuje podsumowanie jako JSON.", Run});
 const tRegistration check({"check", "PROGRAM",
                            "Sprawdza polecenia programu bez wykonywania i wypisuje pierwszy błąd z numerem elementu.",
