@@ -222,7 +222,7 @@ void WriteSet(tRunContext& ctx, int n, int position, const tRecordSet& set)
     const QString name = StoreFileName(ctx, n);
     const tSaveResult saved = formats::WriteVariables(name, records);
     if (!saved.ok)
-        RaiseStoreQuestion(ctx, position, Text(TextCannotSaveStore).arg(name, saved.error));
+        RaiseStoreQuestion(ctx, position, Text(TextCannotSaveStore).arg(name, saved.reason));
 }
 
 // The current values a list names; every variable of the drawers and the running helper's

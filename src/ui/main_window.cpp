@@ -695,7 +695,7 @@ bool tMainWindow::SaveSceneAs(const QString& path)
 {
     QString error;
     if (!mScene.SaveAs(path, &error)) {
-        QMessageBox::warning(this, Text(shell::TextAppTitle), Text(TextCannotSave).arg(error));
+        QMessageBox::warning(this, Text(shell::TextAppTitle), error);
         return false;
     }
     return true;

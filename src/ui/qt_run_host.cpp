@@ -2,6 +2,7 @@
 
 #include <QCursor>
 
+#include "base/safe_save.h"
 #include "base/text.h"
 #include "gfx/text_font.h"
 #include "runtime/run_codes.h"
@@ -14,7 +15,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QSaveFile>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -36,13 +36,10 @@ constexpr int64_t LongestWaitTurnMs = 50;
 
 bool SaveResult(const QString& path, const QString& text, QString* error)
 {
-    QSaveFile file(path);
-    const QByteArray bytes = text.toUtf8();
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    if (error)
-        *error = Text(TextCannotSave).arg(path, file.errorString());
-    return false;
+    const tSaveResult saved = SaveFileAtomically(path, text.toUtf8());
+    if (!saved.ok && error)
+        *error = saved.error;
+    return saved.ok;
 }
 
 }  // namespace
