@@ -1,6 +1,7 @@
 #include "platform/single_instance.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -10,6 +11,8 @@
 #include <QtEndian>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -30,6 +33,33 @@ QString UserTag()
 #else
     return qEnvironmentVariable("USERNAME");
 #endif
+}
+
+// The folder for the socket when the session has no runtime folder: <key>-<uid> under the
+// temporary folder, made when missing. Anyone may create that name first; a folder that
+// is not a real folder of ours that only we can enter could hold someone else's socket or
+// lock file, so it is refused (empty) rather than repaired.
+QString PrivateFolder(const QString& key)
+{
+    const QString folder = QDir(QDir::tempPath()).filePath(key + u'-' + UserTag());
+#ifdef Q_OS_UNIX
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), 0700) == 0) {
+        // The creation mode passes through the umask; make sure of 0700 for a folder we made.
+        if (::chmod(path.constData(), 0700) != 0)
+            return {};
+    } else if (errno != EEXIST) {
+        return {};
+    }
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
+        (st.st_mode & 07777) != 0700)
+        return {};
+#else
+    if (!QDir().mkpath(folder))
+        return {};
+#endif
+    return folder;
 }
 
 void AppendString(QByteArray& out, const QString& s)
@@ -117,16 +147,21 @@ std::optional<tHandOver> DecodeHandOver(const QByteArray& frame)
 
 tSingleInstance::tSingleInstance(const QString& key, QObject* parent) : QObject(parent)
 {
-    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (folder.isEmpty() || QDir::isRelativePath(folder) || !QFileInfo(folder).isDir())
-        folder = QDir::tempPath();
-    mSocketPath = QDir(folder).filePath(key + u'-' + UserTag());
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && !QDir::isRelativePath(runtime) && QFileInfo(runtime).isDir()) {
+        mSocketPath = QDir(runtime).filePath(key + u'-' + UserTag());
+        return;
+    }
+    if (const QString folder = PrivateFolder(key); !folder.isEmpty())
+        mSocketPath = QDir(folder).filePath(key);
 }
 
 tSingleInstance::~tSingleInstance() = default;
 
 bool tSingleInstance::SocketIsOurs() const
 {
+    if (mSocketPath.isEmpty())
+        return false;
     const QFileInfo info(mSocketPath);
 #ifdef Q_OS_UNIX
     return info.exists() && info.ownerId() == ::getuid();
@@ -137,6 +172,8 @@ bool tSingleInstance::SocketIsOurs() const
 
 tSingleInstance::tStartResult tSingleInstance::Start(const tHandOver& request, int timeoutMs)
 {
+    if (mSocketPath.isEmpty())
+        return tStartResult::Alone;
     // Held until this start has either handed over or is listening, so of two starts at
     // the same moment the second one finds the first listening.
     QLockFile lock(mSocketPath + QStringLiteral(".lock"));
@@ -169,6 +206,8 @@ bool tSingleInstance::Listen()
 {
     if (IsListening())
         return true;
+    if (mSocketPath.isEmpty())
+        return false;
     if (SocketIsOurs()) {
         QLocalSocket probe;
         probe.connectToServer(mSocketPath);

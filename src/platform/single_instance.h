@@ -1,5 +1,9 @@
 // One running window per user: the first start listens on a local socket that only the
 // same user can reach; a later start hands its command line over that socket and ends.
+// The socket lives in the session's runtime folder or, without one, in a folder of the
+// user's own under the temporary folder; a folder there that is not the user's alone
+// (another owner, other permissions than 0700, a link) is never used, and each start then
+// has its own window.
 // A hand-over is one frame: a 4-byte big-endian length (at most MaxRequestBytes) and a
 // payload of a kind byte and three length-prefixed UTF-8 strings. Anything else is dropped.
 // Hand-overs that arrive while the receiver holds delivery (a modal question is open) or
@@ -69,11 +73,14 @@ public:
         Failed,      // an instance answered but the frame could not be written
     };
 
-    // `key` names the application; the socket is $XDG_RUNTIME_DIR/<key>-<uid> (the
-    // temporary folder when XDG_RUNTIME_DIR is unset), read when the object is made.
+    // `key` names the application; the socket is $XDG_RUNTIME_DIR/<key>-<uid> or, when
+    // XDG_RUNTIME_DIR is unset, <key> in the folder <temporary folder>/<key>-<uid>, which
+    // is made with mode 0700 when missing. Both are looked at when the object is made.
     explicit tSingleInstance(const QString& key = QStringLiteral("kortie"), QObject* parent = nullptr);
     ~tSingleInstance() override;
 
+    // Empty when there is no safe place for the socket: Start then answers Alone at once,
+    // Send NoInstance and Listen false.
     QString SocketPath() const { return mSocketPath; }
 
     // Hands `request` to a running instance or becomes the first one. Concurrent starts are

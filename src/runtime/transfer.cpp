@@ -389,6 +389,20 @@ std::optional<QSize> MetafileSize(const QByteArray& head)
     return QSize(pixels(right - left), pixels(bottom - top));
 }
 
+QImage DecodePictureFile(QIODevice& device, const char* format)
+{
+    QImageReader reader(&device, format);
+    reader.setDecideFormatFromContent(false);
+    // The header's size is checked before any pixel memory is taken.
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > MaxPicturePixels)
+        return {};
+    QImage image = reader.read();
+    if (image.isNull() || qint64(image.width()) * image.height() > MaxPicturePixels)
+        return {};
+    return image;
+}
+
 namespace {
 
 // ---- pictures in memory ----
@@ -505,13 +519,9 @@ tPicture LoadPictureFile(tRunContext& ctx, int position, const QString& name)
                                                                                : nullptr;
     if (!format)
         UnknownPictureFormat(ctx, position);
-    QImageReader reader(path, format);
-    reader.setDecideFormatFromContent(false);
-    const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > MaxPicturePixels)
-        PictureCannotBeOpened(ctx, position);
-    const QImage image = reader.read();
-    if (image.isNull() || qint64(image.width()) * image.height() > MaxPicturePixels)
+    QFile file(path);
+    const QImage image = file.open(QIODevice::ReadOnly) ? DecodePictureFile(file, format) : QImage();
+    if (image.isNull())
         PictureCannotBeOpened(ctx, position);
     return PictureFromImage(image);
 }

@@ -5,8 +5,11 @@
 
 #include "runtime/run_context.h"
 
+#include <QImage>
 #include <QSize>
 #include <optional>
+
+class QIODevice;
 
 namespace kortie::runtime {
 
@@ -17,5 +20,10 @@ void TransferCommand(tRunContext& ctx, tElementCode command, int start);
 // The size in screen pixels (96 to the inch) that a metafile's placeable header gives, or
 // nothing for a metafile without one.
 std::optional<QSize> MetafileSize(const QByteArray& head);
+
+// The picture in a BMP ("bmp", DIB files too) or ICO ("ico") file's bytes, read as that
+// format whatever the content says; a null image when it cannot be read or has more than
+// 16 Mi pixels.
+QImage DecodePictureFile(QIODevice& device, const char* format);
 
 }  // namespace kortie::runtime

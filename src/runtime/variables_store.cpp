@@ -219,7 +219,7 @@ void WriteSet(tRunContext& ctx, int n, int position, const tRecordSet& set)
         RaiseStoreQuestion(ctx, position, Text(TextCannotSaveStore).arg(name, Text(TextWriteOutsideProject)));
     const tSaveResult saved = formats::WriteVariables(*path, records);
     if (!saved.ok)
-        RaiseStoreQuestion(ctx, position, Text(TextCannotSaveStore).arg(name, saved.error));
+        RaiseStoreQuestion(ctx, position, Text(TextCannotSaveStore).arg(name, saved.reason));
 }
 
 // The current values a list names; every variable of the drawers and the running helper's

@@ -115,8 +115,10 @@ std::optional<QString> tWriteGuard::Resolve(const QString& path)
             return std::nullopt;
         // The folder as the system reaches it: "a/link/../b" goes wherever "link" leads.
         const QString folder = RealFolder(slash == 0 ? QStringLiteral("/") : p.left(slash));
+        // A folder that is not there cannot be written into (a run's writers never make
+        // folders): the write goes ahead and fails with its own reason, "no such folder".
         if (folder.isEmpty())
-            return std::nullopt;
+            return p;
         QString candidate = SpellingForSave(Join(folder, name));
         if (candidate.lastIndexOf(u'/') != folder.size() - (folder.endsWith(u'/') ? 1 : 0) ||
             !candidate.startsWith(folder))

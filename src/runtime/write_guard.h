@@ -5,7 +5,9 @@
 // nothing when that path lies anywhere else, leads there through a link, or is hidden (a name
 // starting with "."). Writers then use the answer, never the name they were given, so what is
 // checked is what is written. Reading is not guarded. A program that was never saved has no
-// project folder: only the temporary folder is open to it.
+// project folder: only the temporary folder is open to it. A path whose folder does not exist
+// is answered as it stands: nothing can land there unless folders are made on the way, which
+// no writer of a run does, so the write fails with its own reason.
 #pragma once
 
 #include "base/text_ids.h"

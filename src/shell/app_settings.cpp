@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
 
@@ -138,22 +137,9 @@ tSaveResult SaveSettingsFile(const tIniFile& ini, const QString& path)
     r.path = path;
     if (!EnsureFolder(path, &r.error))
         return r;
-    r.path = SpellingForSave(path);
-    const QByteArray data = ini.ToText().toUtf8();
-    QSaveFile file(r.path);
-    // QSaveFile buffers small writes and does not notice when the flush inside commit()
-    // is cut short (disk full, size limit); flushing first catches that before the
-    // truncated file could replace the old one.
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.flush() &&
-                         file.error() == QFileDevice::NoError;
-    if (!written)
-        file.cancelWriting();
-    if (!written || !file.commit()) {
-        const QString reason = Text(TextCannotSave).arg(r.path, file.errorString());
-        r.error = TextOr(TextSettingsNotSaved, QStringLiteral("The settings were not saved.\n%1")).arg(reason);
-        return r;
-    }
-    r.ok = true;
+    r = SaveFileAtomically(path, ini.ToText().toUtf8());
+    if (!r.ok)
+        r.error = TextOr(TextSettingsNotSaved, QStringLiteral("The settings were not saved.\n%1")).arg(r.error);
     return r;
 }
 

@@ -617,7 +617,7 @@ bool tMainWindow::SaveSceneAs(const QString& path)
 {
     QString error;
     if (!mScene.SaveAs(path, &error)) {
-        QMessageBox::warning(this, Text(TextAppTitle), Text(TextCannotSaveWhy).arg(error));
+        QMessageBox::warning(this, Text(TextAppTitle), error);
         return false;
     }
     return true;

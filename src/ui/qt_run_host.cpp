@@ -2,6 +2,7 @@
 
 #include <QCursor>
 
+#include "base/safe_save.h"
 #include "base/text.h"
 #include "gfx/text_font.h"
 #include "runtime/run_codes.h"
@@ -30,12 +31,13 @@ constexpr int64_t LongestWaitTurnMs = 50;
 
 bool SaveResult(const QString& path, const QString& text, QString* error)
 {
+    // The exact name the caller gave: a marking script reads back the file it named.
     QSaveFile file(path);
     const QByteArray bytes = text.toUtf8();
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit())
         return true;
     if (error)
-        *error = Text(TextCannotSave).arg(path, file.errorString());
+        *error = Text(TextCannotSave).arg(path, SaveFailureReason(file.errorString()));
     return false;
 }
 

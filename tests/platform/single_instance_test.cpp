@@ -1,7 +1,8 @@
 // The hand-over between a second start and the running window, with both ends in this
 // process: requests arrive whole and in order, wait while the receiver is held, and
 // anything that is not a well-formed frame is dropped without harm. A socket file that
-// nobody answers on is taken over; a live one never is.
+// nobody answers on is taken over; a live one never is. Without a runtime folder the
+// socket lives in a private folder under the temporary folder, used only when it is ours.
 #include "platform/single_instance.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -270,6 +272,121 @@ TEST_F(SingleInstance, NoInstanceMeansTheStartListensAndTheSocketGoesWithIt)
     EXPECT_FALSE(QFile::exists(path));
     tSingleInstance later;
     EXPECT_EQ(later.Start(Open(QStringLiteral("b.bpr"))), tSingleInstance::tStartResult::Listening);
+}
+
+// Without XDG_RUNTIME_DIR, with the temporary folder pointed at a fresh folder.
+class SingleInstanceWithoutRuntimeFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mOldRuntime = qgetenv("XDG_RUNTIME_DIR");
+        mOldTemp = qgetenv("TMPDIR");
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", mTemp.path().toUtf8());
+    }
+    void TearDown() override
+    {
+        qputenv("XDG_RUNTIME_DIR", mOldRuntime);
+        if (mOldTemp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", mOldTemp);
+    }
+    QString Private() const { return mTemp.filePath(QStringLiteral("kortie-%1").arg(::getuid())); }
+
+    QTemporaryDir mTemp;
+    QByteArray mOldRuntime, mOldTemp;
+};
+
+TEST_F(SingleInstanceWithoutRuntimeFolder, AMissingFolderIsMadeForTheUserAlone)
+{
+    tSingleInstance first;
+    EXPECT_EQ(first.SocketPath(), Private() + QStringLiteral("/kortie"));
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(Private()).constData(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_EQ(st.st_uid, ::getuid());
+
+    EXPECT_EQ(first.Start(Open(QStringLiteral("a.bpr"))), tSingleInstance::tStartResult::Listening);
+    tSingleInstance second;
+    EXPECT_EQ(second.Start(Open(QStringLiteral("b.bpr"))), tSingleInstance::tStartResult::HandedOver);
+}
+
+// A folder under the name that is not a folder of ours with 0700 may hold anybody's
+// socket or lock file: it is left alone, and the start runs on its own at once.
+TEST_F(SingleInstanceWithoutRuntimeFolder, AFolderThatIsNotOursAloneIsNeverUsed)
+{
+    struct tCase {
+        const char* what;
+        std::function<bool(const QString& path)> make;  // false when it cannot be set up here
+        bool used;
+    };
+    const QString elsewhere = mTemp.filePath(QStringLiteral("elsewhere"));
+    const auto folder = [](mode_t mode) {
+        return [mode](const QString& path) {
+            const QByteArray p = QFile::encodeName(path);
+            return ::mkdir(p.constData(), 0700) == 0 && ::chmod(p.constData(), mode) == 0;
+        };
+    };
+    const tCase cases[] = {
+        {"our folder, 0700", folder(0700), true},
+        {"our folder, 0755", folder(0755), false},
+        {"our folder, 0777", folder(0777), false},
+        {"our folder, sticky", folder(01700), false},
+        {"a link to a folder of ours",
+         [&](const QString& path) {
+             return folder(0700)(elsewhere) && QFile::link(elsewhere, path);
+         },
+         false},
+        {"a plain file",
+         [](const QString& path) {
+             QFile f(path);
+             return f.open(QIODevice::WriteOnly);
+         },
+         false},
+        {"another user's folder",
+         [&](const QString& path) {
+             // Only the superuser can give a folder away.
+             return ::geteuid() == 0 && folder(0700)(path) && ::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0;
+         },
+         false},
+    };
+    for (const tCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(Private());
+        QDir(Private()).removeRecursively();
+        QFile::remove(elsewhere);
+        QDir(elsewhere).removeRecursively();
+        if (!c.make(Private())) {
+            std::printf("skipped: %s\n", c.what);
+            continue;
+        }
+        const QStringList before = QDir(Private()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+
+        tSingleInstance first;
+        QElapsedTimer timer;
+        timer.start();
+        const auto result = first.Start(Open(QStringLiteral("a.bpr")));
+        if (c.used) {
+            EXPECT_EQ(result, tSingleInstance::tStartResult::Listening);
+            tSingleInstance second;
+            EXPECT_EQ(second.Start(Open(QStringLiteral("b.bpr"))), tSingleInstance::tStartResult::HandedOver);
+            continue;
+        }
+        EXPECT_TRUE(first.SocketPath().isEmpty()) << first.SocketPath().toStdString();
+        EXPECT_EQ(result, tSingleInstance::tStartResult::Alone);
+        EXPECT_LT(timer.elapsed(), 500);
+        EXPECT_FALSE(first.Listen());
+        EXPECT_EQ(first.Send(Open(QStringLiteral("a.bpr"))), tSingleInstance::tSendResult::NoInstance);
+        // Nothing was put into it, and nothing was put beside it.
+        EXPECT_EQ(QDir(Private()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), before);
+        EXPECT_EQ(QDir(elsewhere).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList());
+        // A second start is not turned away either: it has its own window too.
+        tSingleInstance second;
+        EXPECT_EQ(second.Start(Open(QStringLiteral("b.bpr"))), tSingleInstance::tStartResult::Alone);
+    }
 }
 
 }  // namespace

@@ -218,9 +218,9 @@ TEST(VariablesStore, FailedSaveAsks)
     run.Run();
     ASSERT_EQ(run.host.Messages().size(), 1);
     const QString name = formats::VariablesFileName(options.documentPrefix, 3);
-    EXPECT_TRUE(run.host.Messages()[0].startsWith(QStringLiteral("Nie można zapisać stosu \"%1\": ").arg(name)))
-        << run.host.Messages()[0].toStdString();
-    EXPECT_TRUE(run.host.Messages()[0].endsWith(QStringLiteral("\nZatrzymać program?")));
+    // The file is named once, the reason is Polish.
+    EXPECT_EQ(run.host.Messages()[0].toStdString(),
+              QStringLiteral("Nie można zapisać stosu \"%1\": nie ma takiego folderu\nZatrzymać program?").arg(name).toStdString());
     EXPECT_EQ(run.engine->Context().scene.wizardX, 2);
 }
 

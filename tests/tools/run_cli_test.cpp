@@ -11,6 +11,7 @@ namespace {
 struct tCliResult {
     int exitCode = -1;
     QByteArray out;
+    QString err;
     QJsonObject json;
 };
 
@@ -22,6 +23,7 @@ tCliResult Cli(const QStringList& args)
     tCliResult r;
     r.exitCode = p.exitCode();
     r.out = p.readAllStandardOutput();
+    r.err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
     r.json = QJsonDocument::fromJson(r.out).object();
     return r;
 }
@@ -53,6 +55,22 @@ TEST(CliRun, PrintsTheSummaryAndExitsByOutcome)
     EXPECT_EQ(Cli({QStringLiteral("run"), dir.filePath(QStringLiteral("missing.txt"))}).exitCode, 2);
     EXPECT_EQ(Cli({QStringLiteral("run"), dir.filePath(QStringLiteral("a.txt")), QStringLiteral("--seed")}).exitCode, 2);
     EXPECT_EQ(Cli({QStringLiteral("run"), dir.filePath(QStringLiteral("a.txt")), QStringLiteral("--bogus"), QStringLiteral("1")}).exitCode, 2);
+}
+
+TEST(CliRun, AResultThatCannotBeSavedFailsTheRunAfterItsSummary)
+{
+    QTemporaryDir dir;
+    const QString program = WriteProgram(dir, QStringLiteral("a.txt"), QStringLiteral("step"));
+    for (const QString option : {QStringLiteral("--save-scene"), QStringLiteral("--png")}) {
+        const QString target = dir.filePath(QStringLiteral("missing/out.s00"));
+        const tCliResult r = Cli({QStringLiteral("run"), program, option, target});
+        EXPECT_EQ(r.exitCode, 1) << option.toStdString();
+        EXPECT_EQ(r.json[QStringLiteral("status")].toString(), QStringLiteral("normal"));
+        EXPECT_EQ(r.err, QStringLiteral("Nie można zapisać pliku \"%1\": nie ma takiego folderu").arg(target));
+    }
+    const QString saved = dir.filePath(QStringLiteral("out.s00"));
+    EXPECT_EQ(Cli({QStringLiteral("run"), program, QStringLiteral("--save-scene"), saved}).exitCode, 0);
+    EXPECT_TRUE(QFile::exists(saved));
 }
 
 TEST(CliRun, TwoRunsWithTheSameArgumentsPrintTheSameBytes)

@@ -3,9 +3,11 @@
 #include "base/text.h"
 #include "language/run_errors.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QTextStream>
 #include <cstdio>
 #include <new>
@@ -38,6 +40,20 @@ int Fail(const QString& message)
     QTextStream err(stderr);
     err << "kortie-cli: " << message << Qt::endl;
     return 1;
+}
+
+tSaveResult SavePngFile(const QString& path, const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
+        tSaveResult r;
+        r.path = path;
+        r.error = Text(TextCannotSave).arg(path, QString());
+        return r;
+    }
+    return SaveFileAtomically(path, bytes);
 }
 
 void Print(const QString& text)

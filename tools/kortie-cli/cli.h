@@ -3,9 +3,13 @@
 // on standard error, and exit non-zero on any problem.
 #pragma once
 
+#include "base/safe_save.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
+
+class QImage;
 
 namespace kortie::cli {
 
@@ -25,6 +29,9 @@ const QList<tCommand>& Commands();
 // Prints a problem on standard error; returns the exit code to use (1).
 int Fail(const QString& message);
 void Print(const QString& text);
+
+// Writes an image as a PNG file through the one save path (the message names the reason).
+tSaveResult SavePngFile(const QString& path, const QImage& image);
 
 // "--name VALUE" from an argument list; empty when absent.
 QString OptionValue(const QStringList& args, const QString& name);

@@ -29,8 +29,11 @@ QJsonObject DumpBank(const QString& path, const QString& png)
         transparent.append(bank.transparent[size_t(i)]);
         attribute.append(bank.attribute[size_t(i)]);
     }
-    if (!png.isEmpty() && !bank.picture->ToImage().save(png, "PNG"))
-        throw tError::WithMessage(tErrorKind::File, Text(TextCannotSave).arg(png, QString()));
+    if (!png.isEmpty()) {
+        const tSaveResult saved = SavePngFile(png, bank.picture->ToImage());
+        if (!saved.ok)
+            throw tError::WithMessage(tErrorKind::File, saved.error);
+    }
     return {{QStringLiteral("transparent"), transparent}, {QStringLiteral("attribute"), attribute}};
 }
 

@@ -38,7 +38,7 @@ int Disassemble(const QStringList& args)
     if (!out.isEmpty()) {
         const tSaveResult saved = SaveFileAtomically(out, text.toUtf8());
         if (!saved.ok)
-            return Fail(Text(TextCannotSave).arg(out, saved.error));
+            return Fail(saved.error);
         return 0;
     }
     QTextStream(stdout) << text;
@@ -64,7 +64,7 @@ int Assemble(const QStringList& args)
     }
     const tSaveResult saved = formats::SaveProgram(program, out);
     if (!saved.ok)
-        return Fail(Text(TextCannotSave).arg(out, saved.error));
+        return Fail(saved.error);
     return 0;
 }
 

@@ -43,8 +43,8 @@ int RenderBank(const QStringList& args)
     } catch (const tError& e) {
         return Fail(e.Message());
     }
-    if (!bank.picture->ToImage().save(out, "PNG"))
-        return Fail(Text(TextCannotSave).arg(out, QString()));
+    if (const tSaveResult saved = SavePngFile(out, bank.picture->ToImage()); !saved.ok)
+        return Fail(saved.error);
     return 0;
 }
 
@@ -79,8 +79,8 @@ int RenderScene(const QStringList& args)
     surfaces.SetFigurePainter([&](gfx::tSurface& buffer, const QRect&) { wizard.DrawFigures(buffer, false); });
     surfaces.DrawScene();
     surfaces.Repaint();
-    if (!surfaces.Buffer().SavePng(out))
-        return Fail(Text(TextCannotSave).arg(out, QString()));
+    if (const tSaveResult saved = SavePngFile(out, surfaces.Buffer().Image()); !saved.ok)
+        return Fail(saved.error);
     return 0;
 }
 

@@ -176,16 +176,23 @@ int Run(const QStringList& args)
     const tRunOutcome& outcome = engine.Outcome();
     const QJsonObject out = RunSummary(engine, host, startDrawers);
 
+    // The run has happened: a result that cannot be kept is a failure of the run, reported
+    // beside its summary, not a mistake in the arguments.
+    QString saveError;
     if (const QString path = OptionValue(args, QStringLiteral("--save-scene")); !path.isEmpty()) {
         const tSaveResult saved = formats::SaveSceneFile(ctx.scene, path);
         if (!saved.ok)
-            return BadArguments(saved.error);
+            saveError = saved.error;
     }
-    if (const QString path = OptionValue(args, QStringLiteral("--png")); !path.isEmpty()) {
-        if (!ctx.surfaces.Buffer().SavePng(path))
-            return BadArguments(Text(TextCannotSave).arg(path, QString()));
+    if (const QString path = OptionValue(args, QStringLiteral("--png")); !path.isEmpty() && saveError.isEmpty()) {
+        if (const tSaveResult saved = SavePngFile(path, ctx.surfaces.Buffer().Image()); !saved.ok)
+            saveError = saved.error;
     }
     Print(QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Compact)));
+    if (!saveError.isEmpty()) {
+        std::fprintf(stderr, "%s\n", saveError.toLocal8Bit().constData());
+        return ExitProgramError;
+    }
     return outcome.status == tRunStatus::Error ? ExitProgramError : ExitNormal;
 }
 
