@@ -4,6 +4,8 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "editor/clipboard_codec.h"
+#include "editor/element_variants.h"
+#include "editor/literal_text.h"
 #include "language/element_catalogue.h"
 #include "language/text_store.h"
 #include "ui/format_dialog.h"
@@ -40,7 +42,6 @@ using language::tElementCode;
 
 namespace {
 
-constexpr int DragThreshold = 4;
 constexpr int TypeButtonWidth = 30;  // the literal editor's type buttons
 
 enum : int {
@@ -175,35 +176,12 @@ private:
     }
 };
 
-// What a literal's text becomes: an integer, a real when it reads as a number that is not
-// an integer, a string otherwise; the mark of its type goes in front. A type the user chose
-// (`chosen`, a mark, or 0 for none) wins where the text allows it: any text can be a string,
-// any number a real.
-QByteArray LiteralText(const QString& typed, char chosen = 0)
-{
-    const QString t = typed.trimmed();
-    if (chosen == language::MarkString)
-        return QByteArray(1, language::MarkString) + ToCp1250(typed);
-    bool ok = false;
-    const qlonglong n = t.toLongLong(&ok);
-    const bool integer = ok && n >= INT32_MIN && n <= INT32_MAX;
-    QString real = t;
-    real.replace(QLatin1Char(','), QLatin1Char('.'));
-    real.toDouble(&ok);
-    const bool number = ok && !t.isEmpty();
-    if (integer && chosen != language::MarkReal)
-        return QByteArray(1, language::MarkInteger) + ToCp1250(t);
-    if (number)
-        return QByteArray(1, language::MarkReal) + ToCp1250(real);
-    return QByteArray(1, language::MarkString) + ToCp1250(typed);
-}
-
 // The colour of a literal's type while it is typed (the command colour while it is empty).
 QColor LiteralColour(const QString& typed, char chosen, QColor empty)
 {
     if (typed.isEmpty() && chosen == 0)
         return empty;
-    const char mark = LiteralText(typed, chosen).front();
+    const char mark = editor::LiteralText(typed, chosen).front();
     return mark == language::MarkInteger ? QColor(0, 255, 255)
          : mark == language::MarkReal    ? QColor(0, 255, 0)
                                          : QColor(255, 255, 0);
@@ -215,28 +193,6 @@ QString EditorStyle(QColor back)
 }
 
 }  // namespace
-
-std::vector<tElementCode> tProgramGrid::VariantsOf(tElementCode code, bool* replaces)
-{
-    bool replaced = false;
-    std::vector<tElementCode> v;
-    switch (language::CodeBits(code)) {
-    case 200231:
-    case 200232:
-    case 200234:
-    case 200235:
-        v = {200236, 200052, 200237, 200061, 200102, 200103, 200104, 200105, 200106, 200097, 200238};
-        break;
-    case 200260: v = {200139, 200262, 200133, 200134, 200261}; break;
-    case 200245: v = {200239, 200240, 200287, 200241, 200242, 200243, 200244}, replaced = true; break;
-    case 200265: v = {200102, 200103, 200104, 200105, 200106, 200238}, replaced = true; break;
-    case 200290: v = {200036, 200291}, replaced = true; break;
-    default: break;
-    }
-    if (replaces)
-        *replaces = replaced;
-    return v;
-}
 
 tProgramGrid::tProgramGrid(QWidget* parent) : QAbstractScrollArea(parent)
 {
@@ -484,12 +440,11 @@ bool tProgramGrid::DropNewCode(tDropTarget target, tElementCode code)
         return false;
     FinishTextEdit(true);
     CloseChooser();
-    bool replaces = false;
-    const std::vector<tElementCode> variants = VariantsOf(code, &replaces);
-    if (replaces) {
+    const editor::tVariants variants = editor::VariantsOf(code);
+    if (variants.replaces) {
         // Only the variant chosen goes in, at the drop point.
         mChooserTarget = target;
-        OpenChooser(target.index, true, variants);
+        OpenChooser(target.index, true, variants.codes);
         return true;
     }
     if (language::CodeBits(code) == FontElement)
@@ -650,7 +605,7 @@ void tProgramGrid::AfterNewElement(int index, tElementCode code, bool)
         EditText(index);
         return;
     }
-    const std::vector<tElementCode> variants = VariantsOf(code);
+    const std::vector<tElementCode> variants = editor::VariantsOf(code).codes;
     if (variants.empty())
         return;
     // A variant already after it is kept; otherwise the user picks one.
@@ -781,7 +736,7 @@ void tProgramGrid::SetTextType(char mark)
     mTextEditor->setStyleSheet(
         EditorStyle(LiteralColour(mTextEditor->text(), mTextType, StoredToColour(mOptions.commandColor))));
     // The button of the type the literal would get is shown pressed.
-    const char now = LiteralText(mTextEditor->text(), mTextType).front();
+    const char now = editor::LiteralText(mTextEditor->text(), mTextType).front();
     if (mTypeBar)
         for (QToolButton* button : mTypeBar->findChildren<QToolButton*>())
             button->setChecked(button->property("mark").toInt() == now);
@@ -791,19 +746,9 @@ void tProgramGrid::CycleTextType(int step)
 {
     if (!mTextEditor)
         return;
-    static constexpr char Order[] = {language::MarkInteger, language::MarkReal, language::MarkString};
-    const char now = LiteralText(mTextEditor->text(), mTextType).front();
-    int i = 0;
-    while (i < 3 && Order[i] != now)
-        ++i;
-    // A type the text cannot take is passed over (a word is no number).
-    for (int tries = 0; tries < 3; ++tries) {
-        i = (i + step + 3) % 3;
-        if (LiteralText(mTextEditor->text(), Order[i]).front() == Order[i])
-            break;
-    }
+    const char next = editor::NextLiteralType(mTextEditor->text(), mTextType, step);
     mTypeFromStore = false;
-    SetTextType(Order[i]);
+    SetTextType(next);
 }
 
 void tProgramGrid::FinishTextEdit(bool accept)
@@ -831,7 +776,7 @@ void tProgramGrid::FinishTextEdit(bool accept)
     if (!language::IsPayload(code))
         return;
     if (accept) {
-        const QByteArray text = (language::IsLiteral(code) ? LiteralText(typed, mTextType) : ToCp1250(typed)).left(255);
+        const QByteArray text = (language::IsLiteral(code) ? editor::LiteralText(typed, mTextType) : ToCp1250(typed)).left(255);
         const int key = language::TextKeyOf(code);
         if (wasNew) {
             // The drop that brought the element stays the change that undo takes back.
@@ -865,7 +810,7 @@ bool tProgramGrid::eventFilter(QObject* watched, QEvent* event)
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: {
             auto* widget = qobject_cast<QWidget*>(watched);
-            if (!mCarry.held || !widget || widget == this || isAncestorOf(widget))
+            if (!mCarry.Held() || !widget || widget == this || isAncestorOf(widget))
                 break;
             if (widget->window() != window()) {
                 // Another window (a dialog, the help, a pop-up): what is carried goes back
@@ -874,13 +819,13 @@ bool tProgramGrid::eventFilter(QObject* watched, QEvent* event)
                 break;
             }
             const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-            if (mCarry.kind == tCarryKind::NewElement) {
+            if (mCarry.Kind() == editor::tCarryKind::NewElement) {
                 // Given up; the click goes on to what it was meant for (another command, a menu).
-                const tElementCode code = mCarry.code;
+                const tElementCode code = mCarry.Code();
                 CancelCarry();
                 return mOutsideDrop && mOutsideDrop(global, code);
             }
-            PutDown(viewport()->mapFromGlobal(global), mCarry.copy);
+            PutDown(viewport()->mapFromGlobal(global), mCarry.Copy());
             return true;
         }
         case QEvent::KeyPress: {
@@ -889,10 +834,8 @@ bool tProgramGrid::eventFilter(QObject* watched, QEvent* event)
                 CancelCarry();
                 return true;
             }
-            if (key->key() == Qt::Key_Control && mCarry.kind != tCarryKind::NewElement && !mCarry.copy) {
-                mCarry.copy = true;  // Ctrl turns a move into a copy
+            if (key->key() == Qt::Key_Control && mCarry.MakeCopy())
                 ShowCarryStatus();
-            }
             break;
         }
         default:
@@ -923,12 +866,11 @@ bool tProgramGrid::InsertAtCursor(tElementCode code)
         return false;
     FinishTextEdit(true);
     CloseChooser();
-    bool replaces = false;
-    const std::vector<tElementCode> variants = VariantsOf(code, &replaces);
-    if (replaces) {
+    const editor::tVariants variants = editor::VariantsOf(code);
+    if (variants.replaces) {
         mEdit->ClearBlock();
         mChooserTarget = {mCursor, false};
-        OpenChooser(mCursor, true, variants);
+        OpenChooser(mCursor, true, variants.codes);
         return true;
     }
     // The font, colour and parameters elements ask first what they stand for.
@@ -1111,10 +1053,10 @@ void tProgramGrid::keyPressEvent(QKeyEvent* event)
             ArmBlockSelect(mSelectMode == tSelectMode::Rows);  // disarms
         return;
     }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mCarry.held
-        && mCarry.kind == tCarryKind::NewElement) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mCarry.Held()
+        && mCarry.Kind() == editor::tCarryKind::NewElement) {
         // From the keyboard a new element goes in at the cursor.
-        const tElementCode code = mCarry.code;
+        const tElementCode code = mCarry.Code();
         CancelCarry();
         InsertAtCursor(code);
         return;
@@ -1210,9 +1152,10 @@ void tProgramGrid::mousePressEvent(QMouseEvent* event)
     mPanelOnRelease = false;
     mReleaseDone = false;
     mInsertAt.reset();
-    if (mCarry.held) {
+    if (mCarry.Held()) {
         // The second click puts down what the first one picked up; its release does nothing more.
-        const bool copy = mCarry.copy || (event->modifiers() & Qt::ControlModifier) || event->button() == Qt::RightButton;
+        const bool copy =
+            mCarry.CopiesWith(event->modifiers() & Qt::ControlModifier, event->button() == Qt::RightButton);
         mReleaseDone = true;
         PutDown(pos, copy);
         return;
@@ -1230,17 +1173,13 @@ void tProgramGrid::mousePressEvent(QMouseEvent* event)
         return;
     }
     ClearCarry();
-    mCarry.pressPos = mCarry.pos = pos;
-    mCarry.copy = (event->modifiers() & Qt::ControlModifier) || event->button() == Qt::RightButton;
+    const bool copy = (event->modifiers() & Qt::ControlModifier) || event->button() == Qt::RightButton;
     if (!block.IsEmpty() && hit.index >= block.start && hit.index < block.end) {
-        mCarry.kind = tCarryKind::Block;
-        mCarry.code = mEdit->Program().ElementAt(hit.index);
+        mCarry.PickUp(editor::tCarryKind::Block, -1, mEdit->Program().ElementAt(hit.index), pos, copy);
         return;
     }
     if (hit.index >= 0) {
-        mCarry.kind = tCarryKind::Element;
-        mCarry.from = hit.index;
-        mCarry.code = mEdit->Program().ElementAt(hit.index);
+        mCarry.PickUp(editor::tCarryKind::Element, hit.index, mEdit->Program().ElementAt(hit.index), pos, copy);
         return;
     }
     // Empty space: the cursor goes where a drop would go; without a block to clear, the
@@ -1281,20 +1220,13 @@ void tProgramGrid::mouseMoveEvent(QMouseEvent* event)
         viewport()->update();
         return;
     }
-    if (mCarry.kind == tCarryKind::None)
+    if (!mCarry.IsCarrying())
         return;
-    mCarry.pos = pos;
-    if (!mCarry.dragging && !mCarry.held
-        && (std::abs(pos.x() - mCarry.pressPos.x()) > DragThreshold
-            || std::abs(pos.y() - mCarry.pressPos.y()) > DragThreshold)) {
-        mCarry.dragging = true;
+    if (mCarry.MoveTo(pos))
         FollowMouse(true);
-    }
-    if (mCarry.dragging || mCarry.held) {
-        if ((event->modifiers() & Qt::ControlModifier) && !mCarry.copy) {
-            mCarry.copy = true;
+    if (mCarry.Following()) {
+        if ((event->modifiers() & Qt::ControlModifier) && mCarry.MakeCopy())
             ShowCarryStatus();
-        }
         UpdateCarryPosition(viewport()->mapToGlobal(pos));
     }
 }
@@ -1306,8 +1238,8 @@ void tProgramGrid::mouseReleaseEvent(QMouseEvent* event)
     const QPoint pos = event->position().toPoint();
     if (mSelecting) {
         mSelecting = false;
-        const bool dragged = std::abs(pos.x() - mSelectPress.x()) > DragThreshold
-                             || std::abs(pos.y() - mSelectPress.y()) > DragThreshold;
+        const bool dragged = std::abs(pos.x() - mSelectPress.x()) > editor::tCarryState::DragThreshold
+                             || std::abs(pos.y() - mSelectPress.y()) > editor::tCarryState::DragThreshold;
         if (!dragged) {
             const editor::tGridHit hit = mLayout.PositionAt(pos.x(), pos.y(), mTopLine, mLeftColumn);
             if (hit.index >= 0) {
@@ -1326,33 +1258,33 @@ void tProgramGrid::mouseReleaseEvent(QMouseEvent* event)
         viewport()->update();
         return;
     }
-    if (std::exchange(mReleaseDone, false) && mCarry.kind == tCarryKind::None)
+    if (std::exchange(mReleaseDone, false) && !mCarry.IsCarrying())
         return;
-    if (std::exchange(mPanelOnRelease, false) && event->button() == Qt::LeftButton && mCarry.kind == tCarryKind::None) {
+    if (std::exchange(mPanelOnRelease, false) && event->button() == Qt::LeftButton && !mCarry.IsCarrying()) {
         Q_EMIT PanelRequested(event->globalPosition().toPoint());
         return;
     }
-    if (mCarry.held)
+    if (mCarry.Held())
         return;  // the release of the click that put down a pair's opening half
     // A right click that does not drag opens the local menu.
-    if (event->button() == Qt::RightButton && !mCarry.dragging) {
+    if (event->button() == Qt::RightButton && !mCarry.Dragging()) {
         ClearCarry();
         if (QMenu* menu = LocalMenuAt(pos))
             menu->popup(viewport()->mapToGlobal(pos));
         return;
     }
-    if (mCarry.kind == tCarryKind::Element || mCarry.kind == tCarryKind::Block) {
-        if (mCarry.dragging) {
-            const bool copy = mCarry.copy || (event->modifiers() & Qt::ControlModifier)
-                              || event->button() == Qt::RightButton;
+    if (mCarry.Kind() == editor::tCarryKind::Element || mCarry.Kind() == editor::tCarryKind::Block) {
+        if (mCarry.Dragging()) {
+            const bool copy =
+                mCarry.CopiesWith(event->modifiers() & Qt::ControlModifier, event->button() == Qt::RightButton);
             FinishCarry(pos, copy);
             return;
         }
         // A click without a drag picks the element (or the block) up: it follows the mouse
         // until the next click puts it down. The cursor goes in front of it.
-        if (mCarry.kind == tCarryKind::Element)
-            SetCursorInternal(mCarry.from, false);
-        mCarry.held = true;
+        if (mCarry.Kind() == editor::tCarryKind::Element)
+            SetCursorInternal(mCarry.From(), false);
+        mCarry.Hold();
         FollowMouse(true);
         UpdateCarryPosition(viewport()->mapToGlobal(pos));
     }
@@ -1382,11 +1314,7 @@ void tProgramGrid::TakeNewElement(tElementCode code)
 void tProgramGrid::HoldNewElement(tElementCode code, QPoint pos)
 {
     ClearCarry();
-    mCarry.kind = tCarryKind::NewElement;
-    mCarry.code = code;
-    mCarry.held = true;
-    mCarry.copy = true;
-    mCarry.pos = mCarry.pressPos = pos;
+    mCarry.HoldNew(code, pos);
     FollowMouse(true);
     UpdateCarryPosition(viewport()->mapToGlobal(pos));
 }
@@ -1399,9 +1327,9 @@ void tProgramGrid::HandOverClosingHalf(tElementCode code, QPoint pos)
 
 bool tProgramGrid::PutDown(QPoint pos, bool copy)
 {
-    if (mCarry.kind != tCarryKind::NewElement)
+    if (mCarry.Kind() != editor::tCarryKind::NewElement)
         return FinishCarry(pos, copy);
-    const tElementCode code = mCarry.code;
+    const tElementCode code = mCarry.Code();
     ClearCarry();
     Q_EMIT StatusText(QString());
     if (!viewport()->rect().contains(pos)) {
@@ -1420,9 +1348,9 @@ bool tProgramGrid::PutDown(QPoint pos, bool copy)
 
 void tProgramGrid::ShowCarryStatus()
 {
-    Q_EMIT StatusText(TextOr(mCarry.copy ? TextCopy : TextMove, {}));
-    if (mCarry.dragging || mCarry.held)
-        viewport()->setCursor(mCarry.copy ? Qt::DragCopyCursor : Qt::DragMoveCursor);
+    Q_EMIT StatusText(TextOr(mCarry.Copy() ? TextCopy : TextMove, {}));
+    if (mCarry.Following())
+        viewport()->setCursor(mCarry.Copy() ? Qt::DragCopyCursor : Qt::DragMoveCursor);
 }
 
 void tProgramGrid::FollowMouse(bool on)
@@ -1430,12 +1358,10 @@ void tProgramGrid::FollowMouse(bool on)
     if (on) {
         if (!mHeldWindow)
             mHeldWindow = new tHeldWindow;
-        const QImage icon =
-            mCarry.kind == tCarryKind::Block ? world::ElementIcon(language::ElCarriedBlock) : mPainter.Cell(mCarry.code);
-        mHeldWindow->SetPicture(QPixmap::fromImage(icon));
+        mHeldWindow->SetPicture(QPixmap::fromImage(mPainter.Cell(mCarry.ShownCode())));
         mHeldWindow->SetRefused(false);
         mHeldWindow->show();
-        mHeldWindow->Follow(viewport()->mapToGlobal(mCarry.pos));
+        mHeldWindow->Follow(viewport()->mapToGlobal(mCarry.Pos()));
         if (!mFollowing) {
             qApp->installEventFilter(this);
             mFollowing = true;
@@ -1456,13 +1382,12 @@ void tProgramGrid::FollowMouse(bool on)
 
 void tProgramGrid::UpdateCarryPosition(QPoint global)
 {
-    if (mCarry.kind == tCarryKind::None)
+    if (!mCarry.IsCarrying())
         return;
-    mCarry.pos = viewport()->mapFromGlobal(global);
+    mCarry.SetPos(viewport()->mapFromGlobal(global));
     if (mHeldWindow) {
         mHeldWindow->Follow(global);
-        // A new element has nowhere to go outside the grid.
-        mHeldWindow->SetRefused(mCarry.kind == tCarryKind::NewElement && !viewport()->rect().contains(mCarry.pos));
+        mHeldWindow->SetRefused(mCarry.RefusedAt(viewport()->rect().contains(mCarry.Pos())));
     }
     viewport()->update();
 }
@@ -1584,13 +1509,13 @@ void tProgramGrid::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     const QPoint pos = event->position().toPoint();
     const bool alt = event->modifiers() & Qt::AltModifier;
-    if (mCarry.held && mCarry.kind == tCarryKind::NewElement) {
+    if (mCarry.Held() && mCarry.Kind() == editor::tCarryKind::NewElement) {
         PutDown(pos, true);
         return;
     }
     // The first click picked the element or the block up; the second puts it back where
     // it was and selects around it.
-    const bool onBlock = mCarry.kind == tCarryKind::Block;
+    const bool onBlock = mCarry.Kind() == editor::tCarryKind::Block;
     CancelCarry();
     DoubleClickSelect(pos, onBlock, alt);
 }
@@ -1639,46 +1564,45 @@ void tProgramGrid::DoubleClickSelect(QPoint pos, bool onBlock, bool alt)
 
 bool tProgramGrid::FinishCarry(QPoint pos, bool copy)
 {
-    const tCarry carry = mCarry;
+    const editor::tCarryState carry = mCarry;
     ClearCarry();
     Q_EMIT StatusText(QString());
     bool changed = false;
     if (!viewport()->rect().contains(pos)) {
         // Put down on one of the page's buttons, it changes nothing; anywhere else a moved
         // element or block is deleted: dragging out of the grid deletes.
-        const tElementCode code = carry.kind == tCarryKind::Block ? language::ElCarriedBlock : carry.code;
+        const tElementCode code = carry.ShownCode();
         if (mOutsideDrop && mOutsideDrop(viewport()->mapToGlobal(pos), code)) {
             viewport()->update();
             return false;
         }
         if (!copy)
-            changed = carry.kind == tCarryKind::Block ? mEdit->DeleteBlock() : mEdit->DeleteElement(carry.from);
+            changed = carry.Kind() == editor::tCarryKind::Block ? mEdit->DeleteBlock() : mEdit->DeleteElement(carry.From());
         if (changed)
             mCursor = std::min(mCursor, mEdit->Program().Count());
         AfterChange(changed);
         return changed;
     }
-    const tDropTarget t = DropTargetAt(pos, carry.code);
+    const tDropTarget t = DropTargetAt(pos, carry.Code());
     const int before = mEdit->Program().Count();
     const editor::tBlock block = mEdit->Block();
-    const int cells = (pos.x() - carry.pressPos.x() + (pos.x() >= carry.pressPos.x() ? CellWidth / 2 : -CellWidth / 2))
-                      / CellWidth;
+    const int cells = carry.CellsMoved(pos);
     const int line = std::max(0, pos.y()) / CellHeight + mTopLine;
-    if (carry.kind == tCarryKind::Block && !copy && mEdit->BlockIsWholeLines() && line >= mLayout.LineOf(block.start)
+    if (carry.Kind() == editor::tCarryKind::Block && !copy && mEdit->BlockIsWholeLines() && line >= mLayout.LineOf(block.start)
         && line <= mLayout.LineOf(block.end - 1)) {
         // Whole lines dragged sideways onto themselves: they move in or out by the cells dragged.
         changed = cells != 0 && mEdit->ShiftLines(block.start, block.end - 1, cells, true);
-    } else if (carry.kind == tCarryKind::Block) {
+    } else if (carry.Kind() == editor::tCarryKind::Block) {
         changed = copy ? mEdit->CopyBlock(t.index, t.lineEnd) : mEdit->MoveBlock(t.index, t.lineEnd);
         changed = changed && !mEdit->BlockUndo().IsEmpty();
         if (changed)
             mCursor = mEdit->Block().end;
     } else {
-        changed = copy ? mEdit->CopyElement(carry.from, t.index, t.lineEnd)
-                       : mEdit->MoveElement(carry.from, t.index, t.lineEnd);
+        changed = copy ? mEdit->CopyElement(carry.From(), t.index, t.lineEnd)
+                       : mEdit->MoveElement(carry.From(), t.index, t.lineEnd);
         changed = changed && !mEdit->BlockUndo().IsEmpty();
         if (changed) {
-            const int target = !copy && t.index > carry.from ? t.index - 1 : t.index;
+            const int target = !copy && t.index > carry.From() ? t.index - 1 : t.index;
             mCursor = target + t.lineEnd + 1 + (mEdit->Program().Count() - before - (copy ? 1 : 0) - t.lineEnd);
         }
     }
@@ -1698,7 +1622,7 @@ void tProgramGrid::CancelCarry()
 
 void tProgramGrid::ClearCarry()
 {
-    mCarry = {};
+    mCarry.Clear();
     FollowMouse(false);
 }
 
@@ -1886,7 +1810,7 @@ void tProgramGrid::DrawElement(QPainter& p, const QRect& r, int index) const
         if (index == block.end - 1 || index == line.end - 1)
             p.drawLine(r.right(), r.top(), r.right(), r.bottom());
     }
-    if ((mCarry.dragging || mCarry.held) && mCarry.kind == tCarryKind::Element && mCarry.from == index) {
+    if (mCarry.CrossesOut(index)) {
         p.setPen(QPen(QColor(255, 80, 80), 2));
         p.drawLine(r.topLeft() + QPoint(3, 3), r.bottomRight() - QPoint(3, 3));
         p.drawLine(r.bottomLeft() + QPoint(3, -3), r.topRight() + QPoint(-3, 3));
@@ -1911,15 +1835,15 @@ void tProgramGrid::paintEvent(QPaintEvent*)
         }
     }
     // Where the next element goes.
-    if (hasFocus() || mCarry.kind == tCarryKind::None) {
+    if (hasFocus() || !mCarry.IsCarrying()) {
         const QRect c = InsertionRect(mCursor);
         p.fillRect(c, QColor(255, 230, 0));
     }
     // Where a carried element would land, and the element itself under the mouse.
     std::optional<tDropTarget> target = mDropShown;
-    if ((mCarry.dragging || mCarry.held) && viewport()->rect().contains(mCarry.pos))
-        target = DropTargetAt(mCarry.pos, mCarry.code);
-    if (mCarry.kind == tCarryKind::Block && (mCarry.dragging || mCarry.held) && viewport()->rect().contains(mCarry.pos)) {
+    if (mCarry.Following() && viewport()->rect().contains(mCarry.Pos()))
+        target = DropTargetAt(mCarry.Pos(), mCarry.Code());
+    if (mCarry.Kind() == editor::tCarryKind::Block && mCarry.Following() && viewport()->rect().contains(mCarry.Pos())) {
         // The carried block's outline follows the mouse.
         const editor::tBlock block = mEdit->Block();
         QRect outline;
@@ -1927,7 +1851,7 @@ void tProgramGrid::paintEvent(QPaintEvent*)
             outline |= CellRect(i);
         p.setPen(QPen(QColor(255, 255, 255), 1, Qt::DashLine));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(outline.translated(mCarry.pos - mCarry.pressPos).adjusted(0, 0, -1, -1));
+        p.drawRect(outline.translated(mCarry.Pos() - mCarry.PressPos()).adjusted(0, 0, -1, -1));
     }
     if (target) {
         QRect at = InsertionRect(target->index);

@@ -20,6 +20,7 @@
 #pragma once
 
 #include "editor/block_ops.h"
+#include "editor/carry_state.h"
 #include "editor/grid_layout.h"
 #include "editor/options.h"
 #include "runtime/program_check.h"
@@ -70,7 +71,7 @@ public:
     QRect CellRect(int index) const;
     // True while an element or block is picked up: pressed, dragged, or held after a click
     // until the next click puts it down (the closing half of a pair too).
-    bool IsCarrying() const { return mCarry.kind != tCarryKind::None; }
+    bool IsCarrying() const { return mCarry.IsCarrying(); }
     // The window that shows what is carried under the mouse (nullptr before the first carry).
     QWidget* HeldWindow() const;
     // What is carried and put down outside the grid is offered here first (the page's
@@ -90,9 +91,6 @@ public:
     // the text editor of a comment or literal (nullptr when closed).
     QWidget* VariantChooser() const { return mChooser; }
     QLineEdit* TextEditor() const { return mTextEditor; }
-    // The variants a new element offers, empty for most. `replaces` tells that the element
-    // itself is not kept and the variant takes its place.
-    static std::vector<language::tElementCode> VariantsOf(language::tElementCode code, bool* replaces = nullptr);
     // Opens the text editor on a comment or literal; false for any other element. A literal
     // gets three type buttons beside it (integer, real, string; Up and Down cycle them).
     bool EditText(int index);
@@ -180,17 +178,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class tCarryKind { None, Element, Block, NewElement };
-    struct tCarry {
-        tCarryKind kind = tCarryKind::None;
-        int from = -1;                    // the element picked up (Element)
-        language::tElementCode code = 0;  // what is shown following the mouse
-        QPoint pressPos;
-        QPoint pos;
-        bool dragging = false;            // moved past the threshold
-        bool held = false;                // released without a drag: the next click puts it down
-        bool copy = false;                // Ctrl or the right button: the original stays
-    };
     enum class tSelectMode { None, Block, Rows };
 
     editor::tProgramEdit* mEdit = nullptr;
@@ -204,7 +191,7 @@ private:
     bool mSelecting = false;     // a selection drag with the mouse
     int mSelectAnchor = 0;
     QPoint mSelectPress;
-    tCarry mCarry;
+    editor::tCarryState mCarry;
     tHeldWindow* mHeldWindow = nullptr;
     bool mFollowing = false;   // the application's mouse and keys are watched for the carry
     tOutsideDrop mOutsideDrop;
