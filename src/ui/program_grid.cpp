@@ -9,7 +9,9 @@
 #include "language/element_catalogue.h"
 #include "language/text_store.h"
 #include "ui/format_dialog.h"
+#include "ui/element_text_editor.h"
 #include "ui/held_window.h"
+#include "ui/variant_window.h"
 #include "world/element_pictures.h"
 #include "world/system_palette.h"
 
@@ -29,7 +31,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QToolButton>
 #include <QToolTip>
 #include <utility>
 
@@ -42,7 +43,6 @@ using language::tElementCode;
 
 namespace {
 
-constexpr int TypeButtonWidth = 30;  // the literal editor's type buttons
 
 enum : int {
     TextMove = 9980,
@@ -82,9 +82,6 @@ enum : int {
     TextInsertKey = 9949,
     TextInsertSymbol = 9950,
     TextInsertItem = 9951,
-    TextIntegerType = 9952,
-    TextRealType = 9953,
-    TextStringType = 9954,
 };
 
 QColor StoredToColour(int32_t stored)
@@ -101,95 +98,6 @@ bool IsItemCode(tElementCode code)
 {
     const int bank = code / 1000, number = code % 1000;
     return code > 0 && bank <= world::LastUserBank && number >= 1 && number <= 150;
-}
-
-// The small window of variants: icons in columns of four; a click takes one, Esc or a
-// click elsewhere takes none. It reports once, then goes away.
-class tVariantWindow : public QWidget {
-public:
-    tVariantWindow(std::vector<tElementCode> variants, std::function<void(tElementCode)> done, QWidget* parent)
-        : QWidget(parent, Qt::Popup), mVariants(std::move(variants)), mDone(std::move(done))
-    {
-        const int n = int(mVariants.size());
-        setFixedSize(((n - 1) / 4) * CellWidth + 43, std::min(n, 4) * CellHeight + 4);
-        setMouseTracking(true);
-        setAttribute(Qt::WA_DeleteOnClose);
-    }
-    QRect CellOf(int i) const { return QRect(2 + (i / 4) * CellWidth, 2 + (i % 4) * CellHeight, CellWidth, CellHeight); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), QColor(40, 40, 40));
-        for (int i = 0; i < int(mVariants.size()); ++i)
-            p.drawImage(CellOf(i).topLeft(), world::ElementIcon(mVariants[size_t(i)]));
-        if (mHover >= 0) {
-            p.setPen(QPen(QColor(0, 230, 0), 2));
-            p.drawRect(CellOf(mHover).adjusted(1, 1, -1, -1));
-        }
-    }
-    void mouseMoveEvent(QMouseEvent* event) override
-    {
-        const int hover = At(event->position().toPoint());
-        if (hover != mHover) {
-            mHover = hover;
-            setToolTip(hover >= 0 ? language::ElementDescription(mVariants[size_t(hover)]).section(QLatin1Char('|'), -1)
-                                  : QString());
-            update();
-        }
-    }
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        const int i = At(event->position().toPoint());
-        Finish(i >= 0 ? mVariants[size_t(i)] : 0);
-    }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (event->key() == Qt::Key_Escape)
-            Finish(0);
-        else
-            QWidget::keyPressEvent(event);
-    }
-    void hideEvent(QHideEvent*) override { Finish(0); }
-
-private:
-    std::vector<tElementCode> mVariants;
-    std::function<void(tElementCode)> mDone;
-    int mHover = -1;
-
-    int At(QPoint pos) const
-    {
-        for (int i = 0; i < int(mVariants.size()); ++i)
-            if (CellOf(i).contains(pos))
-                return i;
-        return -1;
-    }
-    void Finish(tElementCode code)
-    {
-        if (!mDone)
-            return;
-        const auto done = std::move(mDone);
-        mDone = nullptr;
-        close();
-        done(code);
-    }
-};
-
-// The colour of a literal's type while it is typed (the command colour while it is empty).
-QColor LiteralColour(const QString& typed, char chosen, QColor empty)
-{
-    if (typed.isEmpty() && chosen == 0)
-        return empty;
-    const char mark = editor::LiteralText(typed, chosen).front();
-    return mark == language::MarkInteger ? QColor(0, 255, 255)
-         : mark == language::MarkReal    ? QColor(0, 255, 0)
-                                         : QColor(255, 255, 0);
-}
-
-QString EditorStyle(QColor back)
-{
-    return QStringLiteral("QLineEdit { background: %1; color: black; border: 2px solid white; }").arg(back.name());
 }
 
 }  // namespace
@@ -215,7 +123,7 @@ tProgramGrid::tProgramGrid(QWidget* parent) : QAbstractScrollArea(parent)
 tProgramGrid::~tProgramGrid()
 {
     if (mTextEditor)
-        mTextEditor->removeEventFilter(this);
+        mTextEditor->disconnect(this);
     CloseChooser();
     FollowMouse(false);
     delete mHeldWindow;
@@ -224,6 +132,11 @@ tProgramGrid::~tProgramGrid()
 QWidget* tProgramGrid::HeldWindow() const
 {
     return mHeldWindow;
+}
+
+QLineEdit* tProgramGrid::TextEditor() const
+{
+    return mTextEditor ? mTextEditor->LineEdit() : nullptr;
 }
 
 void tProgramGrid::SetProgram(editor::tProgramEdit* edit, world::tBankTable* banks)
@@ -620,7 +533,8 @@ void tProgramGrid::OpenChooser(int index, bool replaces, const std::vector<tElem
 {
     CloseChooser();
     mChooserReplaces = replaces;
-    auto* window = new tVariantWindow(variants, [this](tElementCode chosen) {
+    const auto icon = [this](tElementCode code) { return mPainter.Cell(code); };
+    auto* window = new tVariantWindow(variants, icon, [this](tElementCode chosen) {
         mChooser = nullptr;
         if (chosen == 0 || !mEdit)
             return;
@@ -661,111 +575,31 @@ bool tProgramGrid::EditText(int index)
     }
     FinishTextEdit(true);
     mTextIndex = index;
-    mTextType = 0;
-    mTypeFromStore = true;
-    QString shown = FromCp1250(mEdit->Program().Texts().TextOf(language::TextKeyOf(code)));
-    const bool literal = language::IsLiteral(code);
-    if (literal) {
-        // A literal keeps the type it has until the user changes it.
-        if (shown.size() > 1)
-            mTextType = char(shown.front().unicode());
-        shown = shown.mid(1);
-    }
-    mTextEditor = new QLineEdit(viewport());
-    mTextEditor->setFont(font());
-    mTextEditor->setMaxLength(254);
-    mTextEditor->setText(shown);
-    mTextEditor->setStyleSheet(EditorStyle(StoredToColour(mOptions.commentBackgroundColor)));
     EnsureCursorVisible();
+    tElementTextEditor::tLook look;
+    look.font = font();
+    look.commentBackground = StoredToColour(mOptions.commentBackgroundColor);
+    look.command = StoredToColour(mOptions.commandColor);
     const QRect r = CellRect(index);
-    const int buttons = literal ? 3 * TypeButtonWidth : 0;
-    const int width = std::max(4 * CellWidth, QFontMetrics(font()).horizontalAdvance(shown + QStringLiteral("MM")) + 16);
-    mTextEditor->setGeometry(r.left(), r.top(), std::min(width, viewport()->width() - r.left() - buttons), CellHeight);
-    mTextEditor->installEventFilter(this);
-    connect(mTextEditor, &QLineEdit::returnPressed, this, [this] { FinishTextEdit(true); });
-    if (literal) {
-        // The colour tells the type while typing: aqua a whole number, green a real, yellow a
-        // text; three buttons beside the box (or Up and Down) choose the type directly.
-        mTypeBar = new QWidget(viewport());
-        mTypeBar->setGeometry(mTextEditor->geometry().right() + 1, r.top(), buttons, CellHeight);
-        const struct {
-            char mark;
-            int hint;
-            QColor colour;
-            const char* label;
-        } types[] = {{language::MarkInteger, TextIntegerType, QColor(0, 255, 255), "123"},
-                     {language::MarkReal, TextRealType, QColor(0, 255, 0), "1.5"},
-                     {language::MarkString, TextStringType, QColor(255, 255, 0), "abc"}};
-        for (int i = 0; i < 3; ++i) {
-            auto* button = new QToolButton(mTypeBar);
-            button->setFocusPolicy(Qt::NoFocus);
-            button->setText(QString::fromLatin1(types[i].label));
-            button->setGeometry(i * TypeButtonWidth, 0, TypeButtonWidth, CellHeight);
-            button->setToolTip(TextOr(types[i].hint, {}).section(QLatin1Char('|'), -1));
-            button->setCheckable(true);
-            button->setProperty("mark", int(types[i].mark));
-            button->setStyleSheet(QStringLiteral("QToolButton { background: %1; color: black; border: 1px solid #555; }"
-                                                 "QToolButton:checked { border: 3px solid white; }")
-                                      .arg(types[i].colour.name()));
-            const char mark = types[i].mark;
-            connect(button, &QToolButton::clicked, this, [this, mark] {
-                mTypeFromStore = false;
-                SetTextType(mark);
-            });
-        }
-        mTypeBar->show();
-        connect(mTextEditor, &QLineEdit::textChanged, this, [this] {
-            // The stored type holds while the text stands; typed over, the type follows the
-            // new text (a real stays a real while it is a number).
-            if (std::exchange(mTypeFromStore, false) && mTextType != language::MarkReal)
-                mTextType = 0;
-            SetTextType(mTextType);
-        });
-        SetTextType(mTextType);
-    }
+    mTextEditor = new tElementTextEditor(viewport(), look, r, viewport()->width() - r.left(),
+                                         mEdit->Program().Texts().TextOf(language::TextKeyOf(code)),
+                                         language::IsLiteral(code));
+    connect(mTextEditor, &tElementTextEditor::Finished, this, &tProgramGrid::FinishTextEdit);
     mTextEditor->show();
-    mTextEditor->setFocus();
+    mTextEditor->LineEdit()->setFocus();
     return true;
-}
-
-void tProgramGrid::SetTextType(char mark)
-{
-    mTextType = mark;
-    if (!mTextEditor)
-        return;
-    mTextEditor->setStyleSheet(
-        EditorStyle(LiteralColour(mTextEditor->text(), mTextType, StoredToColour(mOptions.commandColor))));
-    // The button of the type the literal would get is shown pressed.
-    const char now = editor::LiteralText(mTextEditor->text(), mTextType).front();
-    if (mTypeBar)
-        for (QToolButton* button : mTypeBar->findChildren<QToolButton*>())
-            button->setChecked(button->property("mark").toInt() == now);
-}
-
-void tProgramGrid::CycleTextType(int step)
-{
-    if (!mTextEditor)
-        return;
-    const char next = editor::NextLiteralType(mTextEditor->text(), mTextType, step);
-    mTypeFromStore = false;
-    SetTextType(next);
 }
 
 void tProgramGrid::FinishTextEdit(bool accept)
 {
     if (!mTextEditor)
         return;
-    QLineEdit* editor = mTextEditor;
+    tElementTextEditor* editor = mTextEditor;
     mTextEditor = nullptr;
-    editor->removeEventFilter(this);
-    const QString typed = editor->text();
+    editor->disconnect(this);
+    const QByteArray text = editor->StoredText();
     editor->hide();
     editor->deleteLater();
-    if (mTypeBar) {
-        mTypeBar->hide();
-        mTypeBar->deleteLater();
-        mTypeBar = nullptr;
-    }
     const int index = mTextIndex;
     const bool wasNew = mTextIsNew;
     mTextIndex = -1;
@@ -776,7 +610,6 @@ void tProgramGrid::FinishTextEdit(bool accept)
     if (!language::IsPayload(code))
         return;
     if (accept) {
-        const QByteArray text = (language::IsLiteral(code) ? editor::LiteralText(typed, mTextType) : ToCp1250(typed)).left(255);
         const int key = language::TextKeyOf(code);
         if (wasNew) {
             // The drop that brought the element stays the change that undo takes back.
@@ -840,21 +673,6 @@ bool tProgramGrid::eventFilter(QObject* watched, QEvent* event)
         }
         default:
             break;
-        }
-    }
-    if (watched == mTextEditor) {
-        const int key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event)->key() : 0;
-        if (key == Qt::Key_Escape) {
-            FinishTextEdit(false);
-            return true;
-        }
-        if ((key == Qt::Key_Up || key == Qt::Key_Down) && mTypeBar) {
-            CycleTextType(key == Qt::Key_Down ? 1 : -1);
-            return true;
-        }
-        if (event->type() == QEvent::FocusOut) {
-            FinishTextEdit(true);
-            return false;
         }
     }
     return QAbstractScrollArea::eventFilter(watched, event);

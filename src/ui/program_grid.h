@@ -39,6 +39,7 @@ class QMenu;
 
 namespace kortie::ui {
 
+class tElementTextEditor;
 class tHeldWindow;
 
 // MIME type of one new element dragged from the command panel or a picker: the element
@@ -90,7 +91,7 @@ public:
     // The small window of variants that a few new elements open (nullptr when closed), and
     // the text editor of a comment or literal (nullptr when closed).
     QWidget* VariantChooser() const { return mChooser; }
-    QLineEdit* TextEditor() const { return mTextEditor; }
+    QLineEdit* TextEditor() const;
     // Opens the text editor on a comment or literal; false for any other element. A literal
     // gets three type buttons beside it (integer, real, string; Up and Down cycle them).
     bool EditText(int index);
@@ -205,12 +206,9 @@ private:
     tFontAsker mAskFont;
     tColourAsker mAskColour;
     tFormatAsker mAskFormat;
-    QLineEdit* mTextEditor = nullptr;
+    tElementTextEditor* mTextEditor = nullptr;
     int mTextIndex = -1;       // the element being edited
     bool mTextIsNew = false;   // inserted just for this edit: Esc takes it away again
-    char mTextType = 0;        // the literal's chosen type mark, 0 to follow the text
-    bool mTypeFromStore = false;  // mTextType is the stored one, not the user's choice
-    QWidget* mTypeBar = nullptr;  // the literal editor's three type buttons
     editor::tDropTarget mChooserTarget;  // where the chosen variant goes
     bool mChooserReplaces = false;
     tElementPainter mPainter;
@@ -241,9 +239,6 @@ private:
     void OpenChooser(int index, bool replaces, const std::vector<language::tElementCode>& variants);
     void CloseChooser();
     void FinishTextEdit(bool accept);
-    // The type a literal being typed takes: a mark, or 0 to follow the text.
-    void SetTextType(char mark);
-    void CycleTextType(int step);
     bool FinishCarry(QPoint pos, bool copy);
     // Puts down what is carried at a viewport point (outside the viewport: see SetOutsideDrop).
     bool PutDown(QPoint pos, bool copy);
