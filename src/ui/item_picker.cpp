@@ -49,7 +49,8 @@ void tItemGrid::SetScale(int scale)
 
 void tItemGrid::SetSymbolNames(tSymbolNames names)
 {
-    mNames = std::move(names);
+    mNamed = bool(names);
+    mPainter.SetSymbolNames(std::move(names));
     update();
 }
 
@@ -60,7 +61,7 @@ QImage tItemGrid::BankImage() const
         const world::tItemBank* items = mModel.Banks().Available(bank);
         return items ? items->picture->ToImage() : QImage();
     }
-    if (!mNames) {
+    if (!mNamed) {
         const auto picture = world::BuiltInElementPicture(bank);
         return picture ? picture->ToImage() : QImage();
     }
@@ -69,7 +70,7 @@ QImage tItemGrid::BankImage() const
     QPainter p(&image);
     for (int index = 0; index < world::ItemsPerBank; ++index) {
         const tElementCode code = world::ItemCode(bank, index);
-        p.drawImage(world::CellX(index), world::CellY(index), world::ElementIcon(code, mNames(code)));
+        mPainter.Draw(p, QRect(world::CellX(index), world::CellY(index), world::ItemWidth, world::ItemHeight), code);
     }
     return image;
 }

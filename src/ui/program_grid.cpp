@@ -89,11 +89,6 @@ QColor StoredToColour(int32_t stored)
     return QColor(stored & 0xFF, (stored >> 8) & 0xFF, (stored >> 16) & 0xFF);
 }
 
-QColor PaletteColour(int n)
-{
-    return QColor::fromRgb(world::SystemPalette[size_t(std::clamp(n, 0, 15))]);
-}
-
 bool IsItemCode(tElementCode code)
 {
     const int bank = code / 1000, number = code % 1000;
@@ -1548,7 +1543,7 @@ bool tProgramGrid::viewportEvent(QEvent* event)
 
 void tProgramGrid::UpdateLook()
 {
-    tElementLook look;
+    editor::tElementLook look;
     look.commentBackground = StoredToColour(mOptions.commentBackgroundColor);
     look.commentText = StoredToColour(mOptions.commentTextColor);
     look.command = StoredToColour(mOptions.commandColor);
@@ -1561,96 +1556,27 @@ QImage tProgramGrid::ElementPicture(tElementCode code) const
     return mPainter.Cell(code);
 }
 
-void tProgramGrid::DrawElement(QPainter& p, const QRect& r, int index) const
-{
-    const language::tProgram& program = mEdit->Program();
-    const tElementCode code = language::CodeBits(program.ElementAt(index));
-    const editor::tCell& cell = mLayout.Cell(index);
-    mPainter.Draw(p, r, cell.continuation ? editor::ElContinuation : code);
-    if (cell.markDepth >= 0) {
-        // A coloured bracket says which marks belong together.
-        const QColor colour = PaletteColour(editor::BlockMarkColour(cell.markDepth));
-        p.setPen(QPen(colour, 3));
-        const bool open = code == language::ElBlockBegin;
-        const int x = open ? r.left() + 2 : r.right() - 2;
-        const int dx = open ? 6 : -6;
-        p.drawLine(x, r.top() + 2, x, r.bottom() - 2);
-        p.drawLine(x, r.top() + 2, x + dx, r.top() + 2);
-        p.drawLine(x, r.bottom() - 2, x + dx, r.bottom() - 2);
-    }
-    if (mOptions.wholeCommands && (cell.joinsPrevious || cell.joinsNext)) {
-        // The icons of one command hang together: a thin line along each shared edge and a
-        // link across it at the foot, half drawn by each of the two cells.
-        p.setPen(QPen(QColor(40, 40, 40), 1));
-        p.setBrush(QColor(255, 255, 255));
-        if (cell.joinsPrevious) {
-            p.drawLine(r.left(), r.top(), r.left(), r.bottom());
-            p.drawRect(r.left(), r.bottom() - 5, 5, 4);
-        }
-        if (cell.joinsNext) {
-            p.drawLine(r.right(), r.top(), r.right(), r.bottom());
-            p.drawRect(r.right() - 5, r.bottom() - 5, 5, 4);
-        }
-        p.setBrush(Qt::NoBrush);
-    }
-    if (cell.commented) {
-        p.setPen(QPen(PaletteColour(8), 1));
-        p.drawLine(r.topLeft(), r.bottomRight());
-        p.drawLine(r.bottomLeft(), r.topRight());
-    }
-    if ((mOptions.showErrors && std::binary_search(mDescription.errors.begin(), mDescription.errors.end(), index))
-        || cell.unmatchedMark) {
-        // A red exclamation mark in a white disc, easy to spot.
-        const QRect disc(r.right() - 13, r.top() + 1, 12, 12);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.setBrush(QColor(230, 0, 0));
-        p.setPen(QPen(Qt::white, 1.5));
-        p.drawEllipse(disc);
-        p.setPen(Qt::white);
-        QFont f = font();
-        f.setPixelSize(10);
-        p.setFont(f);
-        p.drawText(disc, Qt::AlignCenter, QStringLiteral("!"));
-        p.setFont(font());
-        p.setBrush(Qt::NoBrush);
-        p.setRenderHint(QPainter::Antialiasing, false);
-    }
-    const editor::tBlock block = mEdit->Block();
-    if (!block.IsEmpty() && index >= block.start && index < block.end) {
-        // A blue veil with a bright frame round the whole run of selected cells.
-        p.fillRect(r, QColor(40, 110, 255, 130));
-        p.setPen(QPen(QColor(140, 210, 255), 2));
-        p.drawLine(r.left(), r.top() + 1, r.right(), r.top() + 1);
-        p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-        const editor::tLine& line = mLayout.Line(mLayout.LineOf(index));
-        if (index == block.start || index == line.first)
-            p.drawLine(r.left() + 1, r.top(), r.left() + 1, r.bottom());
-        if (index == block.end - 1 || index == line.end - 1)
-            p.drawLine(r.right(), r.top(), r.right(), r.bottom());
-    }
-    if (mCarry.CrossesOut(index)) {
-        p.setPen(QPen(QColor(255, 80, 80), 2));
-        p.drawLine(r.topLeft() + QPoint(3, 3), r.bottomRight() - QPoint(3, 3));
-        p.drawLine(r.bottomLeft() + QPoint(3, -3), r.topRight() + QPoint(-3, 3));
-    }
-}
-
 void tProgramGrid::paintEvent(QPaintEvent*)
 {
     QPainter p(viewport());
-    p.fillRect(viewport()->rect(), Qt::black);
-    if (!mEdit)
+    if (!mEdit) {
+        p.fillRect(viewport()->rect(), Qt::black);
         return;
+    }
     p.setFont(font());
+    editor::tRenderOptions options;
+    options.joins = mOptions.wholeCommands;
+    options.errorMarks = mOptions.showErrors;
+    options.block = mEdit->Block();
+    options.errors = mDescription.errors;
     const int lines = editor::VisibleCells(viewport()->height(), CellHeight);
-    const int lastLine = std::min(mLayout.LineCount(), mTopLine + lines + 1);
-    for (int line = mTopLine; line < lastLine; ++line) {
-        const editor::tLine& l = mLayout.Line(line);
-        for (int i = l.first; i < l.end; ++i) {
-            const QRect r = CellRect(i);
-            if (r.right() >= 0 && r.left() < viewport()->width())
-                DrawElement(p, r, i);
-        }
+    mPainter.DrawLines(p, viewport()->rect(), mLayout, mTopLine, mTopLine + lines + 1, mLeftColumn, options);
+    if (mCarry.CrossesOut(mCarry.From())) {
+        // The element carried away is crossed out where it was.
+        const QRect r = CellRect(mCarry.From());
+        p.setPen(QPen(QColor(255, 80, 80), 2));
+        p.drawLine(r.topLeft() + QPoint(3, 3), r.bottomRight() - QPoint(3, 3));
+        p.drawLine(r.bottomLeft() + QPoint(3, -3), r.topRight() + QPoint(-3, 3));
     }
     // Where the next element goes.
     if (hasFocus() || !mCarry.IsCarrying()) {

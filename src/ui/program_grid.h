@@ -21,10 +21,10 @@
 
 #include "editor/block_ops.h"
 #include "editor/carry_state.h"
+#include "editor/element_painter.h"
 #include "editor/grid_layout.h"
 #include "editor/options.h"
 #include "runtime/program_check.h"
-#include "ui/element_painter.h"
 #include "world/bank_table.h"
 
 #include <QAbstractScrollArea>
@@ -211,7 +211,7 @@ private:
     bool mTextIsNew = false;   // inserted just for this edit: Esc takes it away again
     editor::tDropTarget mChooserTarget;  // where the chosen variant goes
     bool mChooserReplaces = false;
-    tElementPainter mPainter;
+    editor::tElementPainter mPainter;
 
     void Relayout();
     void UpdateScrollBars();
@@ -263,7 +263,6 @@ private:
     // block lies outside the view; the answer comes later, the window is never held up.
     bool DeleteAsking(int questionText);
     bool DeleteNow();
-    void DrawElement(QPainter& p, const QRect& r, int index) const;
     // The options' colours and the grid's font, handed to the element painter.
     void UpdateLook();
 };
