@@ -38,7 +38,8 @@ void tItemGrid::SetScale(int scale)
 
 void tItemGrid::SetSymbolNames(tSymbolNames names)
 {
-    mNames = std::move(names);
+    mNamed = bool(names);
+    mPainter.SetSymbolNames(std::move(names));
     update();
 }
 
@@ -49,7 +50,7 @@ QImage tItemGrid::BankImage() const
         const world::tItemBank* items = mModel.Banks().Available(bank);
         return items ? items->picture->ToImage() : QImage();
     }
-    if (!mNames) {
+    if (!mNamed) {
         const auto picture = world::BuiltInElementPicture(bank);
         return picture ? picture->ToImage() : QImage();
     }
@@ -58,7 +59,7 @@ QImage tItemGrid::BankImage() const
     QPainter p(&image);
     for (int index = 0; index < world::ItemsPerBank; ++index) {
         const tElementCode code = world::ItemCode(bank, index);
-        p.drawImage(world::CellX(index), world::CellY(index), world::ElementIcon(code, mNames(code)));
+        mPainter.Draw(p, QRect(world::CellX(index), world::CellY(index), world::ItemWidth, world::ItemHeight), code);
     }
     return image;
 }

@@ -8,6 +8,7 @@
 // opening.
 #pragma once
 
+#include "editor/element_painter.h"
 #include "shell/item_picker_model.h"
 
 #include <QByteArray>
@@ -48,7 +49,8 @@ protected:
 private:
     shell::tItemPickerModel& mModel;
     int mScale = 2;
-    tSymbolNames mNames;
+    bool mNamed = false;              // symbols carry the names of SetSymbolNames
+    editor::tElementPainter mPainter;  // draws them with their names
     std::optional<QPoint> CellAt(QPoint pos) const;
     // The 585 × 290 picture of the current bank as drawn, or a null image.
     QImage BankImage() const;

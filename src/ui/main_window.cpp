@@ -4,11 +4,8 @@
 #include "base/paths.h"
 #include "base/text.h"
 #include "editor/clipboard_codec.h"
-#include "formats/program_file.h"
-#include "formats/project_archive.h"
 #include "formats/scene_file.h"
 #include "language/element_catalogue.h"
-#include "language/program_text.h"
 #include "ui/building_page.h"
 #include "ui/command_panel.h"
 #include "ui/conjuring_page.h"
@@ -59,8 +56,6 @@ QString DialogFilter(const QString& text)
     return filters.join(QStringLiteral(";;"));
 }
 
-constexpr qint64 MaxProgramText = 16 * 1024 * 1024;
-
 bool IsSceneFile(const QString& path)
 {
     const QString suffix = QFileInfo(path).suffix();
@@ -72,14 +67,14 @@ bool IsSceneFile(const QString& path)
 tMainWindow::tMainWindow(std::unique_ptr<platform::tSoundPlayer> player, QWidget* parent)
     : QMainWindow(parent), mPlayer(player ? std::move(player) : platform::CreateSoundPlayer()),
       mLoader(QString(), ProgramFolder()), mBanks(world::tBankTable::RunTimeLastBank, &mLoader), mScene(ProgramFolder()),
-      mProgramFolder(QDir::currentPath()), mPages(new QStackedWidget(this)), mShortHint(new QLabel(this)),
+      mDocument(QDir::currentPath()), mPages(new QStackedWidget(this)), mShortHint(new QLabel(this)),
       mHousekeeping(new QTimer(this))
 {
     setWindowIcon(ToolIcon(tToolIcon::Conjure));
     mBuilding = new tBuildingPage(mScene, this);
     mBuilding->SetAskSave([this] { return AskSaveScene(); });
-    mBuilding->SetProgramName(mProgramFolder, mProgramBase);
-    mScene.SetProgramName(mProgramFolder, mProgramBase);
+    mBuilding->SetProgramName(mDocument.Folder(), mDocument.Base());
+    mScene.SetProgramName(mDocument.Folder(), mDocument.Base());
     connect(mBuilding, &tBuildingPage::OpenRequested, this, [this] { ChooseAndOpenScene(); });
     connect(mBuilding, &tBuildingPage::SaveRequested, this, [this] { SaveScene(); });
     connect(mBuilding, &tBuildingPage::SaveAsRequested, this, [this] { ChooseAndSaveSceneAs(); });
@@ -97,7 +92,7 @@ tMainWindow::tMainWindow(std::unique_ptr<platform::tSoundPlayer> player, QWidget
     });
     mProgramming = new tProgrammingPage(mBanks, this);
     connect(mProgramming, &tProgrammingPage::Modified, this, [this] {
-        mProgramModified = true;
+        mDocument.SetModified(true);
         UpdateTitle();
     });
     connect(mProgramming, &tProgrammingPage::StatusText, this, [this](const QString& s) { ShowStatus(s); });
@@ -134,7 +129,7 @@ tMainWindow::tMainWindow(std::unique_ptr<platform::tSoundPlayer> player, QWidget
 
     BuildActions();
     LevelChanged();
-    mProgramming->Show(mProgram);
+    mProgramming->Show(mDocument.Program());
     connect(&mScene, &shell::tSceneDocument::NameChanged, this, &tMainWindow::UpdateTitle);
     connect(&mScene, &shell::tSceneDocument::ModifiedChanged, this, &tMainWindow::UpdateTitle);
     mHousekeeping->setInterval(300);
@@ -267,10 +262,8 @@ void tMainWindow::BuildActions()
         mProgramMenu = program;
         program->addAction(Action(TextNewProgram, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_N), [this] {
             if (AskSaveScene() && AskSaveProgram()) {
-                mProgram = language::tProgram();
-                mProgramBase.clear();
-                mProgramModified = false;
-                mProgramming->Show(mProgram);
+                mDocument.New();
+                mProgramming->Show(mDocument.Program());
                 UpdateTitle();
             }
         }));
@@ -414,7 +407,7 @@ bool tMainWindow::SetPage(int page)
     } else if (page == BuildingPage) {
         mBuilding->setFocus();
     } else {
-        mProgramming->Show(mProgram);
+        mProgramming->Show(mDocument.Program());
         ApplyPendingScroll();
     }
     UpdateTitle();
@@ -423,15 +416,15 @@ bool tMainWindow::SetPage(int page)
 
 void tMainWindow::UpdateTitle()
 {
-    const bool sameProject = !mProgramBase.isEmpty() && !mScene.IsNew() &&
-                             mScene.Name().base.compare(mProgramBase, Qt::CaseInsensitive) == 0 &&
-                             QDir(mScene.Name().folder) == QDir(mProgramFolder);
+    const bool sameProject = !mDocument.IsNew() && !mScene.IsNew() &&
+                             mScene.Name().base.compare(mDocument.Base(), Qt::CaseInsensitive) == 0 &&
+                             QDir(mScene.Name().folder) == QDir(mDocument.Folder());
     QString title;
     if (mPage == ProgrammingPage) {
-        if (mProgramBase.isEmpty())
+        if (mDocument.IsNew())
             title = Text(TextNewProgramTitle);
         else
-            title = mProgramBase + Text(sameProject ? TextTitleSuffix : TextProgramTitleSuffix);
+            title = mDocument.Base() + Text(sameProject ? TextTitleSuffix : TextProgramTitleSuffix);
     } else if (mScene.IsNew()) {
         title = Text(TextNewSceneTitle);
     } else {
@@ -496,7 +489,7 @@ bool tMainWindow::AskSaveScene()
 
 bool tMainWindow::AskSaveProgram()
 {
-    if (!mProgramModified)
+    if (!mDocument.Modified())
         return true;
     const tAnswer answer = Ask(Text(TextProgramChanged), Text(TextSaveChanges));
     if (answer == tAnswer::Cancel)
@@ -506,12 +499,7 @@ bool tMainWindow::AskSaveProgram()
 
 QString tMainWindow::ProgramPath() const
 {
-    return mProgramBase.isEmpty() ? QString() : QDir(mProgramFolder).filePath(mProgramBase + QStringLiteral(".bpr"));
-}
-
-QString tMainWindow::DocumentPrefix() const
-{
-    return mProgramBase.isEmpty() ? QString() : QDir(mProgramFolder).filePath(mProgramBase);
+    return mDocument.FilePath();
 }
 
 void tMainWindow::ShowStatus(const QString& text)
@@ -536,44 +524,25 @@ bool tMainWindow::OpenProgramFile(const QString& path)
 {
     if (!AskSaveScene() || !AskSaveProgram())
         return false;
-    QString programFile;
-    language::tProgram program;
-    try {
-        if (path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)) {
-            // A program in its text form; it is saved as a program file of the same name.
-            programFile = QFileInfo(path).absoluteFilePath();
-            QFile file(programFile);
-            if (!file.open(QIODevice::ReadOnly) || file.size() > MaxProgramText)
-                throw tError::WithMessage(tErrorKind::File, programFile);
-            program = language::AssembleProgram(QString::fromUtf8(file.readAll()));
-        } else {
-            programFile = formats::OpenProjectFile(QFileInfo(path).absoluteFilePath(), false);
-            if (ExistsCaseInsensitive(programFile))
-                formats::LoadProgram(programFile, program);
-        }
-    } catch (const tError& error) {
-        QMessageBox::warning(this, Text(TextAppTitle), Text(TextCannotOpenWhy).arg(error.Message()));
+    QString error;
+    if (!mDocument.Open(path, &error)) {
+        QMessageBox::warning(this, Text(TextAppTitle), Text(TextCannotOpenWhy).arg(error));
         return false;
     }
-    const QFileInfo info(programFile);
-    mProgram = std::move(program);
-    mProgramFolder = info.absolutePath();
-    mProgramBase = info.fileName().section(QLatin1Char('.'), 0, 0);
-    mProgramModified = false;
-    ShowStatus(Text(TextLoadingProgram) + mProgramBase + QStringLiteral("..."));
-    mLoader.SetDocumentPrefix(DocumentPrefix());
+    const QString folder = mDocument.Folder(), base = mDocument.Base();
+    ShowStatus(Text(TextLoadingProgram) + base + QStringLiteral("..."));
+    mLoader.SetDocumentPrefix(mDocument.Prefix());
     mBanks.DiscardUserBanks();
-    mScene.SetProgramName(mProgramFolder, mProgramBase);
+    mScene.SetProgramName(folder, base);
     // The program's own scene 0 becomes the scene.
     formats::tSceneName name;
-    name.folder = mProgramFolder;
-    name.base = mProgramBase;
+    name.folder = folder;
+    name.base = base;
     name.number = 0;
     mScene.SetName(name);
-    QString error;
     mScene.LoadNumber(0, &error);
-    mProgramming->Show(mProgram);
-    mBuilding->SetProgramName(mProgramFolder, mProgramBase);
+    mProgramming->Show(mDocument.Program());
+    mBuilding->SetProgramName(folder, base);
     AddToHistory(ProgramPath());
     UpdateTitle();
     return true;
@@ -625,47 +594,32 @@ bool tMainWindow::SaveSceneAs(const QString& path)
 
 bool tMainWindow::SaveProgram()
 {
-    if (mProgramBase.isEmpty()) {
+    if (mDocument.IsNew()) {
         ChooseAndSaveProgramAs();
-        return !mProgramModified;
+        return !mDocument.Modified();
     }
     return SaveProgramAs(ProgramPath());
 }
 
 bool tMainWindow::SaveProgramAs(const QString& path)
 {
-    QString target = path;
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    const bool packed = suffix == QStringLiteral("bzip") || suffix == QStringLiteral("zip");
-    if (packed && mProgramModified &&
+    const bool packed = shell::tProgramDocument::IsPacked(path);
+    if (packed && mDocument.Modified() &&
         Ask(Text(TextProgramChanged), Text(TextSaveChanges), tButtons::OkCancel) != tAnswer::Yes)
         return false;
-    if (!packed && suffix.isEmpty())
-        target += QStringLiteral(".bpr");
+    const QString target = shell::tProgramDocument::ProgramFileFor(path);
     if (!packed && !MayOverwrite(target))
         return false;
-    try {
-        if (packed) {
-            // The archive takes the project where it lies; the program keeps its own name.
-            target = formats::SavePackedProject(mProgram, ProgramPath(), path, mProgramModified).programFile;
-        } else {
-            ShowStatus(Text(TextSavingProgram) + QFileInfo(target).completeBaseName() + QStringLiteral("..."));
-            const tSaveResult result = formats::SaveProgram(mProgram, target);
-            if (!result.ok)
-                throw tError::WithMessage(tErrorKind::File, result.error);
-            target = result.path.isEmpty() ? target : result.path;
-        }
-    } catch (const tError& error) {
-        QMessageBox::critical(this, Text(TextWriteErrorTitle), Text(TextWriteError) + QLatin1Char('\n') + error.Message());
+    if (!packed)
+        ShowStatus(Text(TextSavingProgram) + QFileInfo(target).completeBaseName() + QStringLiteral("..."));
+    QString error;
+    if (!mDocument.SaveAs(path, &error)) {
+        QMessageBox::critical(this, Text(TextWriteErrorTitle), Text(TextWriteError) + QLatin1Char('\n') + error);
         return false;
     }
-    const QFileInfo info(target);
-    mProgramFolder = info.absolutePath();
-    mProgramBase = info.fileName().section(QLatin1Char('.'), 0, 0);
-    mProgramModified = false;
-    mLoader.SetDocumentPrefix(DocumentPrefix());
-    mBuilding->SetProgramName(mProgramFolder, mProgramBase);
-    mScene.SetProgramName(mProgramFolder, mProgramBase);
+    mLoader.SetDocumentPrefix(mDocument.Prefix());
+    mBuilding->SetProgramName(mDocument.Folder(), mDocument.Base());
+    mScene.SetProgramName(mDocument.Folder(), mDocument.Base());
     AddToHistory(ProgramPath());
     UpdateTitle();
     return true;
@@ -692,8 +646,8 @@ bool tMainWindow::GoToScene(int number)
         return false;
     if (mScene.IsNew()) {
         formats::tSceneName name;
-        name.folder = mProgramFolder;
-        name.base = mProgramBase.isEmpty() ? QStringLiteral("prog") : mProgramBase;
+        name.folder = mDocument.Folder();
+        name.base = mDocument.IsNew() ? QStringLiteral("prog") : mDocument.Base();
         name.number = mScene.Name().number;
         mScene.SetName(name);
     }
@@ -708,7 +662,7 @@ bool tMainWindow::GoToScene(int number)
 
 void tMainWindow::ChooseAndOpenScene()
 {
-    const QString folder = mScene.IsNew() ? mProgramFolder : mScene.Name().folder;
+    const QString folder = mScene.IsNew() ? mDocument.Folder() : mScene.Name().folder;
     const QString path = QFileDialog::getOpenFileName(this, Text(TextSceneOpenTitle), folder,
                                                       DialogFilter(Text(TextSceneOpenFilter)), nullptr, DialogOptions);
     if (!path.isEmpty())
@@ -718,7 +672,7 @@ void tMainWindow::ChooseAndOpenScene()
 void tMainWindow::ChooseAndSaveSceneAs()
 {
     const QString proposal = mScene.IsNew()
-                                 ? QDir(mProgramFolder).filePath(QStringLiteral("prog.S%1").arg(mScene.Name().number, 2, 10, QLatin1Char('0')))
+                                 ? QDir(mDocument.Folder()).filePath(QStringLiteral("prog.S%1").arg(mScene.Name().number, 2, 10, QLatin1Char('0')))
                                  : mScene.FilePath();
     const QString path = QFileDialog::getSaveFileName(this, Text(TextSceneSaveTitle), proposal,
                                                       DialogFilter(Text(TextSceneSaveFilter)), nullptr, DialogOptions);
@@ -729,8 +683,8 @@ void tMainWindow::ChooseAndSaveSceneAs()
 
 void tMainWindow::ChooseAndOpenProgram()
 {
-    const QString proposal = QDir(mProgramFolder).filePath(
-        (mProgramBase.isEmpty() ? (mScene.IsNew() ? QString() : mScene.Name().base) : mProgramBase) +
+    const QString proposal = QDir(mDocument.Folder()).filePath(
+        (mDocument.IsNew() ? (mScene.IsNew() ? QString() : mScene.Name().base) : mDocument.Base()) +
         QStringLiteral(".bpr"));
     const QString path = QFileDialog::getOpenFileName(this, Text(TextProgramOpenTitle), proposal,
                                                       DialogFilter(Text(TextProgramOpenFilter)), nullptr, DialogOptions);
@@ -741,7 +695,7 @@ void tMainWindow::ChooseAndOpenProgram()
 void tMainWindow::ChooseAndSaveProgramAs()
 {
     const QString proposal =
-        QDir(mProgramFolder).filePath((mProgramBase.isEmpty() ? QStringLiteral("prog") : mProgramBase) + QStringLiteral(".bpr"));
+        QDir(mDocument.Folder()).filePath((mDocument.IsNew() ? QStringLiteral("prog") : mDocument.Base()) + QStringLiteral(".bpr"));
     const QString filters = DialogFilter(Text(TextProgramSaveFilter));
     QString chosenFilter;
     QString path = QFileDialog::getSaveFileName(this, Text(TextProgramSaveTitle), proposal, filters, &chosenFilter,
@@ -756,11 +710,11 @@ void tMainWindow::ChooseAndSaveProgramAs()
 
 void tMainWindow::EditTable(bool areas)
 {
-    tTableWindow window(mProgram.FileTable(), mProgramFolder, this);
+    tTableWindow window(mDocument.Program().FileTable(), mDocument.Folder(), this);
     if (areas)
         window.SelectEntry(runtime::tTableCategory::Areas, 1);
     if (window.exec() == QDialog::Accepted) {
-        mProgramModified = true;
+        mDocument.SetModified(true);
         UpdateTitle();
     }
 }
@@ -809,7 +763,7 @@ void tMainWindow::PickIntoProgram(bool special, world::tElementCode at)
             mSpecialModel = std::make_unique<shell::tItemPickerModel>(mBanks, shell::tPickerKind::Special);
             picker = new tItemPicker(*mSpecialModel, this);
             // Constants and variables carry the names the program gave them.
-            picker->SetSymbolNames([this](world::tElementCode code) { return mProgram.Symbols().SymbolName(code); });
+            picker->SetSymbolNames([this](world::tElementCode code) { return mDocument.Program().Symbols().SymbolName(code); });
         } else {
             picker = new tItemPicker(mBuilding->PickerModel(), this);
         }
@@ -829,7 +783,7 @@ bool tMainWindow::DropOnProgrammingTools(QPoint global, world::tElementCode code
         return button && button->isVisible() && button->rect().contains(button->mapFromGlobal(global));
     };
     if (over(mProgramHelpAction)) {
-        ShowHelp(language::HelpTopic(code, mProgram.Texts()));
+        ShowHelp(language::HelpTopic(code, mDocument.Program().Texts()));
         return true;
     }
     const int bank = world::BankOf(language::CodeBits(code));
@@ -848,7 +802,7 @@ void tMainWindow::StartProgram(int selectionStart, int selectionEnd)
     if (ProgramRunning())
         return;
     // The options may ask for the program to be saved first (after a question).
-    if (mOptions.saveProgramAtRun && mProgramModified && !mRunAtStart) {
+    if (mOptions.saveProgramAtRun && mDocument.Modified() && !mRunAtStart) {
         if (mOptions.promptBeforeSaving) {
             const tAnswer answer = Ask(Text(TextProgramChanged), Text(TextSaveChanges));
             if (answer == tAnswer::Cancel)
@@ -861,15 +815,15 @@ void tMainWindow::StartProgram(int selectionStart, int selectionEnd)
     }
     runtime::tRunOptions options;
     options.soundFolder = ProgramFolder();
-    options.documentPrefix = DocumentPrefix();
+    options.documentPrefix = mDocument.Prefix();
     options.selectionStart = selectionStart;
     options.selectionEnd = selectionEnd;
-    const QString title = mProgramBase.isEmpty() ? Text(TextAppTitle) : mProgramBase;
+    const QString title = mDocument.IsNew() ? Text(TextAppTitle) : mDocument.Base();
     // Without program sounds the run plays into a silent player.
     std::unique_ptr<platform::tSoundPlayer> player;
     if (!mOptions.programSounds)
         player = std::make_unique<platform::tRecordingSoundPlayer>();
-    mRun = new tRunWindow(title, mProgram, mBanks, std::move(options), std::move(player), nullptr);
+    mRun = new tRunWindow(title, mDocument.Program(), mBanks, std::move(options), std::move(player), nullptr);
     mRun->setAttribute(Qt::WA_DeleteOnClose, false);
     mRun->SetHoldAtEnd(mOptions.holdSceneAtEnd && !mRunAtStart);
     const bool minimized = mOptions.minimizeAtRun && !mRunAtStart;
@@ -965,7 +919,7 @@ void tMainWindow::StoreSettings(shell::tAppSettings& settings) const
     settings.history = mHistory;
     settings.historyCount = mHistoryCount;
     settings.scene = mScene.Name();
-    settings.program = DocumentPrefix();
+    settings.program = mDocument.Prefix();
     settings.programTop = mProgramming->Grid()->TopLine();
     settings.programLeft = mProgramming->Grid()->LeftColumn();
 }

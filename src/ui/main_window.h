@@ -13,6 +13,7 @@
 #include "platform/sound_player.h"
 #include "shell/app_settings.h"
 #include "shell/item_picker_model.h"
+#include "shell/program_document.h"
 #include "shell/scene_document.h"
 #include "world/bank_table.h"
 
@@ -96,8 +97,8 @@ public:
     const QStringList& History() const { return mHistory; }
 
     shell::tSceneDocument& Scene() { return mScene; }
-    language::tProgram& Program() { return mProgram; }
-    bool ProgramModified() const { return mProgramModified; }
+    language::tProgram& Program() { return mDocument.Program(); }
+    bool ProgramModified() const { return mDocument.Modified(); }
     QString ProgramPath() const;
     tBuildingPage* Building() { return mBuilding; }
     tConjuringPage* Conjuring() { return mConjuring; }
@@ -113,10 +114,7 @@ private:
     formats::tBankFileLoader mLoader;
     world::tBankTable mBanks;
     shell::tSceneDocument mScene;
-    language::tProgram mProgram;
-    QString mProgramFolder;
-    QString mProgramBase;  // empty: a new program
-    bool mProgramModified = false;
+    shell::tProgramDocument mDocument;
     int mPage = BuildingPage;
     int mLevel = 0;
     bool mRunAtStart = false;
@@ -168,7 +166,6 @@ private:
     tAnswer Ask(const QString& first, const QString& second, tButtons buttons = tButtons::YesNoCancel,
                 const QString& title = {});
     void ShowStatus(const QString& text);
-    QString DocumentPrefix() const;
     void ChooseAndOpenScene();
     void ChooseAndOpenProgram();
     void ChooseAndSaveSceneAs();

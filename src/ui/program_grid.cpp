@@ -4,10 +4,14 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "editor/clipboard_codec.h"
+#include "editor/element_variants.h"
+#include "editor/literal_text.h"
 #include "language/element_catalogue.h"
 #include "language/text_store.h"
 #include "ui/format_dialog.h"
+#include "ui/element_text_editor.h"
 #include "ui/held_window.h"
+#include "ui/variant_window.h"
 #include "world/element_pictures.h"
 #include "world/system_palette.h"
 
@@ -27,7 +31,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QToolButton>
 #include <QToolTip>
 #include <utility>
 
@@ -40,8 +43,6 @@ using language::tElementCode;
 
 namespace {
 
-constexpr int DragThreshold = 4;
-constexpr int TypeButtonWidth = 30;  // the literal editor's type buttons
 
 enum : int {
     FontElement = 200130,
@@ -57,152 +58,13 @@ QColor StoredToColour(int32_t stored)
     return QColor(stored & 0xFF, (stored >> 8) & 0xFF, (stored >> 16) & 0xFF);
 }
 
-QColor PaletteColour(int n)
-{
-    return QColor::fromRgb(world::SystemPalette[size_t(std::clamp(n, 0, 15))]);
-}
-
 bool IsItemCode(tElementCode code)
 {
     const int bank = code / 1000, number = code % 1000;
     return code > 0 && bank <= world::LastUserBank && number >= 1 && number <= 150;
 }
 
-// The small window of variants: icons in columns of four; a click takes one, Esc or a
-// click elsewhere takes none. It reports once, then goes away.
-class tVariantWindow : public QWidget {
-public:
-    tVariantWindow(std::vector<tElementCode> variants, std::function<void(tElementCode)> done, QWidget* parent)
-        : QWidget(parent, Qt::Popup), mVariants(std::move(variants)), mDone(std::move(done))
-    {
-        const int n = int(mVariants.size());
-        setFixedSize(((n - 1) / 4) * CellWidth + 43, std::min(n, 4) * CellHeight + 4);
-        setMouseTracking(true);
-        setAttribute(Qt::WA_DeleteOnClose);
-    }
-    QRect CellOf(int i) const { return QRect(2 + (i / 4) * CellWidth, 2 + (i % 4) * CellHeight, CellWidth, CellHeight); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), QColor(40, 40, 40));
-        for (int i = 0; i < int(mVariants.size()); ++i)
-            p.drawImage(CellOf(i).topLeft(), world::ElementIcon(mVariants[size_t(i)]));
-        if (mHover >= 0) {
-            p.setPen(QPen(QColor(0, 230, 0), 2));
-            p.drawRect(CellOf(mHover).adjusted(1, 1, -1, -1));
-        }
-    }
-    void mouseMoveEvent(QMouseEvent* event) override
-    {
-        const int hover = At(event->position().toPoint());
-        if (hover != mHover) {
-            mHover = hover;
-            setToolTip(hover >= 0 ? language::ElementDescription(mVariants[size_t(hover)]).section(QLatin1Char('|'), -1)
-                                  : QString());
-            update();
-        }
-    }
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        const int i = At(event->position().toPoint());
-        Finish(i >= 0 ? mVariants[size_t(i)] : 0);
-    }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (event->key() == Qt::Key_Escape)
-            Finish(0);
-        else
-            QWidget::keyPressEvent(event);
-    }
-    void hideEvent(QHideEvent*) override { Finish(0); }
-
-private:
-    std::vector<tElementCode> mVariants;
-    std::function<void(tElementCode)> mDone;
-    int mHover = -1;
-
-    int At(QPoint pos) const
-    {
-        for (int i = 0; i < int(mVariants.size()); ++i)
-            if (CellOf(i).contains(pos))
-                return i;
-        return -1;
-    }
-    void Finish(tElementCode code)
-    {
-        if (!mDone)
-            return;
-        const auto done = std::move(mDone);
-        mDone = nullptr;
-        close();
-        done(code);
-    }
-};
-
-// What a literal's text becomes: an integer, a real when it reads as a number that is not
-// an integer, a string otherwise; the mark of its type goes in front. A type the user chose
-// (`chosen`, a mark, or 0 for none) wins where the text allows it: any text can be a string,
-// any number a real.
-QByteArray LiteralText(const QString& typed, char chosen = 0)
-{
-    const QString t = typed.trimmed();
-    if (chosen == language::MarkString)
-        return QByteArray(1, language::MarkString) + ToCp1250(typed);
-    bool ok = false;
-    const qlonglong n = t.toLongLong(&ok);
-    const bool integer = ok && n >= INT32_MIN && n <= INT32_MAX;
-    QString real = t;
-    real.replace(QLatin1Char(','), QLatin1Char('.'));
-    real.toDouble(&ok);
-    const bool number = ok && !t.isEmpty();
-    if (integer && chosen != language::MarkReal)
-        return QByteArray(1, language::MarkInteger) + ToCp1250(t);
-    if (number)
-        return QByteArray(1, language::MarkReal) + ToCp1250(real);
-    return QByteArray(1, language::MarkString) + ToCp1250(typed);
-}
-
-// The colour of a literal's type while it is typed (the command colour while it is empty).
-QColor LiteralColour(const QString& typed, char chosen, QColor empty)
-{
-    if (typed.isEmpty() && chosen == 0)
-        return empty;
-    const char mark = LiteralText(typed, chosen).front();
-    return mark == language::MarkInteger ? QColor(0, 255, 255)
-         : mark == language::MarkReal    ? QColor(0, 255, 0)
-                                         : QColor(255, 255, 0);
-}
-
-QString EditorStyle(QColor back)
-{
-    return QStringLiteral("QLineEdit { background: %1; color: black; border: 2px solid white; }").arg(back.name());
-}
-
 }  // namespace
-
-std::vector<tElementCode> tProgramGrid::VariantsOf(tElementCode code, bool* replaces)
-{
-    bool replaced = false;
-    std::vector<tElementCode> v;
-    switch (language::CodeBits(code)) {
-    case 200231:
-    case 200232:
-    case 200234:
-    case 200235:
-        v = {200236, 200052, 200237, 200061, 200102, 200103, 200104, 200105, 200106, 200097, 200238};
-        break;
-    case 200260: v = {200139, 200262, 200133, 200134, 200261}; break;
-    case 200245: v = {200239, 200240, 200287, 200241, 200242, 200243, 200244}, replaced = true; break;
-    case 200265: v = {200102, 200103, 200104, 200105, 200106, 200238}, replaced = true; break;
-    case 200290: v = {200036, 200291}, replaced = true; break;
-    default: break;
-    }
-    if (replaces)
-        *replaces = replaced;
-    return v;
-}
 
 tProgramGrid::tProgramGrid(QWidget* parent) : QAbstractScrollArea(parent)
 {
@@ -225,7 +87,7 @@ tProgramGrid::tProgramGrid(QWidget* parent) : QAbstractScrollArea(parent)
 tProgramGrid::~tProgramGrid()
 {
     if (mTextEditor)
-        mTextEditor->removeEventFilter(this);
+        mTextEditor->disconnect(this);
     CloseChooser();
     FollowMouse(false);
     delete mHeldWindow;
@@ -234,6 +96,11 @@ tProgramGrid::~tProgramGrid()
 QWidget* tProgramGrid::HeldWindow() const
 {
     return mHeldWindow;
+}
+
+QLineEdit* tProgramGrid::TextEditor() const
+{
+    return mTextEditor ? mTextEditor->LineEdit() : nullptr;
 }
 
 void tProgramGrid::SetProgram(editor::tProgramEdit* edit, world::tBankTable* banks)
@@ -450,12 +317,11 @@ bool tProgramGrid::DropNewCode(tDropTarget target, tElementCode code)
         return false;
     FinishTextEdit(true);
     CloseChooser();
-    bool replaces = false;
-    const std::vector<tElementCode> variants = VariantsOf(code, &replaces);
-    if (replaces) {
+    const editor::tVariants variants = editor::VariantsOf(code);
+    if (variants.replaces) {
         // Only the variant chosen goes in, at the drop point.
         mChooserTarget = target;
-        OpenChooser(target.index, true, variants);
+        OpenChooser(target.index, true, variants.codes);
         return true;
     }
     if (language::CodeBits(code) == FontElement)
@@ -616,7 +482,7 @@ void tProgramGrid::AfterNewElement(int index, tElementCode code, bool)
         EditText(index);
         return;
     }
-    const std::vector<tElementCode> variants = VariantsOf(code);
+    const std::vector<tElementCode> variants = editor::VariantsOf(code).codes;
     if (variants.empty())
         return;
     // A variant already after it is kept; otherwise the user picks one.
@@ -631,7 +497,8 @@ void tProgramGrid::OpenChooser(int index, bool replaces, const std::vector<tElem
 {
     CloseChooser();
     mChooserReplaces = replaces;
-    auto* window = new tVariantWindow(variants, [this](tElementCode chosen) {
+    const auto icon = [this](tElementCode code) { return mPainter.Cell(code); };
+    auto* window = new tVariantWindow(variants, icon, [this](tElementCode chosen) {
         mChooser = nullptr;
         if (chosen == 0 || !mEdit)
             return;
@@ -672,121 +539,31 @@ bool tProgramGrid::EditText(int index)
     }
     FinishTextEdit(true);
     mTextIndex = index;
-    mTextType = 0;
-    mTypeFromStore = true;
-    QString shown = FromCp1250(mEdit->Program().Texts().TextOf(language::TextKeyOf(code)));
-    const bool literal = language::IsLiteral(code);
-    if (literal) {
-        // A literal keeps the type it has until the user changes it.
-        if (shown.size() > 1)
-            mTextType = char(shown.front().unicode());
-        shown = shown.mid(1);
-    }
-    mTextEditor = new QLineEdit(viewport());
-    mTextEditor->setFont(font());
-    mTextEditor->setMaxLength(254);
-    mTextEditor->setText(shown);
-    mTextEditor->setStyleSheet(EditorStyle(StoredToColour(mOptions.commentBackgroundColor)));
     EnsureCursorVisible();
+    tElementTextEditor::tLook look;
+    look.font = font();
+    look.commentBackground = StoredToColour(mOptions.commentBackgroundColor);
+    look.command = StoredToColour(mOptions.commandColor);
     const QRect r = CellRect(index);
-    const int buttons = literal ? 3 * TypeButtonWidth : 0;
-    const int width = std::max(4 * CellWidth, QFontMetrics(font()).horizontalAdvance(shown + QStringLiteral("MM")) + 16);
-    mTextEditor->setGeometry(r.left(), r.top(), std::min(width, viewport()->width() - r.left() - buttons), CellHeight);
-    mTextEditor->installEventFilter(this);
-    connect(mTextEditor, &QLineEdit::returnPressed, this, [this] { FinishTextEdit(true); });
-    if (literal) {
-        // The colour tells the type while typing: aqua a whole number, green a real, yellow a
-        // text; three buttons beside the box (or Up and Down) choose the type directly.
-        mTypeBar = new QWidget(viewport());
-        mTypeBar->setGeometry(mTextEditor->geometry().right() + 1, r.top(), buttons, CellHeight);
-        const struct {
-            char mark;
-            int hint;
-            QColor colour;
-            const char* label;
-        } types[] = {{language::MarkInteger, TextIntegerType, QColor(0, 255, 255), "123"},
-                     {language::MarkReal, TextRealType, QColor(0, 255, 0), "1.5"},
-                     {language::MarkString, TextStringType, QColor(255, 255, 0), "abc"}};
-        for (int i = 0; i < 3; ++i) {
-            auto* button = new QToolButton(mTypeBar);
-            button->setFocusPolicy(Qt::NoFocus);
-            button->setText(QString::fromLatin1(types[i].label));
-            button->setGeometry(i * TypeButtonWidth, 0, TypeButtonWidth, CellHeight);
-            button->setToolTip(TextOr(types[i].hint, {}).section(QLatin1Char('|'), -1));
-            button->setCheckable(true);
-            button->setProperty("mark", int(types[i].mark));
-            button->setStyleSheet(QStringLiteral("QToolButton { background: %1; color: black; border: 1px solid #555; }"
-                                                 "QToolButton:checked { border: 3px solid white; }")
-                                      .arg(types[i].colour.name()));
-            const char mark = types[i].mark;
-            connect(button, &QToolButton::clicked, this, [this, mark] {
-                mTypeFromStore = false;
-                SetTextType(mark);
-            });
-        }
-        mTypeBar->show();
-        connect(mTextEditor, &QLineEdit::textChanged, this, [this] {
-            // The stored type holds while the text stands; typed over, the type follows the
-            // new text (a real stays a real while it is a number).
-            if (std::exchange(mTypeFromStore, false) && mTextType != language::MarkReal)
-                mTextType = 0;
-            SetTextType(mTextType);
-        });
-        SetTextType(mTextType);
-    }
+    mTextEditor = new tElementTextEditor(viewport(), look, r, viewport()->width() - r.left(),
+                                         mEdit->Program().Texts().TextOf(language::TextKeyOf(code)),
+                                         language::IsLiteral(code));
+    connect(mTextEditor, &tElementTextEditor::Finished, this, &tProgramGrid::FinishTextEdit);
     mTextEditor->show();
-    mTextEditor->setFocus();
+    mTextEditor->LineEdit()->setFocus();
     return true;
-}
-
-void tProgramGrid::SetTextType(char mark)
-{
-    mTextType = mark;
-    if (!mTextEditor)
-        return;
-    mTextEditor->setStyleSheet(
-        EditorStyle(LiteralColour(mTextEditor->text(), mTextType, StoredToColour(mOptions.commandColor))));
-    // The button of the type the literal would get is shown pressed.
-    const char now = LiteralText(mTextEditor->text(), mTextType).front();
-    if (mTypeBar)
-        for (QToolButton* button : mTypeBar->findChildren<QToolButton*>())
-            button->setChecked(button->property("mark").toInt() == now);
-}
-
-void tProgramGrid::CycleTextType(int step)
-{
-    if (!mTextEditor)
-        return;
-    static constexpr char Order[] = {language::MarkInteger, language::MarkReal, language::MarkString};
-    const char now = LiteralText(mTextEditor->text(), mTextType).front();
-    int i = 0;
-    while (i < 3 && Order[i] != now)
-        ++i;
-    // A type the text cannot take is passed over (a word is no number).
-    for (int tries = 0; tries < 3; ++tries) {
-        i = (i + step + 3) % 3;
-        if (LiteralText(mTextEditor->text(), Order[i]).front() == Order[i])
-            break;
-    }
-    mTypeFromStore = false;
-    SetTextType(Order[i]);
 }
 
 void tProgramGrid::FinishTextEdit(bool accept)
 {
     if (!mTextEditor)
         return;
-    QLineEdit* editor = mTextEditor;
+    tElementTextEditor* editor = mTextEditor;
     mTextEditor = nullptr;
-    editor->removeEventFilter(this);
-    const QString typed = editor->text();
+    editor->disconnect(this);
+    const QByteArray text = editor->StoredText();
     editor->hide();
     editor->deleteLater();
-    if (mTypeBar) {
-        mTypeBar->hide();
-        mTypeBar->deleteLater();
-        mTypeBar = nullptr;
-    }
     const int index = mTextIndex;
     const bool wasNew = mTextIsNew;
     mTextIndex = -1;
@@ -797,7 +574,6 @@ void tProgramGrid::FinishTextEdit(bool accept)
     if (!language::IsPayload(code))
         return;
     if (accept) {
-        const QByteArray text = (language::IsLiteral(code) ? LiteralText(typed, mTextType) : ToCp1250(typed)).left(255);
         const int key = language::TextKeyOf(code);
         if (wasNew) {
             // The drop that brought the element stays the change that undo takes back.
@@ -831,7 +607,7 @@ bool tProgramGrid::eventFilter(QObject* watched, QEvent* event)
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: {
             auto* widget = qobject_cast<QWidget*>(watched);
-            if (!mCarry.held || !widget || widget == this || isAncestorOf(widget))
+            if (!mCarry.Held() || !widget || widget == this || isAncestorOf(widget))
                 break;
             if (widget->window() != window()) {
                 // Another window (a dialog, the help, a pop-up): what is carried goes back
@@ -840,13 +616,13 @@ bool tProgramGrid::eventFilter(QObject* watched, QEvent* event)
                 break;
             }
             const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-            if (mCarry.kind == tCarryKind::NewElement) {
+            if (mCarry.Kind() == editor::tCarryKind::NewElement) {
                 // Given up; the click goes on to what it was meant for (another command, a menu).
-                const tElementCode code = mCarry.code;
+                const tElementCode code = mCarry.Code();
                 CancelCarry();
                 return mOutsideDrop && mOutsideDrop(global, code);
             }
-            PutDown(viewport()->mapFromGlobal(global), mCarry.copy);
+            PutDown(viewport()->mapFromGlobal(global), mCarry.Copy());
             return true;
         }
         case QEvent::KeyPress: {
@@ -855,29 +631,12 @@ bool tProgramGrid::eventFilter(QObject* watched, QEvent* event)
                 CancelCarry();
                 return true;
             }
-            if (key->key() == Qt::Key_Control && mCarry.kind != tCarryKind::NewElement && !mCarry.copy) {
-                mCarry.copy = true;  // Ctrl turns a move into a copy
+            if (key->key() == Qt::Key_Control && mCarry.MakeCopy())
                 ShowCarryStatus();
-            }
             break;
         }
         default:
             break;
-        }
-    }
-    if (watched == mTextEditor) {
-        const int key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event)->key() : 0;
-        if (key == Qt::Key_Escape) {
-            FinishTextEdit(false);
-            return true;
-        }
-        if ((key == Qt::Key_Up || key == Qt::Key_Down) && mTypeBar) {
-            CycleTextType(key == Qt::Key_Down ? 1 : -1);
-            return true;
-        }
-        if (event->type() == QEvent::FocusOut) {
-            FinishTextEdit(true);
-            return false;
         }
     }
     return QAbstractScrollArea::eventFilter(watched, event);
@@ -889,12 +648,11 @@ bool tProgramGrid::InsertAtCursor(tElementCode code)
         return false;
     FinishTextEdit(true);
     CloseChooser();
-    bool replaces = false;
-    const std::vector<tElementCode> variants = VariantsOf(code, &replaces);
-    if (replaces) {
+    const editor::tVariants variants = editor::VariantsOf(code);
+    if (variants.replaces) {
         mEdit->ClearBlock();
         mChooserTarget = {mCursor, false};
-        OpenChooser(mCursor, true, variants);
+        OpenChooser(mCursor, true, variants.codes);
         return true;
     }
     // The font, colour and parameters elements ask first what they stand for.
@@ -1077,10 +835,10 @@ void tProgramGrid::keyPressEvent(QKeyEvent* event)
             ArmBlockSelect(mSelectMode == tSelectMode::Rows);  // disarms
         return;
     }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mCarry.held
-        && mCarry.kind == tCarryKind::NewElement) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mCarry.Held()
+        && mCarry.Kind() == editor::tCarryKind::NewElement) {
         // From the keyboard a new element goes in at the cursor.
-        const tElementCode code = mCarry.code;
+        const tElementCode code = mCarry.Code();
         CancelCarry();
         InsertAtCursor(code);
         return;
@@ -1176,9 +934,10 @@ void tProgramGrid::mousePressEvent(QMouseEvent* event)
     mPanelOnRelease = false;
     mReleaseDone = false;
     mInsertAt.reset();
-    if (mCarry.held) {
+    if (mCarry.Held()) {
         // The second click puts down what the first one picked up; its release does nothing more.
-        const bool copy = mCarry.copy || (event->modifiers() & Qt::ControlModifier) || event->button() == Qt::RightButton;
+        const bool copy =
+            mCarry.CopiesWith(event->modifiers() & Qt::ControlModifier, event->button() == Qt::RightButton);
         mReleaseDone = true;
         PutDown(pos, copy);
         return;
@@ -1196,17 +955,13 @@ void tProgramGrid::mousePressEvent(QMouseEvent* event)
         return;
     }
     ClearCarry();
-    mCarry.pressPos = mCarry.pos = pos;
-    mCarry.copy = (event->modifiers() & Qt::ControlModifier) || event->button() == Qt::RightButton;
+    const bool copy = (event->modifiers() & Qt::ControlModifier) || event->button() == Qt::RightButton;
     if (!block.IsEmpty() && hit.index >= block.start && hit.index < block.end) {
-        mCarry.kind = tCarryKind::Block;
-        mCarry.code = mEdit->Program().ElementAt(hit.index);
+        mCarry.PickUp(editor::tCarryKind::Block, -1, mEdit->Program().ElementAt(hit.index), pos, copy);
         return;
     }
     if (hit.index >= 0) {
-        mCarry.kind = tCarryKind::Element;
-        mCarry.from = hit.index;
-        mCarry.code = mEdit->Program().ElementAt(hit.index);
+        mCarry.PickUp(editor::tCarryKind::Element, hit.index, mEdit->Program().ElementAt(hit.index), pos, copy);
         return;
     }
     // Empty space: the cursor goes where a drop would go; without a block to clear, the
@@ -1247,20 +1002,13 @@ void tProgramGrid::mouseMoveEvent(QMouseEvent* event)
         viewport()->update();
         return;
     }
-    if (mCarry.kind == tCarryKind::None)
+    if (!mCarry.IsCarrying())
         return;
-    mCarry.pos = pos;
-    if (!mCarry.dragging && !mCarry.held
-        && (std::abs(pos.x() - mCarry.pressPos.x()) > DragThreshold
-            || std::abs(pos.y() - mCarry.pressPos.y()) > DragThreshold)) {
-        mCarry.dragging = true;
+    if (mCarry.MoveTo(pos))
         FollowMouse(true);
-    }
-    if (mCarry.dragging || mCarry.held) {
-        if ((event->modifiers() & Qt::ControlModifier) && !mCarry.copy) {
-            mCarry.copy = true;
+    if (mCarry.Following()) {
+        if ((event->modifiers() & Qt::ControlModifier) && mCarry.MakeCopy())
             ShowCarryStatus();
-        }
         UpdateCarryPosition(viewport()->mapToGlobal(pos));
     }
 }
@@ -1272,8 +1020,8 @@ void tProgramGrid::mouseReleaseEvent(QMouseEvent* event)
     const QPoint pos = event->position().toPoint();
     if (mSelecting) {
         mSelecting = false;
-        const bool dragged = std::abs(pos.x() - mSelectPress.x()) > DragThreshold
-                             || std::abs(pos.y() - mSelectPress.y()) > DragThreshold;
+        const bool dragged = std::abs(pos.x() - mSelectPress.x()) > editor::tCarryState::DragThreshold
+                             || std::abs(pos.y() - mSelectPress.y()) > editor::tCarryState::DragThreshold;
         if (!dragged) {
             const editor::tGridHit hit = mLayout.PositionAt(pos.x(), pos.y(), mTopLine, mLeftColumn);
             if (hit.index >= 0) {
@@ -1292,33 +1040,33 @@ void tProgramGrid::mouseReleaseEvent(QMouseEvent* event)
         viewport()->update();
         return;
     }
-    if (std::exchange(mReleaseDone, false) && mCarry.kind == tCarryKind::None)
+    if (std::exchange(mReleaseDone, false) && !mCarry.IsCarrying())
         return;
-    if (std::exchange(mPanelOnRelease, false) && event->button() == Qt::LeftButton && mCarry.kind == tCarryKind::None) {
+    if (std::exchange(mPanelOnRelease, false) && event->button() == Qt::LeftButton && !mCarry.IsCarrying()) {
         Q_EMIT PanelRequested(event->globalPosition().toPoint());
         return;
     }
-    if (mCarry.held)
+    if (mCarry.Held())
         return;  // the release of the click that put down a pair's opening half
     // A right click that does not drag opens the local menu.
-    if (event->button() == Qt::RightButton && !mCarry.dragging) {
+    if (event->button() == Qt::RightButton && !mCarry.Dragging()) {
         ClearCarry();
         if (QMenu* menu = LocalMenuAt(pos))
             menu->popup(viewport()->mapToGlobal(pos));
         return;
     }
-    if (mCarry.kind == tCarryKind::Element || mCarry.kind == tCarryKind::Block) {
-        if (mCarry.dragging) {
-            const bool copy = mCarry.copy || (event->modifiers() & Qt::ControlModifier)
-                              || event->button() == Qt::RightButton;
+    if (mCarry.Kind() == editor::tCarryKind::Element || mCarry.Kind() == editor::tCarryKind::Block) {
+        if (mCarry.Dragging()) {
+            const bool copy =
+                mCarry.CopiesWith(event->modifiers() & Qt::ControlModifier, event->button() == Qt::RightButton);
             FinishCarry(pos, copy);
             return;
         }
         // A click without a drag picks the element (or the block) up: it follows the mouse
         // until the next click puts it down. The cursor goes in front of it.
-        if (mCarry.kind == tCarryKind::Element)
-            SetCursorInternal(mCarry.from, false);
-        mCarry.held = true;
+        if (mCarry.Kind() == editor::tCarryKind::Element)
+            SetCursorInternal(mCarry.From(), false);
+        mCarry.Hold();
         FollowMouse(true);
         UpdateCarryPosition(viewport()->mapToGlobal(pos));
     }
@@ -1348,11 +1096,7 @@ void tProgramGrid::TakeNewElement(tElementCode code)
 void tProgramGrid::HoldNewElement(tElementCode code, QPoint pos)
 {
     ClearCarry();
-    mCarry.kind = tCarryKind::NewElement;
-    mCarry.code = code;
-    mCarry.held = true;
-    mCarry.copy = true;
-    mCarry.pos = mCarry.pressPos = pos;
+    mCarry.HoldNew(code, pos);
     FollowMouse(true);
     UpdateCarryPosition(viewport()->mapToGlobal(pos));
 }
@@ -1365,9 +1109,9 @@ void tProgramGrid::HandOverClosingHalf(tElementCode code, QPoint pos)
 
 bool tProgramGrid::PutDown(QPoint pos, bool copy)
 {
-    if (mCarry.kind != tCarryKind::NewElement)
+    if (mCarry.Kind() != editor::tCarryKind::NewElement)
         return FinishCarry(pos, copy);
-    const tElementCode code = mCarry.code;
+    const tElementCode code = mCarry.Code();
     ClearCarry();
     Q_EMIT StatusText(QString());
     if (!viewport()->rect().contains(pos)) {
@@ -1386,9 +1130,9 @@ bool tProgramGrid::PutDown(QPoint pos, bool copy)
 
 void tProgramGrid::ShowCarryStatus()
 {
-    Q_EMIT StatusText(TextOr(mCarry.copy ? TextCarryCopy : TextMove, {}));
-    if (mCarry.dragging || mCarry.held)
-        viewport()->setCursor(mCarry.copy ? Qt::DragCopyCursor : Qt::DragMoveCursor);
+    Q_EMIT StatusText(TextOr(mCarry.Copy() ? TextCarryCopy : TextMove, {}));
+    if (mCarry.Following())
+        viewport()->setCursor(mCarry.Copy() ? Qt::DragCopyCursor : Qt::DragMoveCursor);
 }
 
 void tProgramGrid::FollowMouse(bool on)
@@ -1396,12 +1140,10 @@ void tProgramGrid::FollowMouse(bool on)
     if (on) {
         if (!mHeldWindow)
             mHeldWindow = new tHeldWindow;
-        const QImage icon =
-            mCarry.kind == tCarryKind::Block ? world::ElementIcon(language::ElCarriedBlock) : mPainter.Cell(mCarry.code);
-        mHeldWindow->SetPicture(QPixmap::fromImage(icon));
+        mHeldWindow->SetPicture(QPixmap::fromImage(mPainter.Cell(mCarry.ShownCode())));
         mHeldWindow->SetRefused(false);
         mHeldWindow->show();
-        mHeldWindow->Follow(viewport()->mapToGlobal(mCarry.pos));
+        mHeldWindow->Follow(viewport()->mapToGlobal(mCarry.Pos()));
         if (!mFollowing) {
             qApp->installEventFilter(this);
             mFollowing = true;
@@ -1422,13 +1164,12 @@ void tProgramGrid::FollowMouse(bool on)
 
 void tProgramGrid::UpdateCarryPosition(QPoint global)
 {
-    if (mCarry.kind == tCarryKind::None)
+    if (!mCarry.IsCarrying())
         return;
-    mCarry.pos = viewport()->mapFromGlobal(global);
+    mCarry.SetPos(viewport()->mapFromGlobal(global));
     if (mHeldWindow) {
         mHeldWindow->Follow(global);
-        // A new element has nowhere to go outside the grid.
-        mHeldWindow->SetRefused(mCarry.kind == tCarryKind::NewElement && !viewport()->rect().contains(mCarry.pos));
+        mHeldWindow->SetRefused(mCarry.RefusedAt(viewport()->rect().contains(mCarry.Pos())));
     }
     viewport()->update();
 }
@@ -1550,13 +1291,13 @@ void tProgramGrid::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     const QPoint pos = event->position().toPoint();
     const bool alt = event->modifiers() & Qt::AltModifier;
-    if (mCarry.held && mCarry.kind == tCarryKind::NewElement) {
+    if (mCarry.Held() && mCarry.Kind() == editor::tCarryKind::NewElement) {
         PutDown(pos, true);
         return;
     }
     // The first click picked the element or the block up; the second puts it back where
     // it was and selects around it.
-    const bool onBlock = mCarry.kind == tCarryKind::Block;
+    const bool onBlock = mCarry.Kind() == editor::tCarryKind::Block;
     CancelCarry();
     DoubleClickSelect(pos, onBlock, alt);
 }
@@ -1605,46 +1346,45 @@ void tProgramGrid::DoubleClickSelect(QPoint pos, bool onBlock, bool alt)
 
 bool tProgramGrid::FinishCarry(QPoint pos, bool copy)
 {
-    const tCarry carry = mCarry;
+    const editor::tCarryState carry = mCarry;
     ClearCarry();
     Q_EMIT StatusText(QString());
     bool changed = false;
     if (!viewport()->rect().contains(pos)) {
         // Put down on one of the page's buttons, it changes nothing; anywhere else a moved
         // element or block is deleted: dragging out of the grid deletes.
-        const tElementCode code = carry.kind == tCarryKind::Block ? language::ElCarriedBlock : carry.code;
+        const tElementCode code = carry.ShownCode();
         if (mOutsideDrop && mOutsideDrop(viewport()->mapToGlobal(pos), code)) {
             viewport()->update();
             return false;
         }
         if (!copy)
-            changed = carry.kind == tCarryKind::Block ? mEdit->DeleteBlock() : mEdit->DeleteElement(carry.from);
+            changed = carry.Kind() == editor::tCarryKind::Block ? mEdit->DeleteBlock() : mEdit->DeleteElement(carry.From());
         if (changed)
             mCursor = std::min(mCursor, mEdit->Program().Count());
         AfterChange(changed);
         return changed;
     }
-    const tDropTarget t = DropTargetAt(pos, carry.code);
+    const tDropTarget t = DropTargetAt(pos, carry.Code());
     const int before = mEdit->Program().Count();
     const editor::tBlock block = mEdit->Block();
-    const int cells = (pos.x() - carry.pressPos.x() + (pos.x() >= carry.pressPos.x() ? CellWidth / 2 : -CellWidth / 2))
-                      / CellWidth;
+    const int cells = carry.CellsMoved(pos);
     const int line = std::max(0, pos.y()) / CellHeight + mTopLine;
-    if (carry.kind == tCarryKind::Block && !copy && mEdit->BlockIsWholeLines() && line >= mLayout.LineOf(block.start)
+    if (carry.Kind() == editor::tCarryKind::Block && !copy && mEdit->BlockIsWholeLines() && line >= mLayout.LineOf(block.start)
         && line <= mLayout.LineOf(block.end - 1)) {
         // Whole lines dragged sideways onto themselves: they move in or out by the cells dragged.
         changed = cells != 0 && mEdit->ShiftLines(block.start, block.end - 1, cells, true);
-    } else if (carry.kind == tCarryKind::Block) {
+    } else if (carry.Kind() == editor::tCarryKind::Block) {
         changed = copy ? mEdit->CopyBlock(t.index, t.lineEnd) : mEdit->MoveBlock(t.index, t.lineEnd);
         changed = changed && !mEdit->BlockUndo().IsEmpty();
         if (changed)
             mCursor = mEdit->Block().end;
     } else {
-        changed = copy ? mEdit->CopyElement(carry.from, t.index, t.lineEnd)
-                       : mEdit->MoveElement(carry.from, t.index, t.lineEnd);
+        changed = copy ? mEdit->CopyElement(carry.From(), t.index, t.lineEnd)
+                       : mEdit->MoveElement(carry.From(), t.index, t.lineEnd);
         changed = changed && !mEdit->BlockUndo().IsEmpty();
         if (changed) {
-            const int target = !copy && t.index > carry.from ? t.index - 1 : t.index;
+            const int target = !copy && t.index > carry.From() ? t.index - 1 : t.index;
             mCursor = target + t.lineEnd + 1 + (mEdit->Program().Count() - before - (copy ? 1 : 0) - t.lineEnd);
         }
     }
@@ -1664,7 +1404,7 @@ void tProgramGrid::CancelCarry()
 
 void tProgramGrid::ClearCarry()
 {
-    mCarry = {};
+    mCarry.Clear();
     FollowMouse(false);
 }
 
@@ -1772,7 +1512,7 @@ bool tProgramGrid::viewportEvent(QEvent* event)
 
 void tProgramGrid::UpdateLook()
 {
-    tElementLook look;
+    editor::tElementLook look;
     look.commentBackground = StoredToColour(mOptions.commentBackgroundColor);
     look.commentText = StoredToColour(mOptions.commentTextColor);
     look.command = StoredToColour(mOptions.commandColor);
@@ -1785,107 +1525,38 @@ QImage tProgramGrid::ElementPicture(tElementCode code) const
     return mPainter.Cell(code);
 }
 
-void tProgramGrid::DrawElement(QPainter& p, const QRect& r, int index) const
+void tProgramGrid::paintEvent(QPaintEvent*)
 {
-    const language::tProgram& program = mEdit->Program();
-    const tElementCode code = language::CodeBits(program.ElementAt(index));
-    const editor::tCell& cell = mLayout.Cell(index);
-    mPainter.Draw(p, r, cell.continuation ? editor::ElContinuation : code);
-    if (cell.markDepth >= 0) {
-        // A coloured bracket says which marks belong together.
-        const QColor colour = PaletteColour(editor::BlockMarkColour(cell.markDepth));
-        p.setPen(QPen(colour, 3));
-        const bool open = code == language::ElBlockBegin;
-        const int x = open ? r.left() + 2 : r.right() - 2;
-        const int dx = open ? 6 : -6;
-        p.drawLine(x, r.top() + 2, x, r.bottom() - 2);
-        p.drawLine(x, r.top() + 2, x + dx, r.top() + 2);
-        p.drawLine(x, r.bottom() - 2, x + dx, r.bottom() - 2);
+    QPainter p(viewport());
+    if (!mEdit) {
+        p.fillRect(viewport()->rect(), Qt::black);
+        return;
     }
-    if (mOptions.wholeCommands && (cell.joinsPrevious || cell.joinsNext)) {
-        // The icons of one command hang together: a thin line along each shared edge and a
-        // link across it at the foot, half drawn by each of the two cells.
-        p.setPen(QPen(QColor(40, 40, 40), 1));
-        p.setBrush(QColor(255, 255, 255));
-        if (cell.joinsPrevious) {
-            p.drawLine(r.left(), r.top(), r.left(), r.bottom());
-            p.drawRect(r.left(), r.bottom() - 5, 5, 4);
-        }
-        if (cell.joinsNext) {
-            p.drawLine(r.right(), r.top(), r.right(), r.bottom());
-            p.drawRect(r.right() - 5, r.bottom() - 5, 5, 4);
-        }
-        p.setBrush(Qt::NoBrush);
-    }
-    if (cell.commented) {
-        p.setPen(QPen(PaletteColour(8), 1));
-        p.drawLine(r.topLeft(), r.bottomRight());
-        p.drawLine(r.bottomLeft(), r.topRight());
-    }
-    if ((mOptions.showErrors && std::binary_search(mDescription.errors.begin(), mDescription.errors.end(), index))
-        || cell.unmatchedMark) {
-        // A red exclamation mark in a white disc, easy to spot.
-        const QRect disc(r.right() - 13, r.top() + 1, 12, 12);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.setBrush(QColor(230, 0, 0));
-        p.setPen(QPen(Qt::white, 1.5));
-        p.drawEllipse(disc);
-        p.setPen(Qt::white);
-        QFont f = font();
-        f.setPixelSize(10);
-        p.setFont(f);
-        p.drawText(disc, Qt::AlignCenter, QStringLiteral("!"));
-        p.setFont(font());
-        p.setBrush(Qt::NoBrush);
-        p.setRenderHint(QPainter::Antialiasing, false);
-    }
-    const editor::tBlock block = mEdit->Block();
-    if (!block.IsEmpty() && index >= block.start && index < block.end) {
-        // A blue veil with a bright frame round the whole run of selected cells.
-        p.fillRect(r, QColor(40, 110, 255, 130));
-        p.setPen(QPen(QColor(140, 210, 255), 2));
-        p.drawLine(r.left(), r.top() + 1, r.right(), r.top() + 1);
-        p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-        const editor::tLine& line = mLayout.Line(mLayout.LineOf(index));
-        if (index == block.start || index == line.first)
-            p.drawLine(r.left() + 1, r.top(), r.left() + 1, r.bottom());
-        if (index == block.end - 1 || index == line.end - 1)
-            p.drawLine(r.right(), r.top(), r.right(), r.bottom());
-    }
-    if ((mCarry.dragging || mCarry.held) && mCarry.kind == tCarryKind::Element && mCarry.from == index) {
+    p.setFont(font());
+    editor::tRenderOptions options;
+    options.joins = mOptions.wholeCommands;
+    options.errorMarks = mOptions.showErrors;
+    options.block = mEdit->Block();
+    options.errors = mDescription.errors;
+    const int lines = editor::VisibleCells(viewport()->height(), CellHeight);
+    mPainter.DrawLines(p, viewport()->rect(), mLayout, mTopLine, mTopLine + lines + 1, mLeftColumn, options);
+    if (mCarry.CrossesOut(mCarry.From())) {
+        // The element carried away is crossed out where it was.
+        const QRect r = CellRect(mCarry.From());
         p.setPen(QPen(QColor(255, 80, 80), 2));
         p.drawLine(r.topLeft() + QPoint(3, 3), r.bottomRight() - QPoint(3, 3));
         p.drawLine(r.bottomLeft() + QPoint(3, -3), r.topRight() + QPoint(-3, 3));
     }
-}
-
-void tProgramGrid::paintEvent(QPaintEvent*)
-{
-    QPainter p(viewport());
-    p.fillRect(viewport()->rect(), Qt::black);
-    if (!mEdit)
-        return;
-    p.setFont(font());
-    const int lines = editor::VisibleCells(viewport()->height(), CellHeight);
-    const int lastLine = std::min(mLayout.LineCount(), mTopLine + lines + 1);
-    for (int line = mTopLine; line < lastLine; ++line) {
-        const editor::tLine& l = mLayout.Line(line);
-        for (int i = l.first; i < l.end; ++i) {
-            const QRect r = CellRect(i);
-            if (r.right() >= 0 && r.left() < viewport()->width())
-                DrawElement(p, r, i);
-        }
-    }
     // Where the next element goes.
-    if (hasFocus() || mCarry.kind == tCarryKind::None) {
+    if (hasFocus() || !mCarry.IsCarrying()) {
         const QRect c = InsertionRect(mCursor);
         p.fillRect(c, QColor(255, 230, 0));
     }
     // Where a carried element would land, and the element itself under the mouse.
     std::optional<tDropTarget> target = mDropShown;
-    if ((mCarry.dragging || mCarry.held) && viewport()->rect().contains(mCarry.pos))
-        target = DropTargetAt(mCarry.pos, mCarry.code);
-    if (mCarry.kind == tCarryKind::Block && (mCarry.dragging || mCarry.held) && viewport()->rect().contains(mCarry.pos)) {
+    if (mCarry.Following() && viewport()->rect().contains(mCarry.Pos()))
+        target = DropTargetAt(mCarry.Pos(), mCarry.Code());
+    if (mCarry.Kind() == editor::tCarryKind::Block && mCarry.Following() && viewport()->rect().contains(mCarry.Pos())) {
         // The carried block's outline follows the mouse.
         const editor::tBlock block = mEdit->Block();
         QRect outline;
@@ -1893,7 +1564,7 @@ void tProgramGrid::paintEvent(QPaintEvent*)
             outline |= CellRect(i);
         p.setPen(QPen(QColor(255, 255, 255), 1, Qt::DashLine));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(outline.translated(mCarry.pos - mCarry.pressPos).adjusted(0, 0, -1, -1));
+        p.drawRect(outline.translated(mCarry.Pos() - mCarry.PressPos()).adjusted(0, 0, -1, -1));
     }
     if (target) {
         QRect at = InsertionRect(target->index);

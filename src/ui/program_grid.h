@@ -20,10 +20,11 @@
 #pragma once
 
 #include "editor/block_ops.h"
+#include "editor/carry_state.h"
+#include "editor/element_painter.h"
 #include "editor/grid_layout.h"
 #include "editor/options.h"
 #include "runtime/program_check.h"
-#include "ui/element_painter.h"
 #include "world/bank_table.h"
 
 #include <QAbstractScrollArea>
@@ -38,6 +39,7 @@ class QMenu;
 
 namespace kortie::ui {
 
+class tElementTextEditor;
 class tHeldWindow;
 
 // MIME type of one new element dragged from the command panel or a picker: the element
@@ -70,7 +72,7 @@ public:
     QRect CellRect(int index) const;
     // True while an element or block is picked up: pressed, dragged, or held after a click
     // until the next click puts it down (the closing half of a pair too).
-    bool IsCarrying() const { return mCarry.kind != tCarryKind::None; }
+    bool IsCarrying() const { return mCarry.IsCarrying(); }
     // The window that shows what is carried under the mouse (nullptr before the first carry).
     QWidget* HeldWindow() const;
     // What is carried and put down outside the grid is offered here first (the page's
@@ -89,10 +91,7 @@ public:
     // The small window of variants that a few new elements open (nullptr when closed), and
     // the text editor of a comment or literal (nullptr when closed).
     QWidget* VariantChooser() const { return mChooser; }
-    QLineEdit* TextEditor() const { return mTextEditor; }
-    // The variants a new element offers, empty for most. `replaces` tells that the element
-    // itself is not kept and the variant takes its place.
-    static std::vector<language::tElementCode> VariantsOf(language::tElementCode code, bool* replaces = nullptr);
+    QLineEdit* TextEditor() const;
     // Opens the text editor on a comment or literal; false for any other element. A literal
     // gets three type buttons beside it (integer, real, string; Up and Down cycle them).
     bool EditText(int index);
@@ -180,17 +179,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class tCarryKind { None, Element, Block, NewElement };
-    struct tCarry {
-        tCarryKind kind = tCarryKind::None;
-        int from = -1;                    // the element picked up (Element)
-        language::tElementCode code = 0;  // what is shown following the mouse
-        QPoint pressPos;
-        QPoint pos;
-        bool dragging = false;            // moved past the threshold
-        bool held = false;                // released without a drag: the next click puts it down
-        bool copy = false;                // Ctrl or the right button: the original stays
-    };
     enum class tSelectMode { None, Block, Rows };
 
     editor::tProgramEdit* mEdit = nullptr;
@@ -204,7 +192,7 @@ private:
     bool mSelecting = false;     // a selection drag with the mouse
     int mSelectAnchor = 0;
     QPoint mSelectPress;
-    tCarry mCarry;
+    editor::tCarryState mCarry;
     tHeldWindow* mHeldWindow = nullptr;
     bool mFollowing = false;   // the application's mouse and keys are watched for the carry
     tOutsideDrop mOutsideDrop;
@@ -218,15 +206,12 @@ private:
     tFontAsker mAskFont;
     tColourAsker mAskColour;
     tFormatAsker mAskFormat;
-    QLineEdit* mTextEditor = nullptr;
+    tElementTextEditor* mTextEditor = nullptr;
     int mTextIndex = -1;       // the element being edited
     bool mTextIsNew = false;   // inserted just for this edit: Esc takes it away again
-    char mTextType = 0;        // the literal's chosen type mark, 0 to follow the text
-    bool mTypeFromStore = false;  // mTextType is the stored one, not the user's choice
-    QWidget* mTypeBar = nullptr;  // the literal editor's three type buttons
     editor::tDropTarget mChooserTarget;  // where the chosen variant goes
     bool mChooserReplaces = false;
-    tElementPainter mPainter;
+    editor::tElementPainter mPainter;
 
     void Relayout();
     void UpdateScrollBars();
@@ -254,9 +239,6 @@ private:
     void OpenChooser(int index, bool replaces, const std::vector<language::tElementCode>& variants);
     void CloseChooser();
     void FinishTextEdit(bool accept);
-    // The type a literal being typed takes: a mark, or 0 to follow the text.
-    void SetTextType(char mark);
-    void CycleTextType(int step);
     bool FinishCarry(QPoint pos, bool copy);
     // Puts down what is carried at a viewport point (outside the viewport: see SetOutsideDrop).
     bool PutDown(QPoint pos, bool copy);
@@ -281,7 +263,6 @@ private:
     // block lies outside the view; the answer comes later, the window is never held up.
     bool DeleteAsking(int questionText);
     bool DeleteNow();
-    void DrawElement(QPainter& p, const QRect& r, int index) const;
     // The options' colours and the grid's font, handed to the element painter.
     void UpdateLook();
 };
