@@ -3,12 +3,13 @@
 #include "base/cp1250.h"
 #include "base/error.h"
 #include "base/text.h"
+#include "editor/chosen_elements.h"
 #include "editor/clipboard_codec.h"
 #include "editor/element_variants.h"
 #include "editor/literal_text.h"
 #include "language/element_catalogue.h"
 #include "language/text_store.h"
-#include "ui/format_dialog.h"
+#include "ui/choice_dialogs.h"
 #include "ui/element_text_editor.h"
 #include "ui/held_window.h"
 #include "ui/variant_window.h"
@@ -17,10 +18,8 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QColorDialog>
 #include <QCursor>
 #include <QDrag>
-#include <QFontDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -42,16 +41,6 @@ using editor::tDropTarget;
 using language::tElementCode;
 
 namespace {
-
-
-enum : int {
-    FontElement = 200130,
-    ColourElement = 200078,
-    FormatElement = 200079,
-    RgbColourElement = 200225,
-    FirstDigit = 200016,
-    CommaElement = 200110,
-};
 
 QColor StoredToColour(int32_t stored)
 {
@@ -324,151 +313,49 @@ bool tProgramGrid::DropNewCode(tDropTarget target, tElementCode code)
         OpenChooser(target.index, true, variants.codes);
         return true;
     }
-    if (language::CodeBits(code) == FontElement)
-        return DropFont(target, true);
-    if (language::CodeBits(code) == ColourElement)
-        return DropColour(target);
-    if (language::CodeBits(code) == FormatElement)
-        return DropFormat(target);
+    if (const editor::tAskedChoice asked = editor::AskedChoiceOf(code); asked != editor::tAskedChoice::None)
+        return DropAsked(target, asked);
     std::vector<tElementCode> codes = {code};
     if (const std::optional<editor::tPair> pair = editor::PairOf(code))
         codes = {pair->open};
-    const int before = mEdit->Program().Count();
-    const int at = mEdit->DropNew(target.index, target.lineEnd, codes);
-    if (at < 0)
+    if (!DropCodes(target, codes))
         return false;
-    // Automatic indentation may have put empty elements in front of the new line.
-    const int grown = mEdit->Program().Count() - before;
-    mCursor = at + grown - target.lineEnd;
-    AfterChange(true);
     AfterNewElement(mCursor - 1, code, false);
     return true;
 }
 
-bool tProgramGrid::DropFont(tDropTarget target, bool keepElement)
+bool tProgramGrid::DropAsked(tDropTarget target, editor::tAskedChoice asked)
 {
-    std::optional<tFontChoice> choice;
-    if (mAskFont) {
-        choice = mAskFont();
+    editor::tChosenElements chosen;
+    if (asked == editor::tAskedChoice::Font) {
+        const std::optional<tFontChoice> font = mAskFont ? mAskFont() : AskFont(this);
+        if (!font)
+            return false;
+        chosen = editor::FontElements(*font, true);
+    } else if (asked == editor::tAskedChoice::Colour) {
+        const std::optional<tColourChoice> colour = mAskColour ? mAskColour() : AskColour(this);
+        if (!colour)
+            return false;
+        chosen = editor::ColourElements(*colour);
+    } else if (asked == editor::tAskedChoice::Format) {
+        const std::optional<QByteArray> format = mAskFormat ? mAskFormat() : AskFormat(this);
+        if (!format)
+            return false;
+        chosen = editor::FormatElements(*format);
     } else {
-        bool ok = false;
-        const QFont font = QFontDialog::getFont(&ok, QFont(QStringLiteral("DejaVu Sans"), 10), this);
-        if (ok) {
-            tFontChoice c;
-            c.face = font.family();
-            c.points = font.pointSize() > 0 ? font.pointSize() : 10;
-            c.style = QByteArray(font.bold() ? "B" : "") + (font.italic() ? "I" : "") + (font.underline() ? "U" : "") +
-                      (font.strikeOut() ? "S" : "");
-            choice = c;
-        }
-    }
-    if (!choice)
         return false;
-    // The element, then literals: the face, the size, the style letters and the colour as
-    // the settings file keeps colours (red in the low byte), each only when it says something.
-    std::vector<tElementCode> codes;
-    std::vector<QByteArray> texts;
-    const auto literal = [&](QByteArray text) {
-        codes.push_back(language::ElLiteralPlaceholder);
-        texts.push_back(text.left(255));
-    };
-    if (keepElement) {
-        codes.push_back(FontElement);
-        texts.push_back({});
     }
-    literal(language::MarkString + ToCp1250(choice->face));
-    literal(language::MarkInteger + QByteArray::number(std::clamp(choice->points, 1, 999)));
-    if (!choice->style.isEmpty())
-        literal(language::MarkString + choice->style);
-    const QColor colour = choice->colour;
-    if (colour.isValid() && colour != QColor(Qt::white)) {
-        const qint64 number = colour.red() | (colour.green() << 8) | (colour.blue() << 16);
-        literal(QByteArray("T") + QByteArray::number(number));
-    }
-    const int before = mEdit->Program().Count();
-    const int at = mEdit->DropNew(target.index, target.lineEnd, codes, &texts);
-    if (at < 0)
-        return false;
-    mCursor = at + (mEdit->Program().Count() - before) - target.lineEnd;
-    AfterChange(true);
-    return true;
+    return DropCodes(target, chosen.codes, chosen.texts.empty() ? nullptr : &chosen.texts);
 }
 
-std::optional<tProgramGrid::tColourChoice> tProgramGrid::ChooseColour()
+bool tProgramGrid::DropCodes(tDropTarget target, const std::vector<tElementCode>& codes,
+                             const std::vector<QByteArray>* texts)
 {
-    if (mAskColour)
-        return mAskColour();
-    // The colours of the palette as swatches, and any other colour through the
-    // system's chooser.
-    QMenu menu(this);
-    for (int n = 0; n < world::PaletteSize; ++n) {
-        QPixmap swatch(24, 16);
-        swatch.fill(QColor::fromRgb(world::SystemPalette[size_t(n)]));
-        menu.addAction(QIcon(swatch), QString::number(n))->setData(n);
-    }
-    menu.addSeparator();
-    menu.addAction(Text(TextOtherColour))->setData(-1);
-    const QAction* chosen = menu.exec(QCursor::pos());
-    if (!chosen)
-        return std::nullopt;
-    tColourChoice choice;
-    choice.palette = chosen->data().toInt();
-    if (choice.palette < 0) {
-        choice.rgb = QColorDialog::getColor(Qt::white, this);
-        if (!choice.rgb.isValid())
-            return std::nullopt;
-    }
-    return choice;
-}
-
-bool tProgramGrid::DropColour(tDropTarget target)
-{
-    const std::optional<tColourChoice> choice = ChooseColour();
-    if (!choice)
-        return false;
-    const auto digits = [](int n, std::vector<tElementCode>& codes) {
-        for (const QChar c : QString::number(n))
-            codes.push_back(FirstDigit + (c.unicode() - u'0'));
-    };
-    std::vector<tElementCode> codes;
-    if (choice->palette >= 0) {
-        codes.push_back(ColourElement);
-        digits(std::clamp(choice->palette, 0, world::PaletteSize - 1), codes);
-    } else {
-        codes.push_back(RgbColourElement);
-        digits(choice->rgb.red(), codes);
-        codes.push_back(CommaElement);
-        digits(choice->rgb.green(), codes);
-        codes.push_back(CommaElement);
-        digits(choice->rgb.blue(), codes);
-    }
     const int before = mEdit->Program().Count();
-    const int at = mEdit->DropNew(target.index, target.lineEnd, codes);
+    const int at = mEdit->DropNew(target.index, target.lineEnd, codes, texts);
     if (at < 0)
         return false;
-    mCursor = at + (mEdit->Program().Count() - before) - target.lineEnd;
-    AfterChange(true);
-    return true;
-}
-
-bool tProgramGrid::DropFormat(tDropTarget target)
-{
-    std::optional<QByteArray> format;
-    if (mAskFormat) {
-        format = mAskFormat();
-    } else {
-        tFormatDialog dialog(this);
-        if (dialog.exec() == QDialog::Accepted)
-            format = dialog.Format();
-    }
-    if (!format)
-        return false;
-    const std::vector<tElementCode> codes = {FormatElement, language::ElLiteralPlaceholder};
-    const std::vector<QByteArray> texts = {{}, (language::MarkString + *format).left(255)};
-    const int before = mEdit->Program().Count();
-    const int at = mEdit->DropNew(target.index, target.lineEnd, codes, &texts);
-    if (at < 0)
-        return false;
+    // Automatic indentation may have put empty elements in front of the new line.
     mCursor = at + (mEdit->Program().Count() - before) - target.lineEnd;
     AfterChange(true);
     return true;
@@ -500,14 +387,8 @@ void tProgramGrid::OpenChooser(int index, bool replaces, const std::vector<tElem
     const auto icon = [this](tElementCode code) { return mPainter.Cell(code); };
     auto* window = new tVariantWindow(variants, icon, [this](tElementCode chosen) {
         mChooser = nullptr;
-        if (chosen == 0 || !mEdit)
-            return;
-        const int before = mEdit->Program().Count();
-        const int at = mEdit->DropNew(mChooserTarget.index, mChooserTarget.lineEnd, {chosen});
-        if (at < 0)
-            return;
-        mCursor = at + (mEdit->Program().Count() - before) - mChooserTarget.lineEnd;
-        AfterChange(true);
+        if (chosen != 0 && mEdit)
+            DropCodes(mChooserTarget, {chosen});
     }, this);
     mChooser = window;
     // At the cell where the variant would go, moved up when it would leave the window.
@@ -656,11 +537,9 @@ bool tProgramGrid::InsertAtCursor(tElementCode code)
         return true;
     }
     // The font, colour and parameters elements ask first what they stand for.
-    switch (language::CodeBits(code)) {
-    case FontElement: mEdit->ClearBlock(); return DropFont({mCursor, false}, true);
-    case ColourElement: mEdit->ClearBlock(); return DropColour({mCursor, false});
-    case FormatElement: mEdit->ClearBlock(); return DropFormat({mCursor, false});
-    default: break;
+    if (const editor::tAskedChoice asked = editor::AskedChoiceOf(code); asked != editor::tAskedChoice::None) {
+        mEdit->ClearBlock();
+        return DropAsked({mCursor, false}, asked);
     }
     std::vector<tElementCode> codes = {code};
     int stepBack = 0;
