@@ -5,12 +5,14 @@
 #include "base/text.h"
 #include "editor/chosen_elements.h"
 #include "editor/clipboard_codec.h"
+#include "editor/element_hint.h"
 #include "editor/element_variants.h"
 #include "editor/literal_text.h"
 #include "language/element_catalogue.h"
 #include "language/text_store.h"
 #include "ui/choice_dialogs.h"
 #include "ui/element_text_editor.h"
+#include "ui/grid_local_menu.h"
 #include "ui/held_window.h"
 #include "ui/variant_window.h"
 #include "world/element_pictures.h"
@@ -45,12 +47,6 @@ namespace {
 QColor StoredToColour(int32_t stored)
 {
     return QColor(stored & 0xFF, (stored >> 8) & 0xFF, (stored >> 16) & 0xFF);
-}
-
-bool IsItemCode(tElementCode code)
-{
-    const int bank = code / 1000, number = code % 1000;
-    return code > 0 && bank <= world::LastUserBank && number >= 1 && number <= 150;
 }
 
 }  // namespace
@@ -1073,95 +1069,76 @@ QMenu* tProgramGrid::LocalMenuAt(QPoint pos)
 {
     if (!mEdit || IsCarrying())
         return nullptr;
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    const editor::tGridHit hit = mLayout.PositionAt(pos.x(), pos.y(), mTopLine, mLeftColumn);
-    const editor::tBlock block = mEdit->Block();
+    tLocalMenuPlace place;
+    place.index = mLayout.PositionAt(pos.x(), pos.y(), mTopLine, mLeftColumn).index;
+    place.code = place.index >= 0 ? mEdit->Program().ElementAt(place.index) : 0;
+    place.block = mEdit->Block();
     const QClipboard* clipboard = QGuiApplication::clipboard();
-    const bool canPaste = clipboard && clipboard->mimeData() && editor::HoldsBlock(*clipboard->mimeData());
+    place.canPaste = clipboard && clipboard->mimeData() && editor::HoldsBlock(*clipboard->mimeData());
     const tDropTarget here = DropTargetAt(pos, 0);
-    // Everything goes in at `here`: the cursor moves there first.
-    const auto pasteHere = [this, here] {
-        mEdit->ClearBlock();
-        mCursor = here.index;
-        Paste();
-    };
-    const auto insertHere = [this, here](tElementCode code) {
-        mEdit->ClearBlock();
-        DropNewCode(here, code);
-    };
-    if (!block.IsEmpty() && hit.index >= block.start && hit.index < block.end) {
-        menu->addAction(Text(TextCut), this, [this] { Cut(); });
-        menu->addAction(Text(TextCopy), this, [this] { Copy(); });
-        menu->addAction(Text(TextPaste), this, [this] { Paste(); })->setEnabled(canPaste);
-        menu->addAction(Text(TextDelete), this, [this] { DeleteSelection(); });
-        menu->addSeparator();
-        menu->addAction(Text(TextRunBlock), this, [this, block] { Q_EMIT RunBlockRequested(block.start, block.end); });
-        return menu;
-    }
-    if (!block.IsEmpty()) {
-        menu->addAction(Text(TextCopyBlockHere), this, [this, here] {
-            AfterChange(mEdit->CopyBlock(here.index, here.lineEnd));
-        });
-        menu->addAction(Text(TextMoveBlockHere), this, [this, here] {
-            AfterChange(mEdit->MoveBlock(here.index, here.lineEnd));
-        });
-        menu->addAction(Text(TextPasteHere), this, pasteHere)->setEnabled(canPaste);
-        return menu;
-    }
-    QMenu* insert = menu->addMenu(Text(TextInsertMenu));
-    // A command, key, symbol or item chosen from the panel or a picker goes in right here.
     const QPoint global = viewport()->mapToGlobal(pos);
-    insert->addAction(Text(TextInsertCommand), this, [this, here, global] {
-        mEdit->ClearBlock();
-        mInsertAt = here;
-        Q_EMIT PanelRequested(global);
+    return NewLocalMenu(place, this, [this, place, here, global](tLocalEntry entry) {
+        DoLocalEntry(entry, place, here, global);
     });
-    insert->addAction(Text(TextLiteral), this, [insertHere] { insertHere(language::ElLiteralPlaceholder); });
+}
+
+void tProgramGrid::DoLocalEntry(tLocalEntry entry, const tLocalMenuPlace& place, tDropTarget here, QPoint global)
+{
+    // Everything goes in at `here`; a command, key, symbol or item chosen from the panel or
+    // a picker goes in right there too.
     const auto pickHere = [this, here](bool special, tElementCode at) {
         mEdit->ClearBlock();
         mInsertAt = here;
         Q_EMIT PickRequested(special, at);
     };
-    insert->addAction(Text(TextInsertKey), this, [pickHere] { pickHere(true, world::ItemCode(201, 1)); });
-    insert->addAction(Text(TextInsertSymbol), this, [pickHere] { pickHere(true, 202000); });
-    insert->addAction(Text(TextInsertItem), this, [pickHere] { pickHere(false, world::ClearedCode); });
-    insert->addAction(Text(TextComment), this, [insertHere] { insertHere(language::ElTextCommentElement); });
-    if (hit.index < 0) {
-        menu->addAction(Text(TextPasteHere), this, pasteHere)->setEnabled(canPaste);
-        return menu;
-    }
-    // The element menu: the selection modes, and what acts on the element alone.
-    const int index = hit.index;
-    const auto selectOne = [this, index] { mEdit->SetBlock(index, index + 1); };
-    menu->addAction(Text(TextSelectBlock), this, [this] { ArmBlockSelect(false); });
-    menu->addAction(Text(TextSelectLines), this, [this] { ArmBlockSelect(true); });
-    menu->addSeparator();
-    menu->addAction(Text(TextCut), this, [this, selectOne] {
-        selectOne();
+    const auto insertHere = [this, here](tElementCode code) {
+        mEdit->ClearBlock();
+        DropNewCode(here, code);
+    };
+    switch (entry) {
+    case tLocalEntry::Cut: Cut(); break;
+    case tLocalEntry::Copy: Copy(); break;
+    case tLocalEntry::CutElement:
+        mEdit->SetBlock(place.index, place.index + 1);
         Cut();
-    });
-    menu->addAction(Text(TextCopy), this, [this, selectOne] {
-        selectOne();
+        break;
+    case tLocalEntry::CopyElement:
+        mEdit->SetBlock(place.index, place.index + 1);
         Copy();
-    });
-    menu->addAction(Text(TextPaste), this, pasteHere)->setEnabled(canPaste);
-    menu->addAction(Text(TextDelete), this, [this, index] {
-        mCursor = index;
-        AfterChange(mEdit->DeleteElement(index));
-    });
-    const tElementCode code = mEdit->Program().ElementAt(index);
-    menu->addSeparator();
-    const int bank = language::CodeBits(code) / 1000;
-    if (bank <= world::LastUserBank || (bank >= 200 && bank <= 210))
-        menu->addAction(Text(TextShowBank), this, [this, code] { Q_EMIT ShowBankRequested(language::CodeBits(code)); });
-    if (const language::tElementInfo* info = language::FindElement(language::CodeBits(code)); info && info->helpTopic) {
-        const QString topic = QString::fromLatin1(info->helpTopic);
-        menu->addAction(Text(TextHelpMenu), this, [this, topic] { Q_EMIT HelpRequested(topic); });
+        break;
+    case tLocalEntry::Paste: Paste(); break;
+    case tLocalEntry::Delete: DeleteSelection(); break;
+    case tLocalEntry::RunBlock: Q_EMIT RunBlockRequested(place.block.start, place.block.end); break;
+    case tLocalEntry::CopyBlockHere: AfterChange(mEdit->CopyBlock(here.index, here.lineEnd)); break;
+    case tLocalEntry::MoveBlockHere: AfterChange(mEdit->MoveBlock(here.index, here.lineEnd)); break;
+    case tLocalEntry::PasteHere:
+        mEdit->ClearBlock();
+        mCursor = here.index;
+        Paste();
+        break;
+    case tLocalEntry::InsertCommand:
+        mEdit->ClearBlock();
+        mInsertAt = here;
+        Q_EMIT PanelRequested(global);
+        break;
+    case tLocalEntry::InsertLiteral: insertHere(language::ElLiteralPlaceholder); break;
+    case tLocalEntry::InsertKey: pickHere(true, world::ItemCode(201, 1)); break;
+    case tLocalEntry::InsertSymbol: pickHere(true, 202000); break;
+    case tLocalEntry::InsertItem: pickHere(false, world::ClearedCode); break;
+    case tLocalEntry::InsertComment: insertHere(language::ElTextCommentElement); break;
+    case tLocalEntry::SelectBlock: ArmBlockSelect(false); break;
+    case tLocalEntry::SelectLines: ArmBlockSelect(true); break;
+    case tLocalEntry::DeleteElement:
+        mCursor = place.index;
+        AfterChange(mEdit->DeleteElement(place.index));
+        break;
+    case tLocalEntry::ShowBank: Q_EMIT ShowBankRequested(language::CodeBits(place.code)); break;
+    case tLocalEntry::Help:
+        if (const language::tElementInfo* info = language::FindElement(language::CodeBits(place.code)))
+            Q_EMIT HelpRequested(QString::fromLatin1(info->helpTopic));
+        break;
+    case tLocalEntry::EditText: EditText(place.index); break;
     }
-    if (language::IsTextComment(language::CodeBits(code)) || language::IsLiteral(language::CodeBits(code)))
-        menu->addAction(Text(TextEditItem), this, [this, index] { EditText(index); });
-    return menu;
 }
 
 void tProgramGrid::mouseDoubleClickEvent(QMouseEvent* event)
@@ -1370,15 +1347,8 @@ bool tProgramGrid::viewportEvent(QEvent* event)
         auto* help = static_cast<QHelpEvent*>(event);
         const editor::tGridHit hit = mLayout.PositionAt(help->pos().x(), help->pos().y(), mTopLine, mLeftColumn);
         if (hit.index >= 0) {
-            const tElementCode code = language::CodeBits(mEdit->Program().ElementAt(hit.index));
-            QString text = language::ElementDescription(code);
-            if (text.isEmpty() && IsItemCode(code))
-                text = TextOr(TextItemHint, QStringLiteral("%1")).arg(code % 1000).arg(code / 1000);
-            else if (text.isEmpty() && language::IsTextComment(code))
-                text = TextOr(TextCommentHint, {});
-            else if (text.isEmpty() && language::IsLiteral(code))
-                text = TextOr(TextLiteralHint, {});
-            QToolTip::showText(help->globalPos(), text.section(QLatin1Char('|'), -1), viewport());
+            const QString text = editor::ElementHint(mEdit->Program().ElementAt(hit.index));
+            QToolTip::showText(help->globalPos(), text, viewport());
         } else {
             QToolTip::hideText();
         }

@@ -42,6 +42,8 @@ namespace kortie::ui {
 
 class tElementTextEditor;
 class tHeldWindow;
+enum class tLocalEntry;
+struct tLocalMenuPlace;
 
 // MIME type of one new element dragged from the command panel or a picker: the element
 // code as decimal ASCII. A block dragged between windows uses the clipboard's own flavour.
@@ -237,6 +239,8 @@ private:
     void HandOverClosingHalf(language::tElementCode code, QPoint pos);
     // A new element held at a viewport point until the next click.
     void HoldNewElement(language::tElementCode code, QPoint pos);
+    // What an entry of the local menu opened at `place` does; new elements go in at `here`.
+    void DoLocalEntry(tLocalEntry entry, const tLocalMenuPlace& place, editor::tDropTarget here, QPoint global);
     void CancelCarry();
     void ClearCarry();
     // Shows the held window and watches the whole application while something is carried.
