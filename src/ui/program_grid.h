@@ -3,7 +3,9 @@
 // insertion cursor that always lies between elements (0..count). The widget only shows and
 // asks: every change of the program goes through tProgramEdit, every question of where
 // things lie through tGridLayout, and the layout is rebuilt after each change, so what is
-// drawn is always the program as it is.
+// drawn is always the program as it is. The mouse (picking up, carrying, putting down,
+// selecting with a drag or a double-click) is implemented in program_grid_carry.cpp, the
+// local menu's entries in grid_local_menu, the questions of new elements in choice_dialogs.
 //
 // Hosting it:
 //   auto* grid = new ui::tProgramGrid(parent);
