@@ -3,24 +3,21 @@
 #include "base/cp1250.h"
 #include "base/error.h"
 #include "base/text.h"
+#include "editor/chosen_elements.h"
 #include "editor/clipboard_codec.h"
+#include "editor/element_hint.h"
 #include "editor/element_variants.h"
-#include "editor/literal_text.h"
 #include "language/element_catalogue.h"
 #include "language/text_store.h"
-#include "ui/format_dialog.h"
+#include "ui/choice_dialogs.h"
 #include "ui/element_text_editor.h"
+#include "ui/grid_local_menu.h"
 #include "ui/held_window.h"
 #include "ui/variant_window.h"
 #include "world/element_pictures.h"
-#include "world/system_palette.h"
 
-#include <QApplication>
 #include <QClipboard>
-#include <QColorDialog>
-#include <QCursor>
 #include <QDrag>
-#include <QFontDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -28,7 +25,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolTip>
@@ -43,25 +39,9 @@ using language::tElementCode;
 
 namespace {
 
-
-enum : int {
-    FontElement = 200130,
-    ColourElement = 200078,
-    FormatElement = 200079,
-    RgbColourElement = 200225,
-    FirstDigit = 200016,
-    CommaElement = 200110,
-};
-
 QColor StoredToColour(int32_t stored)
 {
     return QColor(stored & 0xFF, (stored >> 8) & 0xFF, (stored >> 16) & 0xFF);
-}
-
-bool IsItemCode(tElementCode code)
-{
-    const int bank = code / 1000, number = code % 1000;
-    return code > 0 && bank <= world::LastUserBank && number >= 1 && number <= 150;
 }
 
 }  // namespace
@@ -214,6 +194,12 @@ QRect tProgramGrid::InsertionRect(int index) const
     return QRect(x - mLeftColumn * CellWidth - 2, (line - mTopLine) * CellHeight, 4, CellHeight);
 }
 
+tDropTarget tProgramGrid::DropTargetAt(QPoint pos, tElementCode code) const
+{
+    const int line = std::max(0, pos.y()) / CellHeight + mTopLine;
+    return mLayout.DropAt(line, pos.x() + mLeftColumn * CellWidth, code);
+}
+
 void tProgramGrid::EnsureCursorVisible()
 {
     const int count = mLayout.ElementCount();
@@ -324,151 +310,49 @@ bool tProgramGrid::DropNewCode(tDropTarget target, tElementCode code)
         OpenChooser(target.index, true, variants.codes);
         return true;
     }
-    if (language::CodeBits(code) == FontElement)
-        return DropFont(target, true);
-    if (language::CodeBits(code) == ColourElement)
-        return DropColour(target);
-    if (language::CodeBits(code) == FormatElement)
-        return DropFormat(target);
+    if (const editor::tAskedChoice asked = editor::AskedChoiceOf(code); asked != editor::tAskedChoice::None)
+        return DropAsked(target, asked);
     std::vector<tElementCode> codes = {code};
     if (const std::optional<editor::tPair> pair = editor::PairOf(code))
         codes = {pair->open};
-    const int before = mEdit->Program().Count();
-    const int at = mEdit->DropNew(target.index, target.lineEnd, codes);
-    if (at < 0)
+    if (!DropCodes(target, codes))
         return false;
-    // Automatic indentation may have put empty elements in front of the new line.
-    const int grown = mEdit->Program().Count() - before;
-    mCursor = at + grown - target.lineEnd;
-    AfterChange(true);
     AfterNewElement(mCursor - 1, code, false);
     return true;
 }
 
-bool tProgramGrid::DropFont(tDropTarget target, bool keepElement)
+bool tProgramGrid::DropAsked(tDropTarget target, editor::tAskedChoice asked)
 {
-    std::optional<tFontChoice> choice;
-    if (mAskFont) {
-        choice = mAskFont();
+    editor::tChosenElements chosen;
+    if (asked == editor::tAskedChoice::Font) {
+        const std::optional<tFontChoice> font = mAskFont ? mAskFont() : AskFont(this);
+        if (!font)
+            return false;
+        chosen = editor::FontElements(*font, true);
+    } else if (asked == editor::tAskedChoice::Colour) {
+        const std::optional<tColourChoice> colour = mAskColour ? mAskColour() : AskColour(this);
+        if (!colour)
+            return false;
+        chosen = editor::ColourElements(*colour);
+    } else if (asked == editor::tAskedChoice::Format) {
+        const std::optional<QByteArray> format = mAskFormat ? mAskFormat() : AskFormat(this);
+        if (!format)
+            return false;
+        chosen = editor::FormatElements(*format);
     } else {
-        bool ok = false;
-        const QFont font = QFontDialog::getFont(&ok, QFont(QStringLiteral("DejaVu Sans"), 10), this);
-        if (ok) {
-            tFontChoice c;
-            c.face = font.family();
-            c.points = font.pointSize() > 0 ? font.pointSize() : 10;
-            c.style = QByteArray(font.bold() ? "B" : "") + (font.italic() ? "I" : "") + (font.underline() ? "U" : "") +
-                      (font.strikeOut() ? "S" : "");
-            choice = c;
-        }
-    }
-    if (!choice)
         return false;
-    // The element, then literals: the face, the size, the style letters and the colour as
-    // the settings file keeps colours (red in the low byte), each only when it says something.
-    std::vector<tElementCode> codes;
-    std::vector<QByteArray> texts;
-    const auto literal = [&](QByteArray text) {
-        codes.push_back(language::ElLiteralPlaceholder);
-        texts.push_back(text.left(255));
-    };
-    if (keepElement) {
-        codes.push_back(FontElement);
-        texts.push_back({});
     }
-    literal(language::MarkString + ToCp1250(choice->face));
-    literal(language::MarkInteger + QByteArray::number(std::clamp(choice->points, 1, 999)));
-    if (!choice->style.isEmpty())
-        literal(language::MarkString + choice->style);
-    const QColor colour = choice->colour;
-    if (colour.isValid() && colour != QColor(Qt::white)) {
-        const qint64 number = colour.red() | (colour.green() << 8) | (colour.blue() << 16);
-        literal(QByteArray("T") + QByteArray::number(number));
-    }
-    const int before = mEdit->Program().Count();
-    const int at = mEdit->DropNew(target.index, target.lineEnd, codes, &texts);
-    if (at < 0)
-        return false;
-    mCursor = at + (mEdit->Program().Count() - before) - target.lineEnd;
-    AfterChange(true);
-    return true;
+    return DropCodes(target, chosen.codes, chosen.texts.empty() ? nullptr : &chosen.texts);
 }
 
-std::optional<tProgramGrid::tColourChoice> tProgramGrid::ChooseColour()
+bool tProgramGrid::DropCodes(tDropTarget target, const std::vector<tElementCode>& codes,
+                             const std::vector<QByteArray>* texts)
 {
-    if (mAskColour)
-        return mAskColour();
-    // The colours of the palette as swatches, and any other colour through the
-    // system's chooser.
-    QMenu menu(this);
-    for (int n = 0; n < world::PaletteSize; ++n) {
-        QPixmap swatch(24, 16);
-        swatch.fill(QColor::fromRgb(world::SystemPalette[size_t(n)]));
-        menu.addAction(QIcon(swatch), QString::number(n))->setData(n);
-    }
-    menu.addSeparator();
-    menu.addAction(Text(TextOtherColour))->setData(-1);
-    const QAction* chosen = menu.exec(QCursor::pos());
-    if (!chosen)
-        return std::nullopt;
-    tColourChoice choice;
-    choice.palette = chosen->data().toInt();
-    if (choice.palette < 0) {
-        choice.rgb = QColorDialog::getColor(Qt::white, this);
-        if (!choice.rgb.isValid())
-            return std::nullopt;
-    }
-    return choice;
-}
-
-bool tProgramGrid::DropColour(tDropTarget target)
-{
-    const std::optional<tColourChoice> choice = ChooseColour();
-    if (!choice)
-        return false;
-    const auto digits = [](int n, std::vector<tElementCode>& codes) {
-        for (const QChar c : QString::number(n))
-            codes.push_back(FirstDigit + (c.unicode() - u'0'));
-    };
-    std::vector<tElementCode> codes;
-    if (choice->palette >= 0) {
-        codes.push_back(ColourElement);
-        digits(std::clamp(choice->palette, 0, world::PaletteSize - 1), codes);
-    } else {
-        codes.push_back(RgbColourElement);
-        digits(choice->rgb.red(), codes);
-        codes.push_back(CommaElement);
-        digits(choice->rgb.green(), codes);
-        codes.push_back(CommaElement);
-        digits(choice->rgb.blue(), codes);
-    }
     const int before = mEdit->Program().Count();
-    const int at = mEdit->DropNew(target.index, target.lineEnd, codes);
+    const int at = mEdit->DropNew(target.index, target.lineEnd, codes, texts);
     if (at < 0)
         return false;
-    mCursor = at + (mEdit->Program().Count() - before) - target.lineEnd;
-    AfterChange(true);
-    return true;
-}
-
-bool tProgramGrid::DropFormat(tDropTarget target)
-{
-    std::optional<QByteArray> format;
-    if (mAskFormat) {
-        format = mAskFormat();
-    } else {
-        tFormatDialog dialog(this);
-        if (dialog.exec() == QDialog::Accepted)
-            format = dialog.Format();
-    }
-    if (!format)
-        return false;
-    const std::vector<tElementCode> codes = {FormatElement, language::ElLiteralPlaceholder};
-    const std::vector<QByteArray> texts = {{}, (language::MarkString + *format).left(255)};
-    const int before = mEdit->Program().Count();
-    const int at = mEdit->DropNew(target.index, target.lineEnd, codes, &texts);
-    if (at < 0)
-        return false;
+    // Automatic indentation may have put empty elements in front of the new line.
     mCursor = at + (mEdit->Program().Count() - before) - target.lineEnd;
     AfterChange(true);
     return true;
@@ -500,14 +384,8 @@ void tProgramGrid::OpenChooser(int index, bool replaces, const std::vector<tElem
     const auto icon = [this](tElementCode code) { return mPainter.Cell(code); };
     auto* window = new tVariantWindow(variants, icon, [this](tElementCode chosen) {
         mChooser = nullptr;
-        if (chosen == 0 || !mEdit)
-            return;
-        const int before = mEdit->Program().Count();
-        const int at = mEdit->DropNew(mChooserTarget.index, mChooserTarget.lineEnd, {chosen});
-        if (at < 0)
-            return;
-        mCursor = at + (mEdit->Program().Count() - before) - mChooserTarget.lineEnd;
-        AfterChange(true);
+        if (chosen != 0 && mEdit)
+            DropCodes(mChooserTarget, {chosen});
     }, this);
     mChooser = window;
     // At the cell where the variant would go, moved up when it would leave the window.
@@ -594,54 +472,6 @@ void tProgramGrid::FinishTextEdit(bool accept)
     setFocus();
 }
 
-bool tProgramGrid::eventFilter(QObject* watched, QEvent* event)
-{
-    // While something is carried the whole application is watched: the held window follows
-    // the mouse everywhere, and a click outside the grid puts it down there.
-    if (mFollowing && IsCarrying()) {
-        switch (event->type()) {
-        case QEvent::MouseMove:
-            if (watched->isWidgetType())
-                UpdateCarryPosition(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
-            break;
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick: {
-            auto* widget = qobject_cast<QWidget*>(watched);
-            if (!mCarry.Held() || !widget || widget == this || isAncestorOf(widget))
-                break;
-            if (widget->window() != window()) {
-                // Another window (a dialog, the help, a pop-up): what is carried goes back
-                // and the click is that window's.
-                CancelCarry();
-                break;
-            }
-            const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-            if (mCarry.Kind() == editor::tCarryKind::NewElement) {
-                // Given up; the click goes on to what it was meant for (another command, a menu).
-                const tElementCode code = mCarry.Code();
-                CancelCarry();
-                return mOutsideDrop && mOutsideDrop(global, code);
-            }
-            PutDown(viewport()->mapFromGlobal(global), mCarry.Copy());
-            return true;
-        }
-        case QEvent::KeyPress: {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Escape) {
-                CancelCarry();
-                return true;
-            }
-            if (key->key() == Qt::Key_Control && mCarry.MakeCopy())
-                ShowCarryStatus();
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    return QAbstractScrollArea::eventFilter(watched, event);
-}
-
 bool tProgramGrid::InsertAtCursor(tElementCode code)
 {
     if (!mEdit || IsCarrying())
@@ -656,11 +486,9 @@ bool tProgramGrid::InsertAtCursor(tElementCode code)
         return true;
     }
     // The font, colour and parameters elements ask first what they stand for.
-    switch (language::CodeBits(code)) {
-    case FontElement: mEdit->ClearBlock(); return DropFont({mCursor, false}, true);
-    case ColourElement: mEdit->ClearBlock(); return DropColour({mCursor, false});
-    case FormatElement: mEdit->ClearBlock(); return DropFormat({mCursor, false});
-    default: break;
+    if (const editor::tAskedChoice asked = editor::AskedChoiceOf(code); asked != editor::tAskedChoice::None) {
+        mEdit->ClearBlock();
+        return DropAsked({mCursor, false}, asked);
     }
     std::vector<tElementCode> codes = {code};
     int stepBack = 0;
@@ -916,496 +744,82 @@ void tProgramGrid::keyPressEvent(QKeyEvent* event)
     }
 }
 
-// ---- mouse: clicking, selecting, carrying ----
-
-tDropTarget tProgramGrid::DropTargetAt(QPoint pos, tElementCode code) const
-{
-    const int line = std::max(0, pos.y()) / CellHeight + mTopLine;
-    return mLayout.DropAt(line, pos.x() + mLeftColumn * CellWidth, code);
-}
-
-void tProgramGrid::mousePressEvent(QMouseEvent* event)
-{
-    if (!mEdit)
-        return;
-    const QPoint pos = event->position().toPoint();
-    if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton)
-        return;
-    mPanelOnRelease = false;
-    mReleaseDone = false;
-    mInsertAt.reset();
-    if (mCarry.Held()) {
-        // The second click puts down what the first one picked up; its release does nothing more.
-        const bool copy =
-            mCarry.CopiesWith(event->modifiers() & Qt::ControlModifier, event->button() == Qt::RightButton);
-        mReleaseDone = true;
-        PutDown(pos, copy);
-        return;
-    }
-    setFocus(Qt::MouseFocusReason);
-    const editor::tGridHit hit = mLayout.PositionAt(pos.x(), pos.y(), mTopLine, mLeftColumn);
-    const bool shift = event->modifiers() & (Qt::ShiftModifier | Qt::AltModifier);
-    const editor::tBlock block = mEdit->Block();
-    const bool armed = mSelectMode != tSelectMode::None;
-    if (event->button() == Qt::LeftButton && (shift || armed)) {
-        mSelecting = true;
-        mSelectRows = mSelectMode == tSelectMode::Rows;
-        mSelectPress = pos;
-        mSelectAnchor = mLayout.SelectionAnchor(hit.line, pos.x() + mLeftColumn * CellWidth, mSelectRows);
-        return;
-    }
-    ClearCarry();
-    const bool copy = (event->modifiers() & Qt::ControlModifier) || event->button() == Qt::RightButton;
-    if (!block.IsEmpty() && hit.index >= block.start && hit.index < block.end) {
-        mCarry.PickUp(editor::tCarryKind::Block, -1, mEdit->Program().ElementAt(hit.index), pos, copy);
-        return;
-    }
-    if (hit.index >= 0) {
-        mCarry.PickUp(editor::tCarryKind::Element, hit.index, mEdit->Program().ElementAt(hit.index), pos, copy);
-        return;
-    }
-    // Empty space: the cursor goes where a drop would go; without a block to clear, the
-    // release offers the commands.
-    SetCursorInternal(DropTargetAt(pos, 0).index, false);
-    mPanelOnRelease = block.IsEmpty() && event->button() == Qt::LeftButton;
-}
-
-void tProgramGrid::SelectBetween(int anchor, QPoint pos)
-{
-    const editor::tGridHit hit =
-        mLayout.PositionAt(std::max(0, pos.x()), std::max(0, pos.y()), mTopLine, mLeftColumn);
-    if (!mSelectRows || mLayout.LineCount() == 0) {
-        mEdit->SetBlock(anchor, mLayout.SelectionAnchor(hit.line, std::max(0, pos.x()) + mLeftColumn * CellWidth, false));
-        return;
-    }
-    // Whole lines: from the anchor's line to the line under the mouse, both included.
-    const int count = mEdit->Program().Count();
-    const int anchorLine = anchor < count ? mLayout.LineOf(anchor) : mLayout.LineCount() - 1;
-    const int line = std::clamp(hit.line, 0, mLayout.LineCount() - 1);
-    const int first = std::min(anchorLine, line), last = std::max(anchorLine, line);
-    mEdit->SetBlock(mLayout.Line(first).first, mLayout.Line(last).end);
-}
-
-void tProgramGrid::mouseMoveEvent(QMouseEvent* event)
-{
-    const QPoint pos = event->position().toPoint();
-    if (mSelecting && mEdit) {
-        if (pos.y() < 0)
-            verticalScrollBar()->setValue(mTopLine - 1);
-        else if (pos.y() > viewport()->height())
-            verticalScrollBar()->setValue(mTopLine + 1);
-        if (pos.x() < 0)
-            horizontalScrollBar()->setValue(mLeftColumn - 1);
-        else if (pos.x() > viewport()->width())
-            horizontalScrollBar()->setValue(mLeftColumn + 1);
-        SelectBetween(mSelectAnchor, pos);
-        viewport()->update();
-        return;
-    }
-    if (!mCarry.IsCarrying())
-        return;
-    if (mCarry.MoveTo(pos))
-        FollowMouse(true);
-    if (mCarry.Following()) {
-        if ((event->modifiers() & Qt::ControlModifier) && mCarry.MakeCopy())
-            ShowCarryStatus();
-        UpdateCarryPosition(viewport()->mapToGlobal(pos));
-    }
-}
-
-void tProgramGrid::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (!mEdit)
-        return;
-    const QPoint pos = event->position().toPoint();
-    if (mSelecting) {
-        mSelecting = false;
-        const bool dragged = std::abs(pos.x() - mSelectPress.x()) > editor::tCarryState::DragThreshold
-                             || std::abs(pos.y() - mSelectPress.y()) > editor::tCarryState::DragThreshold;
-        if (!dragged) {
-            const editor::tGridHit hit = mLayout.PositionAt(pos.x(), pos.y(), mTopLine, mLeftColumn);
-            if (hit.index >= 0) {
-                const editor::tBlock line = mEdit->LineBlockAt(hit.index);
-                mEdit->SetBlock(line.start, line.end);
-            }
-        }
-        // Block-select mode lasts one selection.
-        if (mSelectMode != tSelectMode::None) {
-            mSelectMode = tSelectMode::None;
-            viewport()->unsetCursor();
-        }
-        mShiftAnchor = mEdit->Block().start;
-        mCursor = mEdit->Block().IsEmpty() ? mCursor : mEdit->Block().end;
-        Q_EMIT SelectionChanged(!mEdit->Block().IsEmpty());
-        viewport()->update();
-        return;
-    }
-    if (std::exchange(mReleaseDone, false) && !mCarry.IsCarrying())
-        return;
-    if (std::exchange(mPanelOnRelease, false) && event->button() == Qt::LeftButton && !mCarry.IsCarrying()) {
-        Q_EMIT PanelRequested(event->globalPosition().toPoint());
-        return;
-    }
-    if (mCarry.Held())
-        return;  // the release of the click that put down a pair's opening half
-    // A right click that does not drag opens the local menu.
-    if (event->button() == Qt::RightButton && !mCarry.Dragging()) {
-        ClearCarry();
-        if (QMenu* menu = LocalMenuAt(pos))
-            menu->popup(viewport()->mapToGlobal(pos));
-        return;
-    }
-    if (mCarry.Kind() == editor::tCarryKind::Element || mCarry.Kind() == editor::tCarryKind::Block) {
-        if (mCarry.Dragging()) {
-            const bool copy =
-                mCarry.CopiesWith(event->modifiers() & Qt::ControlModifier, event->button() == Qt::RightButton);
-            FinishCarry(pos, copy);
-            return;
-        }
-        // A click without a drag picks the element (or the block) up: it follows the mouse
-        // until the next click puts it down. The cursor goes in front of it.
-        if (mCarry.Kind() == editor::tCarryKind::Element)
-            SetCursorInternal(mCarry.From(), false);
-        mCarry.Hold();
-        FollowMouse(true);
-        UpdateCarryPosition(viewport()->mapToGlobal(pos));
-    }
-}
-
-void tProgramGrid::TakeNewElement(tElementCode code)
-{
-    if (!mEdit || code <= 0)
-        return;
-    FinishTextEdit(true);
-    CloseChooser();
-    ClearCarry();
-    if (const std::optional<tDropTarget> at = std::exchange(mInsertAt, std::nullopt)) {
-        // Chosen for a place the insert menu named: it goes in there at once.
-        mEdit->ClearBlock();
-        if (DropNewCode(*at, code))
-            HandOverClosingHalf(code, InsertionRect(mCursor).center());
-        return;
-    }
-    mSelectMode = tSelectMode::None;
-    mEdit->ClearBlock();
-    Q_EMIT SelectionChanged(false);
-    HoldNewElement(code, viewport()->mapFromGlobal(QCursor::pos()));
-    setFocus(Qt::OtherFocusReason);
-}
-
-void tProgramGrid::HoldNewElement(tElementCode code, QPoint pos)
-{
-    ClearCarry();
-    mCarry.HoldNew(code, pos);
-    FollowMouse(true);
-    UpdateCarryPosition(viewport()->mapToGlobal(pos));
-}
-
-void tProgramGrid::HandOverClosingHalf(tElementCode code, QPoint pos)
-{
-    if (const std::optional<editor::tPair> pair = editor::PairOf(code))
-        HoldNewElement(pair->close, pos);
-}
-
-bool tProgramGrid::PutDown(QPoint pos, bool copy)
-{
-    if (mCarry.Kind() != editor::tCarryKind::NewElement)
-        return FinishCarry(pos, copy);
-    const tElementCode code = mCarry.Code();
-    ClearCarry();
-    Q_EMIT StatusText(QString());
-    if (!viewport()->rect().contains(pos)) {
-        if (mOutsideDrop)
-            mOutsideDrop(viewport()->mapToGlobal(pos), code);
-        viewport()->update();
-        return false;
-    }
-    mEdit->ClearBlock();
-    const bool dropped = DropNewCode(DropTargetAt(pos, code), code);
-    if (dropped)
-        HandOverClosingHalf(code, pos);
-    viewport()->update();
-    return dropped;
-}
-
-void tProgramGrid::ShowCarryStatus()
-{
-    Q_EMIT StatusText(TextOr(mCarry.Copy() ? TextCarryCopy : TextMove, {}));
-    if (mCarry.Following())
-        viewport()->setCursor(mCarry.Copy() ? Qt::DragCopyCursor : Qt::DragMoveCursor);
-}
-
-void tProgramGrid::FollowMouse(bool on)
-{
-    if (on) {
-        if (!mHeldWindow)
-            mHeldWindow = new tHeldWindow;
-        mHeldWindow->SetPicture(QPixmap::fromImage(mPainter.Cell(mCarry.ShownCode())));
-        mHeldWindow->SetRefused(false);
-        mHeldWindow->show();
-        mHeldWindow->Follow(viewport()->mapToGlobal(mCarry.Pos()));
-        if (!mFollowing) {
-            qApp->installEventFilter(this);
-            mFollowing = true;
-        }
-        ShowCarryStatus();
-        return;
-    }
-    if (mHeldWindow)
-        mHeldWindow->hide();
-    if (mFollowing) {
-        qApp->removeEventFilter(this);
-        mFollowing = false;
-        viewport()->unsetCursor();
-        if (mSelectMode != tSelectMode::None)
-            viewport()->setCursor(Qt::IBeamCursor);
-    }
-}
-
-void tProgramGrid::UpdateCarryPosition(QPoint global)
-{
-    if (!mCarry.IsCarrying())
-        return;
-    mCarry.SetPos(viewport()->mapFromGlobal(global));
-    if (mHeldWindow) {
-        mHeldWindow->Follow(global);
-        mHeldWindow->SetRefused(mCarry.RefusedAt(viewport()->rect().contains(mCarry.Pos())));
-    }
-    viewport()->update();
-}
-
-void tProgramGrid::ArmBlockSelect(bool rows)
-{
-    if (!mEdit)
-        return;
-    CancelCarry();
-    const tSelectMode mode = rows ? tSelectMode::Rows : tSelectMode::Block;
-    mSelectMode = mSelectMode == mode ? tSelectMode::None : mode;
-    mEdit->ClearBlock();
-    Q_EMIT SelectionChanged(false);
-    if (mSelectMode == tSelectMode::None)
-        viewport()->unsetCursor();
-    else
-        viewport()->setCursor(Qt::IBeamCursor);
-    viewport()->update();
-}
+// ---- the local menu ----
 
 QMenu* tProgramGrid::LocalMenuAt(QPoint pos)
 {
     if (!mEdit || IsCarrying())
         return nullptr;
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    const editor::tGridHit hit = mLayout.PositionAt(pos.x(), pos.y(), mTopLine, mLeftColumn);
-    const editor::tBlock block = mEdit->Block();
+    tLocalMenuPlace place;
+    place.index = mLayout.PositionAt(pos.x(), pos.y(), mTopLine, mLeftColumn).index;
+    place.code = place.index >= 0 ? mEdit->Program().ElementAt(place.index) : 0;
+    place.block = mEdit->Block();
     const QClipboard* clipboard = QGuiApplication::clipboard();
-    const bool canPaste = clipboard && clipboard->mimeData() && editor::HoldsBlock(*clipboard->mimeData());
+    place.canPaste = clipboard && clipboard->mimeData() && editor::HoldsBlock(*clipboard->mimeData());
     const tDropTarget here = DropTargetAt(pos, 0);
-    // Everything goes in at `here`: the cursor moves there first.
-    const auto pasteHere = [this, here] {
-        mEdit->ClearBlock();
-        mCursor = here.index;
-        Paste();
-    };
-    const auto insertHere = [this, here](tElementCode code) {
-        mEdit->ClearBlock();
-        DropNewCode(here, code);
-    };
-    if (!block.IsEmpty() && hit.index >= block.start && hit.index < block.end) {
-        menu->addAction(Text(TextCut), this, [this] { Cut(); });
-        menu->addAction(Text(TextCopy), this, [this] { Copy(); });
-        menu->addAction(Text(TextPaste), this, [this] { Paste(); })->setEnabled(canPaste);
-        menu->addAction(Text(TextDelete), this, [this] { DeleteSelection(); });
-        menu->addSeparator();
-        menu->addAction(Text(TextRunBlock), this, [this, block] { Q_EMIT RunBlockRequested(block.start, block.end); });
-        return menu;
-    }
-    if (!block.IsEmpty()) {
-        menu->addAction(Text(TextCopyBlockHere), this, [this, here] {
-            AfterChange(mEdit->CopyBlock(here.index, here.lineEnd));
-        });
-        menu->addAction(Text(TextMoveBlockHere), this, [this, here] {
-            AfterChange(mEdit->MoveBlock(here.index, here.lineEnd));
-        });
-        menu->addAction(Text(TextPasteHere), this, pasteHere)->setEnabled(canPaste);
-        return menu;
-    }
-    QMenu* insert = menu->addMenu(Text(TextInsertMenu));
-    // A command, key, symbol or item chosen from the panel or a picker goes in right here.
     const QPoint global = viewport()->mapToGlobal(pos);
-    insert->addAction(Text(TextInsertCommand), this, [this, here, global] {
-        mEdit->ClearBlock();
-        mInsertAt = here;
-        Q_EMIT PanelRequested(global);
+    return NewLocalMenu(place, this, [this, place, here, global](tLocalEntry entry) {
+        DoLocalEntry(entry, place, here, global);
     });
-    insert->addAction(Text(TextLiteral), this, [insertHere] { insertHere(language::ElLiteralPlaceholder); });
+}
+
+void tProgramGrid::DoLocalEntry(tLocalEntry entry, const tLocalMenuPlace& place, tDropTarget here, QPoint global)
+{
+    // Everything goes in at `here`; a command, key, symbol or item chosen from the panel or
+    // a picker goes in right there too.
     const auto pickHere = [this, here](bool special, tElementCode at) {
         mEdit->ClearBlock();
         mInsertAt = here;
         Q_EMIT PickRequested(special, at);
     };
-    insert->addAction(Text(TextInsertKey), this, [pickHere] { pickHere(true, world::ItemCode(201, 1)); });
-    insert->addAction(Text(TextInsertSymbol), this, [pickHere] { pickHere(true, 202000); });
-    insert->addAction(Text(TextInsertItem), this, [pickHere] { pickHere(false, world::ClearedCode); });
-    insert->addAction(Text(TextComment), this, [insertHere] { insertHere(language::ElTextCommentElement); });
-    if (hit.index < 0) {
-        menu->addAction(Text(TextPasteHere), this, pasteHere)->setEnabled(canPaste);
-        return menu;
-    }
-    // The element menu: the selection modes, and what acts on the element alone.
-    const int index = hit.index;
-    const auto selectOne = [this, index] { mEdit->SetBlock(index, index + 1); };
-    menu->addAction(Text(TextSelectBlock), this, [this] { ArmBlockSelect(false); });
-    menu->addAction(Text(TextSelectLines), this, [this] { ArmBlockSelect(true); });
-    menu->addSeparator();
-    menu->addAction(Text(TextCut), this, [this, selectOne] {
-        selectOne();
+    const auto insertHere = [this, here](tElementCode code) {
+        mEdit->ClearBlock();
+        DropNewCode(here, code);
+    };
+    switch (entry) {
+    case tLocalEntry::Cut: Cut(); break;
+    case tLocalEntry::Copy: Copy(); break;
+    case tLocalEntry::CutElement:
+        mEdit->SetBlock(place.index, place.index + 1);
         Cut();
-    });
-    menu->addAction(Text(TextCopy), this, [this, selectOne] {
-        selectOne();
+        break;
+    case tLocalEntry::CopyElement:
+        mEdit->SetBlock(place.index, place.index + 1);
         Copy();
-    });
-    menu->addAction(Text(TextPaste), this, pasteHere)->setEnabled(canPaste);
-    menu->addAction(Text(TextDelete), this, [this, index] {
-        mCursor = index;
-        AfterChange(mEdit->DeleteElement(index));
-    });
-    const tElementCode code = mEdit->Program().ElementAt(index);
-    menu->addSeparator();
-    const int bank = language::CodeBits(code) / 1000;
-    if (bank <= world::LastUserBank || (bank >= 200 && bank <= 210))
-        menu->addAction(Text(TextShowBank), this, [this, code] { Q_EMIT ShowBankRequested(language::CodeBits(code)); });
-    if (const language::tElementInfo* info = language::FindElement(language::CodeBits(code)); info && info->helpTopic) {
-        const QString topic = QString::fromLatin1(info->helpTopic);
-        menu->addAction(Text(TextHelpMenu), this, [this, topic] { Q_EMIT HelpRequested(topic); });
+        break;
+    case tLocalEntry::Paste: Paste(); break;
+    case tLocalEntry::Delete: DeleteSelection(); break;
+    case tLocalEntry::RunBlock: Q_EMIT RunBlockRequested(place.block.start, place.block.end); break;
+    case tLocalEntry::CopyBlockHere: AfterChange(mEdit->CopyBlock(here.index, here.lineEnd)); break;
+    case tLocalEntry::MoveBlockHere: AfterChange(mEdit->MoveBlock(here.index, here.lineEnd)); break;
+    case tLocalEntry::PasteHere:
+        mEdit->ClearBlock();
+        mCursor = here.index;
+        Paste();
+        break;
+    case tLocalEntry::InsertCommand:
+        mEdit->ClearBlock();
+        mInsertAt = here;
+        Q_EMIT PanelRequested(global);
+        break;
+    case tLocalEntry::InsertLiteral: insertHere(language::ElLiteralPlaceholder); break;
+    case tLocalEntry::InsertKey: pickHere(true, world::ItemCode(201, 1)); break;
+    case tLocalEntry::InsertSymbol: pickHere(true, 202000); break;
+    case tLocalEntry::InsertItem: pickHere(false, world::ClearedCode); break;
+    case tLocalEntry::InsertComment: insertHere(language::ElTextCommentElement); break;
+    case tLocalEntry::SelectBlock: ArmBlockSelect(false); break;
+    case tLocalEntry::SelectLines: ArmBlockSelect(true); break;
+    case tLocalEntry::DeleteElement:
+        mCursor = place.index;
+        AfterChange(mEdit->DeleteElement(place.index));
+        break;
+    case tLocalEntry::ShowBank: Q_EMIT ShowBankRequested(language::CodeBits(place.code)); break;
+    case tLocalEntry::Help:
+        if (const language::tElementInfo* info = language::FindElement(language::CodeBits(place.code)))
+            Q_EMIT HelpRequested(QString::fromLatin1(info->helpTopic));
+        break;
+    case tLocalEntry::EditText: EditText(place.index); break;
     }
-    if (language::IsTextComment(language::CodeBits(code)) || language::IsLiteral(language::CodeBits(code)))
-        menu->addAction(Text(TextEditItem), this, [this, index] { EditText(index); });
-    return menu;
-}
-
-void tProgramGrid::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    if (!mEdit || event->button() != Qt::LeftButton)
-        return;
-    const QPoint pos = event->position().toPoint();
-    const bool alt = event->modifiers() & Qt::AltModifier;
-    if (mCarry.Held() && mCarry.Kind() == editor::tCarryKind::NewElement) {
-        PutDown(pos, true);
-        return;
-    }
-    // The first click picked the element or the block up; the second puts it back where
-    // it was and selects around it.
-    const bool onBlock = mCarry.Kind() == editor::tCarryKind::Block;
-    CancelCarry();
-    DoubleClickSelect(pos, onBlock, alt);
-}
-
-editor::tBlock tProgramGrid::StatementAround(int index) const
-{
-    const tElementCode code = language::CodeBits(mEdit->Program().ElementAt(index));
-    if (code == language::ElBlockBegin || code == language::ElBlockEnd) {
-        // A block mark: through its matching mark.
-        const int count = mEdit->Program().Count();
-        const int step = code == language::ElBlockBegin ? 1 : -1;
-        int depth = 0;
-        for (int i = index; i >= 0 && i < count; i += step) {
-            const tElementCode c = language::CodeBits(mEdit->Program().ElementAt(i));
-            depth += c == code ? 1 : (c == language::ElBlockBegin || c == language::ElBlockEnd) ? -1 : 0;
-            if (depth == 0)
-                return step > 0 ? editor::tBlock{index, i + 1} : editor::tBlock{i, index + 1};
-        }
-    }
-    const runtime::tStatementSpan span = mDescription.StatementAround(index);
-    if (span.end > span.start)
-        return {span.start, span.end};
-    return mEdit->LineBlockAt(index);
-}
-
-void tProgramGrid::DoubleClickSelect(QPoint pos, bool onBlock, bool alt)
-{
-    const editor::tGridHit hit = mLayout.PositionAt(pos.x(), pos.y(), mTopLine, mLeftColumn);
-    if (hit.index < 0)
-        return;
-    editor::tBlock b;
-    if (onBlock) {
-        b = mEdit->BlockIsWholeLines() || alt ? mEdit->IndentationStructure(hit.index) : mEdit->LineBlockAt(hit.index);
-    } else {
-        // A comment or literal opens for typing; anything else selects its whole command.
-        if (!alt && EditText(hit.index))
-            return;
-        b = alt ? mEdit->IndentationStructure(hit.index) : StatementAround(hit.index);
-    }
-    mEdit->SetBlock(b.start, b.end);
-    mShiftAnchor = b.start;
-    mCursor = b.IsEmpty() ? mCursor : b.end;
-    Q_EMIT SelectionChanged(!mEdit->Block().IsEmpty());
-    viewport()->update();
-}
-
-bool tProgramGrid::FinishCarry(QPoint pos, bool copy)
-{
-    const editor::tCarryState carry = mCarry;
-    ClearCarry();
-    Q_EMIT StatusText(QString());
-    bool changed = false;
-    if (!viewport()->rect().contains(pos)) {
-        // Put down on one of the page's buttons, it changes nothing; anywhere else a moved
-        // element or block is deleted: dragging out of the grid deletes.
-        const tElementCode code = carry.ShownCode();
-        if (mOutsideDrop && mOutsideDrop(viewport()->mapToGlobal(pos), code)) {
-            viewport()->update();
-            return false;
-        }
-        if (!copy)
-            changed = carry.Kind() == editor::tCarryKind::Block ? mEdit->DeleteBlock() : mEdit->DeleteElement(carry.From());
-        if (changed)
-            mCursor = std::min(mCursor, mEdit->Program().Count());
-        AfterChange(changed);
-        return changed;
-    }
-    const tDropTarget t = DropTargetAt(pos, carry.Code());
-    const int before = mEdit->Program().Count();
-    const editor::tBlock block = mEdit->Block();
-    const int cells = carry.CellsMoved(pos);
-    const int line = std::max(0, pos.y()) / CellHeight + mTopLine;
-    if (carry.Kind() == editor::tCarryKind::Block && !copy && mEdit->BlockIsWholeLines() && line >= mLayout.LineOf(block.start)
-        && line <= mLayout.LineOf(block.end - 1)) {
-        // Whole lines dragged sideways onto themselves: they move in or out by the cells dragged.
-        changed = cells != 0 && mEdit->ShiftLines(block.start, block.end - 1, cells, true);
-    } else if (carry.Kind() == editor::tCarryKind::Block) {
-        changed = copy ? mEdit->CopyBlock(t.index, t.lineEnd) : mEdit->MoveBlock(t.index, t.lineEnd);
-        changed = changed && !mEdit->BlockUndo().IsEmpty();
-        if (changed)
-            mCursor = mEdit->Block().end;
-    } else {
-        changed = copy ? mEdit->CopyElement(carry.From(), t.index, t.lineEnd)
-                       : mEdit->MoveElement(carry.From(), t.index, t.lineEnd);
-        changed = changed && !mEdit->BlockUndo().IsEmpty();
-        if (changed) {
-            const int target = !copy && t.index > carry.From() ? t.index - 1 : t.index;
-            mCursor = target + t.lineEnd + 1 + (mEdit->Program().Count() - before - (copy ? 1 : 0) - t.lineEnd);
-        }
-    }
-    AfterChange(changed);
-    return changed;
-}
-
-void tProgramGrid::CancelCarry()
-{
-    const bool was = IsCarrying();
-    ClearCarry();
-    mSelecting = false;
-    if (was)
-        Q_EMIT StatusText(QString());
-    viewport()->update();
-}
-
-void tProgramGrid::ClearCarry()
-{
-    mCarry.Clear();
-    FollowMouse(false);
 }
 
 // ---- drops from other widgets ----
@@ -1491,15 +905,8 @@ bool tProgramGrid::viewportEvent(QEvent* event)
         auto* help = static_cast<QHelpEvent*>(event);
         const editor::tGridHit hit = mLayout.PositionAt(help->pos().x(), help->pos().y(), mTopLine, mLeftColumn);
         if (hit.index >= 0) {
-            const tElementCode code = language::CodeBits(mEdit->Program().ElementAt(hit.index));
-            QString text = language::ElementDescription(code);
-            if (text.isEmpty() && IsItemCode(code))
-                text = TextOr(TextItemHint, QStringLiteral("%1")).arg(code % 1000).arg(code / 1000);
-            else if (text.isEmpty() && language::IsTextComment(code))
-                text = TextOr(TextCommentHint, {});
-            else if (text.isEmpty() && language::IsLiteral(code))
-                text = TextOr(TextLiteralHint, {});
-            QToolTip::showText(help->globalPos(), text.section(QLatin1Char('|'), -1), viewport());
+            const QString text = editor::ElementHint(mEdit->Program().ElementAt(hit.index));
+            QToolTip::showText(help->globalPos(), text, viewport());
         } else {
             QToolTip::hideText();
         }

@@ -3,7 +3,9 @@
 // insertion cursor that always lies between elements (0..count). The widget only shows and
 // asks: every change of the program goes through tProgramEdit, every question of where
 // things lie through tGridLayout, and the layout is rebuilt after each change, so what is
-// drawn is always the program as it is.
+// drawn is always the program as it is. The mouse (picking up, carrying, putting down,
+// selecting with a drag or a double-click) is implemented in program_grid_carry.cpp, the
+// local menu's entries in grid_local_menu, the questions of new elements in choice_dialogs.
 //
 // Hosting it:
 //   auto* grid = new ui::tProgramGrid(parent);
@@ -21,6 +23,7 @@
 
 #include "editor/block_ops.h"
 #include "editor/carry_state.h"
+#include "editor/chosen_elements.h"
 #include "editor/element_painter.h"
 #include "editor/grid_layout.h"
 #include "editor/options.h"
@@ -41,6 +44,8 @@ namespace kortie::ui {
 
 class tElementTextEditor;
 class tHeldWindow;
+enum class tLocalEntry;
+struct tLocalMenuPlace;
 
 // MIME type of one new element dragged from the command panel or a picker: the element
 // code as decimal ASCII. A block dragged between windows uses the clipboard's own flavour.
@@ -97,21 +102,13 @@ public:
     bool EditText(int index);
     // What the font dialog of a dropped font element gave: a face, a size in points, style
     // letters (B, I, U, S) and a colour (white is left out of the program).
-    struct tFontChoice {
-        QString face;
-        int points = 10;
-        QByteArray style;
-        QColor colour = Qt::white;
-    };
+    using tFontChoice = editor::tFontChoice;
     using tFontAsker = std::function<std::optional<tFontChoice>()>;
     // Replaces the system's font dialog (tests answer it themselves).
     void SetFontAsker(tFontAsker asker) { mAskFont = std::move(asker); }
-    // What the colour chooser of a dropped colour element gave: a palette colour 0..15, or
+    // What the colour chooser of a dropped colour element gave: a palette colour, or
     // (palette −1) any colour.
-    struct tColourChoice {
-        int palette = -1;
-        QColor rgb;
-    };
+    using tColourChoice = editor::tColourChoice;
     using tColourAsker = std::function<std::optional<tColourChoice>()>;
     void SetColourAsker(tColourAsker asker) { mAskColour = std::move(asker); }
     // The format dialog of a dropped parameters element: the format string, or nothing.
@@ -225,16 +222,14 @@ private:
     // The thin bar in front of an insertion point (0..count), in viewport pixels.
     QRect InsertionRect(int index) const;
     bool DropNewCode(editor::tDropTarget target, language::tElementCode code);
+    // A new font, colour or parameters element: the question it asks, then the elements
+    // that say what was chosen.
+    bool DropAsked(editor::tDropTarget target, editor::tAskedChoice asked);
+    // New codes in at the target, the cursor after them; false when refused.
+    bool DropCodes(editor::tDropTarget target, const std::vector<language::tElementCode>& codes,
+                   const std::vector<QByteArray>* texts = nullptr);
     // After a new element went in at `index`: opens the variant chooser or the text editor
     // when the element asks for one.
-    // A dropped font element: the font dialog, then the element with the font's literals.
-    bool DropFont(editor::tDropTarget target, bool keepElement);
-    // A dropped colour element: the chooser, then the palette colour's number after the
-    // element, or the RGB colour element with its three numbers.
-    bool DropColour(editor::tDropTarget target);
-    std::optional<tColourChoice> ChooseColour();
-    // A dropped parameters element: the format dialog, then the element and the format string.
-    bool DropFormat(editor::tDropTarget target);
     void AfterNewElement(int index, language::tElementCode code, bool replaced);
     void OpenChooser(int index, bool replaces, const std::vector<language::tElementCode>& variants);
     void CloseChooser();
@@ -246,6 +241,8 @@ private:
     void HandOverClosingHalf(language::tElementCode code, QPoint pos);
     // A new element held at a viewport point until the next click.
     void HoldNewElement(language::tElementCode code, QPoint pos);
+    // What an entry of the local menu opened at `place` does; new elements go in at `here`.
+    void DoLocalEntry(tLocalEntry entry, const tLocalMenuPlace& place, editor::tDropTarget here, QPoint global);
     void CancelCarry();
     void ClearCarry();
     // Shows the held window and watches the whole application while something is carried.

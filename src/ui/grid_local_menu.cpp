@@ -1,0 +1,64 @@
+#include "ui/grid_local_menu.h"
+
+#include "base/text.h"
+#include "language/element_catalogue.h"
+
+#include <QMenu>
+
+namespace kortie::ui {
+
+QMenu* NewLocalMenu(const tLocalMenuPlace& place, QWidget* parent, std::function<void(tLocalEntry)> chosen)
+{
+    auto* menu = new QMenu(parent);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const auto add = [parent, chosen](QMenu* to, int text, tLocalEntry entry, bool enabled = true) {
+        QAction* action = to->addAction(Text(text), parent, [chosen, entry] { chosen(entry); });
+        action->setEnabled(enabled);
+    };
+    const editor::tBlock block = place.block;
+    if (!block.IsEmpty() && place.index >= block.start && place.index < block.end) {
+        add(menu, TextCut, tLocalEntry::Cut);
+        add(menu, TextCopy, tLocalEntry::Copy);
+        add(menu, TextPaste, tLocalEntry::Paste, place.canPaste);
+        add(menu, TextDelete, tLocalEntry::Delete);
+        menu->addSeparator();
+        add(menu, TextRunBlock, tLocalEntry::RunBlock);
+        return menu;
+    }
+    if (!block.IsEmpty()) {
+        add(menu, TextCopyBlockHere, tLocalEntry::CopyBlockHere);
+        add(menu, TextMoveBlockHere, tLocalEntry::MoveBlockHere);
+        add(menu, TextPasteHere, tLocalEntry::PasteHere, place.canPaste);
+        return menu;
+    }
+    QMenu* insert = menu->addMenu(Text(TextInsertMenu));
+    add(insert, TextInsertCommand, tLocalEntry::InsertCommand);
+    add(insert, TextLiteral, tLocalEntry::InsertLiteral);
+    add(insert, TextInsertKey, tLocalEntry::InsertKey);
+    add(insert, TextInsertSymbol, tLocalEntry::InsertSymbol);
+    add(insert, TextInsertItem, tLocalEntry::InsertItem);
+    add(insert, TextComment, tLocalEntry::InsertComment);
+    if (place.index < 0) {
+        add(menu, TextPasteHere, tLocalEntry::PasteHere, place.canPaste);
+        return menu;
+    }
+    add(menu, TextSelectBlock, tLocalEntry::SelectBlock);
+    add(menu, TextSelectLines, tLocalEntry::SelectLines);
+    menu->addSeparator();
+    add(menu, TextCut, tLocalEntry::CutElement);
+    add(menu, TextCopy, tLocalEntry::CopyElement);
+    add(menu, TextPaste, tLocalEntry::PasteHere, place.canPaste);
+    add(menu, TextDelete, tLocalEntry::DeleteElement);
+    menu->addSeparator();
+    const language::tElementCode code = language::CodeBits(place.code);
+    const int bank = code / 1000;
+    if (bank <= world::LastUserBank || (bank >= 200 && bank <= 210))
+        add(menu, TextShowBank, tLocalEntry::ShowBank);
+    if (const language::tElementInfo* info = language::FindElement(code); info && info->helpTopic)
+        add(menu, TextHelpMenu, tLocalEntry::Help);
+    if (language::IsTextComment(code) || language::IsLiteral(code))
+        add(menu, TextEditItem, tLocalEntry::EditText);
+    return menu;
+}
+
+}  // namespace kortie::ui
