@@ -38,24 +38,19 @@ int MeasureAt(tRunContext& ctx, int start, std::vector<int32_t>& cache, tRead re
 {
     if (start >= 0 && start < int(cache.size()) && cache[size_t(start)] >= 0)
         return cache[size_t(start)];
-    const bool evaluating = ctx.evaluating;
-    const tRunErrors errors = ctx.errors;
-    const bool pixels = ctx.positionInPixels;
     const int errorPosition = ctx.errorPosition;
-    ctx.evaluating = false;
-    ctx.pos = start;
     bool clean = true;
-    try {
-        read();
-    } catch (const tError& e) {
-        ctx.evaluating = evaluating;
-        if (e.Kind() == tErrorKind::Stop)
-            throw;
-        clean = false;
+    {
+        tMeasureScope measuring(ctx);
+        ctx.pos = start;
+        try {
+            read();
+        } catch (const tError& e) {
+            if (e.Kind() == tErrorKind::Stop)
+                throw;
+            clean = false;
+        }
     }
-    ctx.evaluating = evaluating;
-    ctx.errors = errors;
-    ctx.positionInPixels = pixels;
     ctx.errorPosition = errorPosition;
     const int end = std::max(ctx.pos, start + 1);
     if (clean && start >= 0 && start < int(cache.size()))

@@ -4,9 +4,9 @@
 // run's flags. The readers, the statements and the driver all work on this one record.
 //
 // The cursor is a position and the end of the current routine (the main program ends at
-// the first helper definition, a helper at the next one). While `evaluating` is false the
-// readers only measure: they move the cursor exactly as executing would, and raise
-// nothing and change nothing.
+// the first helper definition, a helper at the next one). The run mode says what the
+// readers and statements do with what they read; it changes only through a scope, which
+// gives the old mode back on every way out, errors included.
 #pragma once
 
 #include "base/error.h"
@@ -80,6 +80,25 @@ struct tCoordinateContext {
     int outer = 1;
 };
 
+// What the statements and readers do with what they read. Executing carries it out.
+// Measuring moves the cursor exactly as executing would, and changes nothing and raises
+// nothing but the grammar's own errors. Describing measures and also reports structural
+// mistakes (checking a program, the editor's error marks and statement hints).
+enum class tRunMode : uint8_t { Executing, Measuring, Describing };
+
+// One question about the run mode, answered when the mode is set: it reads as a bool and
+// cannot be assigned, so the mode and its answers never disagree.
+class tModeFlag {
+public:
+    constexpr operator bool() const { return mSet; }
+    tModeFlag& operator=(const tModeFlag&) = delete;
+
+private:
+    friend class tRunContext;
+    constexpr explicit tModeFlag(bool set) : mSet(set) {}
+    bool mSet;
+};
+
 class tRunContext;
 
 // Calls a helper from inside an expression and gives back its result; the engine runs the
@@ -136,7 +155,22 @@ public:
     int routineEnd = 0;
     // Where the scanner sees the end: the program's end, or the end of the selected block.
     int scanEnd = 0;
-    bool evaluating = true;
+
+    // The run mode; set it through tModeScope or tMeasureScope.
+    tRunMode Mode() const { return mMode; }
+    void SetMode(tRunMode mode)
+    {
+        mMode = mode;
+        evaluating.mSet = mode == tRunMode::Executing;
+        checking.mSet = mode == tRunMode::Describing;
+    }
+    // The mode of a measure inside what the run is doing: describing stays describing
+    // (what a described statement holds is described too), anything else measures.
+    tRunMode MeasuringMode() const { return mMode == tRunMode::Describing ? mMode : tRunMode::Measuring; }
+    // The mode's two questions, asked on every element read: executing, and describing
+    // (measuring with structural mistakes reported).
+    tModeFlag evaluating{true};
+    tModeFlag checking{false};
 
     language::tRunErrors errors;
     language::tRealFunctions realFunctions;
@@ -223,11 +257,9 @@ public:
     // The run window's margin pictures, top, bottom, left and right (625 × 20, 625 × 20,
     // 20 × 290, 20 × 290), which programs copy pictures into; null until one is written.
     std::array<QImage, 4> marginPictures;
-    // Checking a program without running it: measuring, but structural mistakes are errors.
-    bool checking = false;
     int checkLoopDepth = 0;     // loops and blocks open around the statement being checked
     // The statement log, for describing a program's statements: every statement measured
-    // or run is appended as its [start, end) run indices, the inner ones before the one
+    // or run while it is set is appended as its [start, end) run indices, the inner ones before the one
     // that holds them; a statement that fails is not appended. Null in real runs.
     std::vector<std::pair<int, int>>* statementLog = nullptr;
     // The project's folder and name, for the names of missing bank files.
@@ -369,6 +401,44 @@ public:
 
 private:
     std::vector<tToken> mTokens;  // what the scanner reports for each element
+    tRunMode mMode = tRunMode::Executing;
+};
+
+// Puts the run in `mode` until the scope ends, however it ends.
+class tModeScope {
+public:
+    tModeScope(tRunContext& ctx, tRunMode mode) : mCtx(ctx), mSaved(ctx.Mode()) { ctx.SetMode(mode); }
+    ~tModeScope() { mCtx.SetMode(mSaved); }
+    tModeScope(const tModeScope&) = delete;
+    tModeScope& operator=(const tModeScope&) = delete;
+
+private:
+    tRunContext& mCtx;
+    tRunMode mSaved;
+};
+
+// A measure inside whatever the run is doing (see MeasuringMode). When the scope ends, however it ends, the mode comes back with the run errors and the pixel flag that
+// reading may have changed.
+class tMeasureScope {
+public:
+    explicit tMeasureScope(tRunContext& ctx)
+        : mCtx(ctx), mErrors(ctx.errors), mPixels(ctx.positionInPixels),
+          mMode(ctx, ctx.MeasuringMode())
+    {
+    }
+    ~tMeasureScope()
+    {
+        mCtx.errors = mErrors;
+        mCtx.positionInPixels = mPixels;
+    }
+    tMeasureScope(const tMeasureScope&) = delete;
+    tMeasureScope& operator=(const tMeasureScope&) = delete;
+
+private:
+    tRunContext& mCtx;
+    language::tRunErrors mErrors;
+    bool mPixels;
+    tModeScope mMode;
 };
 
 // Runs `work`; an error it raises without an element of its own (the variables and the

@@ -1123,8 +1123,7 @@ bool CaseMatches(tRunContext& ctx, const tCaseValue& selector)
 // Skips case lines (header and statement) until an element that begins none.
 void SkipCases(tRunContext& ctx)
 {
-    const bool evaluating = ctx.evaluating;
-    ctx.evaluating = false;
+    tModeScope measuring(ctx, ctx.MeasuringMode());
     for (;;) {
         const int mark = ctx.pos;
         ctx.SkipBlanks();
@@ -1136,7 +1135,6 @@ void SkipCases(tRunContext& ctx)
         ctx.SkipBlanks();
         SkipStatement(ctx);
     }
-    ctx.evaluating = evaluating;
 }
 
 void Switch(tRunContext& ctx)
@@ -1355,25 +1353,19 @@ int StatementEndAt(tRunContext& ctx, int position)
     if (position >= 0 && position < int(ctx.statementEnd.size()) && ctx.statementEnd[size_t(position)] >= 0)
         return ctx.statementEnd[size_t(position)];
     const int saved = ctx.pos;
-    const bool evaluating = ctx.evaluating;
-    const tRunErrors errors = ctx.errors;
-    const bool pixels = ctx.positionInPixels;
     const int errorPosition = ctx.errorPosition;
-    ctx.pos = position;
-    ctx.evaluating = false;
-    try {
-        Statement(ctx);
-    } catch (...) {
-        ctx.evaluating = evaluating;
-        ctx.errors = errors;
-        ctx.positionInPixels = pixels;
-        ctx.pos = saved;
-        throw;
+    int end = position + 1;
+    {
+        tMeasureScope measuring(ctx);
+        ctx.pos = position;
+        try {
+            Statement(ctx);
+        } catch (...) {
+            ctx.pos = saved;  // the error's own position stays for the message
+            throw;
+        }
+        end = std::max(ctx.pos, end);
     }
-    const int end = std::max(ctx.pos, position + 1);
-    ctx.evaluating = evaluating;
-    ctx.errors = errors;
-    ctx.positionInPixels = pixels;
     ctx.errorPosition = errorPosition;
     ctx.pos = saved;
     if (position >= 0 && position < int(ctx.statementEnd.size()))
@@ -1865,8 +1857,7 @@ int UnreadableLabel(const tRunContext& ctx)
 // where the listener says.
 void CheckRoutines(tRunContext& ctx, tCheckListener* listener)
 {
-    ctx.evaluating = false;
-    ctx.checking = true;
+    tModeScope describing(ctx, tRunMode::Describing);
     tHelperCheck labels;
     try {
         labels = CheckHelperLabels(ctx.program.Program());
@@ -1910,7 +1901,6 @@ void CheckRoutines(tRunContext& ctx, tCheckListener* listener)
             } catch (const tError&) {
                 const int at = ctx.errorPosition >= 0 ? ctx.errorPosition : ctx.statementStart;
                 const int resume = listener->StatementError(ctx, start, at);
-                ctx.evaluating = false;
                 ctx.errors = errors;
                 ctx.positionInPixels = pixels;
                 ctx.coordinate = coordinate;

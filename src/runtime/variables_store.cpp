@@ -505,23 +505,14 @@ const tVariableBlock& StoredBlock(tRunContext& ctx, const tStoredVariable& v, in
 template <typename tRead>
 void Measure(tRunContext& ctx, tRead read)
 {
-    const bool evaluating = ctx.evaluating;
-    const tRunErrors errors = ctx.errors;
-    const bool pixels = ctx.positionInPixels;
     const int errorPosition = ctx.errorPosition;
-    ctx.evaluating = false;
+    tMeasureScope measuring(ctx);
     try {
         read();
     } catch (...) {
-        ctx.evaluating = evaluating;
-        ctx.errors = errors;
-        ctx.positionInPixels = pixels;
         ctx.errorPosition = errorPosition;
         throw;
     }
-    ctx.evaluating = evaluating;
-    ctx.errors = errors;
-    ctx.positionInPixels = pixels;
     ctx.errorPosition = errorPosition;
 }
 

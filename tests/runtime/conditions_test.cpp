@@ -50,9 +50,9 @@ struct tWorld {
     tValue Term(bool evaluating, int* end)
     {
         ctx.pos = 0;
-        ctx.evaluating = evaluating;
+        ctx.SetMode(evaluating ? runtime::tRunMode::Executing : runtime::tRunMode::Measuring);
         const tValue v = ReadConditionTerm(ctx);
-        ctx.evaluating = true;
+        ctx.SetMode(runtime::tRunMode::Executing);
         *end = ctx.pos;
         return v;
     }
@@ -207,10 +207,10 @@ TEST(Conditions, WholeConditionsCompareTimesAndDatesWithTheClock)
     for (const tConditionCase& c : cases) {
         SCOPED_TRACE(c.text);
         tWorld w(QString::fromUtf8(c.text));
-        w.ctx.evaluating = false;
+        w.ctx.SetMode(runtime::tRunMode::Measuring);
         EXPECT_FALSE(ConditionValue(w.ctx));
         const int measuredEnd = w.ctx.pos;
-        w.ctx.evaluating = true;
+        w.ctx.SetMode(runtime::tRunMode::Executing);
         w.ctx.pos = 0;
         EXPECT_EQ(ConditionValue(w.ctx), c.truth);
         EXPECT_EQ(w.ctx.pos, w.Count());
@@ -400,10 +400,10 @@ TEST(Conditions, SearchForAnimatedItemsAndAreasFindsNoneAndChecksNumbers)
     for (const tCase& c : cases) {
         SCOPED_TRACE(c.text);
         tWorld w(QString::fromUtf8(c.text));
-        w.ctx.evaluating = false;
+        w.ctx.SetMode(runtime::tRunMode::Measuring);
         ReadTerm(w.ctx);
         const int measuredEnd = w.ctx.pos;
-        w.ctx.evaluating = true;
+        w.ctx.SetMode(runtime::tRunMode::Executing);
         w.ctx.pos = 0;
         const tValue v = ReadTerm(w.ctx);
         EXPECT_EQ(w.ctx.pos, measuredEnd);

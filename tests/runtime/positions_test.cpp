@@ -80,9 +80,9 @@ struct tPointCase {
 std::pair<tPositionRead, int> ReadAt(tReader& r, bool evaluating)
 {
     r.ctx.pos = 0;
-    r.ctx.evaluating = evaluating;
+    r.ctx.SetMode(evaluating ? runtime::tRunMode::Executing : runtime::tRunMode::Measuring);
     const tPositionRead p = ReadPosition(r.ctx, Front, Own);
-    r.ctx.evaluating = true;
+    r.ctx.SetMode(runtime::tRunMode::Executing);
     return {p, r.ctx.pos};
 }
 
@@ -255,11 +255,11 @@ TEST(Positions, TwoPointsFromSymbolsPositionsAndPacking)
         tRectangleRead reads[2];
         for (int evaluating = 0; evaluating < 2; ++evaluating) {
             r.ctx.pos = 0;
-            r.ctx.evaluating = evaluating != 0;
+            r.ctx.SetMode(evaluating != 0 ? runtime::tRunMode::Executing : runtime::tRunMode::Measuring);
             reads[evaluating] = ReadTwoPoints(r.ctx, Front, Own, SecondStart, SecondDefault, c.packing);
             ends[evaluating] = r.ctx.pos;
         }
-        r.ctx.evaluating = true;
+        r.ctx.SetMode(runtime::tRunMode::Executing);
         EXPECT_EQ(reads[1].first, c.first);
         EXPECT_EQ(reads[1].second, c.second);
         EXPECT_EQ(reads[1].result, c.result);
@@ -275,11 +275,11 @@ TEST(Positions, RectangleOfAnUndefinedAreaIsTheAreaQuestion)
     for (const char* text : {"area 3", "area", "area 0"}) {
         SCOPED_TRACE(text);
         tReader r(QString::fromUtf8(text));
-        r.ctx.evaluating = false;
+        r.ctx.SetMode(runtime::tRunMode::Measuring);
         const tRectangleRead measured = ReadTwoPoints(r.ctx, Front, Own, SecondStart, SecondDefault);
         EXPECT_EQ(r.ctx.pos, r.Count());
         EXPECT_EQ(measured.result, 4);
-        r.ctx.evaluating = true;
+        r.ctx.SetMode(runtime::tRunMode::Executing);
         r.ctx.pos = 0;
         EXPECT_THROW(ReadTwoPoints(r.ctx, Front, Own, SecondStart, SecondDefault), tRunQuestion);
     }

@@ -127,7 +127,7 @@ TEST(Readers, MeasuringMovesTheCursorAndDrawsNothing)
         tRunFixture run(QString::fromUtf8(e));
         tRunContext& ctx = run.Started();
         tSeededRandom reference(1);
-        ctx.evaluating = false;
+        ctx.SetMode(runtime::tRunMode::Measuring);
         EvaluateNumber(ctx, false);
         const int measuredEnd = ctx.pos;
         EXPECT_EQ(run.host.Random().Next32(), reference.Next32()) << e << ": measuring drew a number";
