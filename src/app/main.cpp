@@ -145,7 +145,7 @@ int RunProgramFile(QApplication& app, const tCommandLine& cl)
     } catch (const tError& e) {
         Complain(e.Message());
         if (cl.evaluate && !cl.resultFile.isEmpty()) {
-            const tSaveResult saved = SaveFileAtomically(cl.resultFile, e.Message().toUtf8());
+            const tSaveResult saved = SaveFileAtomically(cl.resultFile, e.Message().toUtf8(), tSaveName::Exact);
             if (!saved.ok)
                 Complain(saved.error);
         }

@@ -1,5 +1,5 @@
 // Packing and unpacking projects with minizip, which reads and writes through Qt devices so
-// that an archive is written by QSaveFile and replaces the old one only when complete.
+// that an archive is written through tSaveFile and replaces the old one only when complete.
 // Unpacking runs in two passes: the first checks every entry (name, kind, duplicates, caps,
 // data and checksum) without writing; only then does the second write the files, into a
 // hidden folder of its own that is renamed to the project's name at the end. That rename is
@@ -10,6 +10,7 @@
 #include "base/cp1250.h"
 #include "base/error.h"
 #include "base/paths.h"
+#include "base/save_file.h"
 #include "base/text.h"
 #include "formats/program_file.h"
 
@@ -20,7 +21,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QStorageInfo>
@@ -702,11 +702,11 @@ void PackProject(const QString& archivePath, const QString& folder, const QStrin
         sources.append({file, entryName});
     }
 
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    tSaveFile out;
+    if (!out.Open(target, tSaveName::Exact))
         Fail(TextCannotWriteArchive, target);
     zlib_filefunc64_def functions = DeviceFunctions();
-    tZipCloser zip{zipOpen2_64(static_cast<QIODevice*>(&out), APPEND_STATUS_CREATE, nullptr, &functions)};
+    tZipCloser zip{zipOpen2_64(out.Device(), APPEND_STATUS_CREATE, nullptr, &functions)};
     if (!zip.zip)
         Fail(TextCannotWriteArchive, target);
 
@@ -738,7 +738,7 @@ void PackProject(const QString& archivePath, const QString& folder, const QStrin
     }
     const int closed = zipClose(zip.zip, nullptr);
     zip.zip = nullptr;
-    if (closed != ZIP_OK || !out.commit())
+    if (closed != ZIP_OK || !out.Commit().ok)
         Fail(TextCannotWriteArchive, target);
 }
 

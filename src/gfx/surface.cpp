@@ -1,5 +1,7 @@
 #include "gfx/surface.h"
 
+#include "base/save_file.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -55,7 +57,8 @@ void tSurface::Blit(const tSurface& source, const QRect& sourceRect, int dx, int
 
 bool tSurface::SavePng(const QString& path) const
 {
-    return mImage.save(path, "PNG");
+    tSaveFile file;
+    return file.Open(path, tSaveName::Exact) && mImage.save(file.Device(), "PNG") && file.Commit().ok;
 }
 
 }  // namespace kortie::gfx

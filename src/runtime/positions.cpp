@@ -7,16 +7,14 @@
 #include "runtime/positions.h"
 
 #include "base/cp1250.h"
+#include "formats/picture_file.h"
 #include "language/run_errors.h"
 #include "runtime/file_entry.h"
 #include "runtime/readers.h"
 #include "runtime/run_codes.h"
-#include "runtime/transfer.h"
 #include "runtime/variables_store.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <cmath>
 
 namespace kortie::runtime {
@@ -173,19 +171,8 @@ QPointF PictureSize(const tRunContext& ctx, const QByteArray& name)
         return QPointF(0, 0);
     const QString folder = ctx.documentPrefix.isEmpty() ? QString() : QFileInfo(ctx.documentPrefix).absolutePath();
     const QString file = ResolveEntryFile(QStringLiteral("\"%1\"").arg(FromCp1250(name.trimmed())), folder).file;
-    if (file.endsWith(QLatin1String(".wmf"), Qt::CaseInsensitive)) {
-        QFile metafile(file);
-        const std::optional<QSize> size =
-            metafile.open(QIODevice::ReadOnly) ? MetafileSize(metafile.read(22)) : std::nullopt;
-        return size ? QPointF(size->width(), size->height()) : QPointF(0, 0);
-    }
-    QImageReader reader(file);
-    QSize size = reader.size();
-    if (!size.isValid()) {
-        const QImage image = reader.read();
-        size = image.size();
-    }
-    return size.isValid() ? QPointF(size.width(), size.height()) : QPointF(0, 0);
+    const QSize size = formats::PictureFileSize(file);
+    return QPointF(size.width(), size.height());
 }
 
 // 200099 or 200101 and what follows it.

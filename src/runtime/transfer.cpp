@@ -16,6 +16,7 @@
 #include "base/cp1250.h"
 #include "base/paths.h"
 #include "formats/bank_file.h"
+#include "formats/picture_file.h"
 #include "formats/scene_file.h"
 #include "language/operators.h"
 #include "language/run_errors.h"
@@ -26,10 +27,8 @@
 #include "runtime/readers.h"
 #include "runtime/run_codes.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -55,8 +54,6 @@ constexpr std::array<QSize, 4> MarginSizes = {QSize(625, 20), QSize(625, 20), QS
 
 constexpr int PictureTableGroup = 4;
 constexpr int PictureEntries = 200;
-// Pictures larger than this many pixels are not opened.
-constexpr qint64 MaxPicturePixels = 16 * 1024 * 1024;
 
 const QSize SceneSize(world::SceneWidth, world::SceneHeight);
 
@@ -362,49 +359,6 @@ std::optional<int> BankExtensionOf(const QString& name)
     return formats::BankNumberFromExtension(QString(QStringLiteral(".") + suffix));
 }
 
-// Whether the bytes start like a metafile: the placeable header's key, or a plain header
-// (memory or disk metafile, nine words, version 1 or 3).
-bool LooksLikeMetafile(const QByteArray& head)
-{
-    auto word = [&](int at) { return at + 1 < head.size() ? uint16_t(uint8_t(head[at]) | uint8_t(head[at + 1]) << 8) : 0; };
-    if (head.size() >= 22 && word(0) == 0xCDD7 && word(2) == 0x9AC6)
-        return true;
-    return head.size() >= 18 && (word(0) == 1 || word(0) == 2) && word(2) == 9 &&
-           (word(4) == 0x0100 || word(4) == 0x0300);
-}
-
-}  // namespace
-
-std::optional<QSize> MetafileSize(const QByteArray& head)
-{
-    auto word = [&](int at) { return uint16_t(uint8_t(head[at]) | uint8_t(head[at + 1]) << 8); };
-    if (head.size() < 16 || word(0) != 0xCDD7 || word(2) != 0x9AC6)
-        return std::nullopt;
-    // The placeable header's bounding box, in units of which `inch` make an inch.
-    const int left = int16_t(word(6)), top = int16_t(word(8)), right = int16_t(word(10)), bottom = int16_t(word(12));
-    const int inch = word(14);
-    if (inch == 0)
-        return std::nullopt;
-    const auto pixels = [&](int units) { return int((int64_t(std::abs(units)) * 96 + inch / 2) / inch); };
-    return QSize(pixels(right - left), pixels(bottom - top));
-}
-
-QImage DecodePictureFile(QIODevice& device, const char* format)
-{
-    QImageReader reader(&device, format);
-    reader.setDecideFormatFromContent(false);
-    // The header's size is checked before any pixel memory is taken.
-    const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > MaxPicturePixels)
-        return {};
-    QImage image = reader.read();
-    if (image.isNull() || qint64(image.width()) * image.height() > MaxPicturePixels)
-        return {};
-    return image;
-}
-
-namespace {
-
 // ---- pictures in memory ----
 
 // A picture as a source of pixels: true colour, and where some of it is transparent by
@@ -508,9 +462,9 @@ tPicture LoadPictureFile(tRunContext& ctx, int position, const QString& name)
         if (!file.open(QIODevice::ReadOnly))
             PictureCannotBeOpened(ctx, position);
         const QByteArray head = file.read(22);
-        if (!LooksLikeMetafile(head))
+        if (!formats::LooksLikeMetafile(head))
             UnknownPictureFormat(ctx, position);
-        const QSize size = MetafileSize(head).value_or(QSize(0, 0));
+        const QSize size = formats::MetafileSize(head).value_or(QSize(0, 0));
         PictureQuestion(ctx, position,
                         Text(TextMetafileNotDrawn).arg(QFileInfo(path).fileName()).arg(size.width()).arg(size.height()));
     }
@@ -520,7 +474,7 @@ tPicture LoadPictureFile(tRunContext& ctx, int position, const QString& name)
     if (!format)
         UnknownPictureFormat(ctx, position);
     QFile file(path);
-    const QImage image = file.open(QIODevice::ReadOnly) ? DecodePictureFile(file, format) : QImage();
+    const QImage image = file.open(QIODevice::ReadOnly) ? formats::DecodePictureFile(file, format) : QImage();
     if (image.isNull())
         PictureCannotBeOpened(ctx, position);
     return PictureFromImage(image);
@@ -765,14 +719,6 @@ void CopyFields(tRunContext& ctx, const tOperand& destination, const tOperand& s
     ctx.wizard.EndAction();
 }
 
-QByteArray EncodeBmp(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    return image.save(&buffer, "BMP") ? bytes : QByteArray();
-}
-
 // Saves a bank picture (the whole 585 × 290) as the bank file at `path`, keeping the
 // transparent colours of `base`; the saved bank, or nothing when the save failed.
 std::optional<world::tItemBank> SaveBankPicture(const QImage& picture, const world::tItemBank& base, const QString& path)
@@ -905,8 +851,7 @@ void CopyPicture(tRunContext& ctx, const tOperand& destination, const tOperand& 
         // A new picture of the copied region's size.
         QImage image = BlackPicture(to.size()).image;
         CopyPixels(picture, from, image, QRect(QPoint(0, 0), to.size()), key, op);
-        const QByteArray bytes = EncodeBmp(image);
-        if (bytes.isEmpty() || !SaveFileAtomically(path, bytes).ok)
+        if (!formats::SavePictureFile(path, image, "BMP").ok)
             PictureNotSaved(ctx, destination.position, target.name);
         return;
     }
@@ -1000,8 +945,7 @@ void PrintInto(tRunContext& ctx, const tOperand& destination, int start, int val
             PictureNotSaved(ctx, destination.position, target.name);
         QImage image = BlackPicture(SceneSize).image;
         WriteValueInto(ctx, valuePosition, image);
-        const QByteArray bytes = EncodeBmp(image);
-        if (bytes.isEmpty() || !SaveFileAtomically(*path, bytes).ok)
+        if (!formats::SavePictureFile(*path, image, "BMP").ok)
             PictureNotSaved(ctx, destination.position, target.name);
         return;
     }

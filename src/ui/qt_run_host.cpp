@@ -15,7 +15,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QSaveFile>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -32,13 +31,10 @@ constexpr int64_t LongestWaitTurnMs = 50;
 bool SaveResult(const QString& path, const QString& text, QString* error)
 {
     // The exact name the caller gave: a marking script reads back the file it named.
-    QSaveFile file(path);
-    const QByteArray bytes = text.toUtf8();
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit())
-        return true;
-    if (error)
-        *error = Text(TextCannotSave).arg(path, SaveFailureReason(file.errorString()));
-    return false;
+    const tSaveResult saved = SaveFileAtomically(path, text.toUtf8(), tSaveName::Exact);
+    if (!saved.ok && error)
+        *error = saved.error;
+    return saved.ok;
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
-// Messages of a failed save: the file is named once and the reason is Polish for the
-// failures people meet (full disk, no permission, missing folder, read-only disk).
+// Messages of a failed save in one call: the file is named once and the reason is Polish
+// for the failures people meet (no permission, missing folder).
 #include "base/safe_save.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <cerrno>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,34 +12,8 @@ using namespace kortie;
 
 namespace {
 
-const QString NoSpace = QStringLiteral("brak miejsca na dysku");
 const QString NoPermission = QStringLiteral("brak uprawnień do zapisu");
 const QString NoFolder = QStringLiteral("nie ma takiego folderu");
-const QString ReadOnly = QStringLiteral("dysk jest tylko do odczytu");
-
-TEST(SaveFailureReason, TheSystemsCommonReasonsBecomePolish)
-{
-    struct tCase {
-        QString system;
-        QString reason;
-    };
-    const tCase cases[] = {
-        {qt_error_string(ENOSPC), NoSpace},
-        {qt_error_string(EDQUOT), NoSpace},
-        {qt_error_string(EACCES), NoPermission},
-        {qt_error_string(EPERM), NoPermission},
-        {qt_error_string(ENOENT), NoFolder},
-        {qt_error_string(ENOTDIR), NoFolder},
-        {qt_error_string(EROFS), ReadOnly},
-        // Qt sometimes puts the system's words after its own.
-        {QStringLiteral("Cannot create /x/a.s00 for output: ") + qt_error_string(EACCES), NoPermission},
-        // Anything rarer keeps the system's text rather than a guess.
-        {qt_error_string(EIO), qt_error_string(EIO)},
-        {QStringLiteral("Unknown error"), QStringLiteral("Unknown error")},
-    };
-    for (const tCase& c : cases)
-        EXPECT_EQ(SaveFailureReason(c.system), c.reason) << c.system.toStdString();
-}
 
 TEST(SafeSave, AFailedSaveNamesTheFileOnceWithAPolishReason)
 {

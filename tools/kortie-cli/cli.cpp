@@ -1,9 +1,9 @@
 #include "cli.h"
 
 #include "base/text.h"
+#include "formats/picture_file.h"
 #include "language/run_errors.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -44,16 +44,7 @@ int Fail(const QString& message)
 
 tSaveResult SavePngFile(const QString& path, const QImage& image)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) {
-        tSaveResult r;
-        r.path = path;
-        r.error = Text(TextCannotSave).arg(path, QString());
-        return r;
-    }
-    return SaveFileAtomically(path, bytes);
+    return formats::SavePictureFile(path, image, "PNG");
 }
 
 void Print(const QString& text)
