@@ -84,10 +84,10 @@ int MapElement(const std::vector<tShift>& shifts, int e)
 std::optional<tPair> PairOf(tElementCode code)
 {
     switch (CodeBits(code)) {
-    case 200211: return tPair{ElBlockBegin, ElBlockEnd};
-    case 200212: return tPair{ElOpenParenthesis, ElCloseParenthesis};
-    case 200213: return tPair{ElBlockCommentBegin, ElBlockCommentEnd};
-    case 200266: return tPair{ElIndexOpen, ElIndexClose};
+    case ElBlockPair: return tPair{ElBlockBegin, ElBlockEnd};
+    case ElParenthesesPair: return tPair{ElOpenParenthesis, ElCloseParenthesis};
+    case ElCommentPair: return tPair{ElBlockCommentBegin, ElBlockCommentEnd};
+    case ElIndexPair: return tPair{ElIndexOpen, ElIndexClose};
     default: return std::nullopt;
     }
 }

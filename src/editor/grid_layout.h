@@ -22,11 +22,9 @@ inline constexpr int CellHeight = 29;
 // before its element and the right half after it.
 inline constexpr int DropShift = 19;
 
-// Codes the grid treats specially.
-enum : tElementCode {
-    ElContinuation = 200259,   // picture of an empty element after a line split
-    ElUnnamedValue = 200217,   // picture of a named value without a name
-};
+// Pictures of bank 200 the grid shows in place of an element.
+using language::ElContinuation;                         // an empty element after a line split
+inline constexpr tElementCode ElUnnamedValue = 200217;  // a named value without a name
 
 // Pixel width of a text drawn in the grid's font; the texts are Windows-1250 bytes.
 using tTextMeasure = std::function<int(const QByteArray& text)>;

@@ -1,6 +1,7 @@
 // The element catalogue: what every element code means to the language. One table of the
-// bank-200 codes (help topic, tooltip text, token class when standing alone, operator
-// priority, kinds) drives help, tooltips, the scanners and the kind predicates; keys,
+// bank-200 codes (name, mnemonic, help topic, tooltip text, token class when standing alone,
+// operator priority, panel picture, kinds) drives help, tooltips, the scanners and the kind
+// predicates; keys,
 // constants, drawers, baskets, items, comments and literals are sorted by rule from their
 // code and, for literals, from the type mark that begins their text. Everything here is a
 // pure function of codes and texts; nothing creates text records.
@@ -40,12 +41,6 @@ struct tToken {
     friend bool operator==(const tToken&, const tToken&) = default;
 };
 
-// Codes that the scanner reports in place of the element itself.
-enum : tElementCode {
-    ElForegroundColour = 200246,  // what a literal marked "C", "R" or "T" reads as
-    ElBackgroundColour = 200247,  // what a literal marked "c", "r" or "t" reads as
-};
-
 // Kind bits of a bank-200 code; they answer the kind predicates below for bank 200.
 enum : uint16_t {
     KindDigit = 1 << 0,               // a part of a number written with digit elements
@@ -57,13 +52,16 @@ enum : uint16_t {
     KindString = 1 << 6,              // yields or takes a string wherever it stands
 };
 
-// One catalogued bank-200 code.
+// One catalogued bank-200 code: a row of element_catalogue.inc.
 struct tElementInfo {
     tElementCode code;
-    const char* helpTopic;    // identifier of the help topic that F1 opens
-    int descriptionText;      // string-table number of the tooltip, 0 when there is none
-    tTokenClass tokenClass;   // as reported when nothing follows the element
-    int priority;             // operator priority 1..12, 0 for anything but an operator
+    const char* name;            // the code's name in element_codes.h
+    const char* mnemonic;        // its word in the program text form; nullptr for the digits
+    const char* helpTopic;       // identifier of the help topic that F1 opens
+    int descriptionText;         // string-table number of the tooltip, 0 when there is none
+    tTokenClass tokenClass;      // as reported when nothing follows the element
+    int priority;                // operator priority 1..12, 0 for anything but an operator
+    tElementCode panelPicture;   // the picture the command panel shows for it, 0 for its own
     uint16_t kinds;
 };
 

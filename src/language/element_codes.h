@@ -1,7 +1,7 @@
-// The element codes of bank 200 that the language's code refers to by name: line ends,
-// comments, blocks, literals, helper definitions, separators, operators and functions, and
-// the code ranges of items, symbols, comments and literals. The element catalogue holds
-// what every code means (help topic, description, token class).
+// The names of the element codes of bank 200, one for every row of the element catalogue
+// (element_catalogue.inc), and the code ranges of items, symbols, comments and literals.
+// The names live in the inline namespace `codes`, so that another layer can take them all
+// with one using-directive; the catalogue holds what every code means.
 #pragma once
 
 #include "world/element_code.h"
@@ -10,85 +10,18 @@ namespace kortie::language {
 
 using world::tElementCode;
 
+inline namespace codes {
+
 enum : tElementCode {
-    ElLiteralPlaceholder = 200013,
-    ElLineComment = 200014,
-    ElLineEnd = 200015,
-    ElDigit0 = 200016,
-    ElDigit9 = 200025,
-    ElBlockBegin = 200027,
-    ElBlockEnd = 200028,
-    ElHelperDefinition = 200047,
-    ElHelperCall = 200048,
-    ElBlockCommentBegin = 200050,
-    ElBlockCommentEnd = 200051,
-    ElOpenParenthesis = 200068,
-    ElCloseParenthesis = 200069,
-    ElTextCommentElement = 200124,
-    ElDecimalPoint = 200131,
-    ElExponent = 200132,
-    ElLineSplit = 200144,
-    ElCarriedBlock = 200150,  // stands for the selected block while it is carried
-    ElEmpty = 200201,
-    ElKeyboardInput = 200060,
-    ElStore = 200091,
-    ElComma = 200110,
-    ElTimeSeparator = 200113,
-    ElDateSeparator = 200115,
-    ElFile = 200116,
-    ElTableCell = 200118,
-    ElToString = 200146,
-    ElDateTime = 200149,
-    ElIndexOpen = 200267,
-    ElIndexClose = 200268,
+#define KORTIE_ELEMENT(name, code, ...) name = code,
+#define KORTIE_NAMED_CODE(name, code, ...) name = code,
+#include "language/element_catalogue.inc"
 };
 
-// Operator and assignment codes of bank 200.
-enum : tElementCode {
-    OpTimes = 200026,
-    OpAnd = 200037,
-    OpOr = 200038,
-    OpNot = 200039,
-    OpPlus = 200042,
-    OpMinus = 200043,
-    OpEqual = 200082,
-    OpLess = 200083,
-    OpGreater = 200084,
-    OpAssign = 200085,
-    OpDivide = 200086,
-    OpModulo = 200087,
-    OpIncrease = 200094,
-    OpDecrease = 200095,
-    OpToReal = 200142,
-    OpUnaryMinus = 200222,
-    OpUnaryPlus = 200223,
-    OpBitAnd = 200239,
-    OpBitOr = 200240,
-    OpBitNot = 200241,
-    OpShiftLeft = 200242,
-    OpShiftRight = 200243,         // arithmetic, of a 32-bit value
-    OpShiftRightLogical = 200244,  // of a 64-bit value
-    OpBitXor = 200287,
-    OpXor = 200288,
-    OpLessEqual = 200703,
-    OpGreaterEqual = 200704,
-    OpNotEqual = 200705,
-};
+// The real conversion is a prefix operator and a function at once.
+inline constexpr tElementCode FnToReal = OpToReal;
 
-// Function codes of bank 200.
-enum : tElementCode {
-    FnSine = 200133,
-    FnCosine = 200134,
-    FnAbsolute = 200136,
-    FnRealSet = 200137,
-    FnIntegerPart = 200138,
-    FnLogarithm = 200139,
-    FnToReal = 200142,
-    FnInverse = 200260,
-    FnTangent = 200261,
-    FnPower = 200262,
-};
-
+}  // namespace codes
 
 inline constexpr tElementCode FirstTextComment = 300000;
 inline constexpr tElementCode LastTextComment = 309999;

@@ -12,66 +12,34 @@
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace kortie::language {
 
 namespace {
 
-// Sorted by code; every name is unique (checked by the tests and by the documentation test).
-constexpr tMnemonic MnemonicTable[] = {
-    {200001, "step"},        {200002, "left"},        {200003, "right"},        {200004, "hide"},
-    {200005, "show"},        {200006, "east"},        {200007, "south"},        {200008, "west"},
-    {200009, "north"},       {200010, "speed"},       {200011, "nocloud"},      {200012, "cloud"},
-    {200013, "placeholder"}, {200014, "rem"},         {200015, "nl"},           {200026, "*"},
-    {200027, "begin"},       {200028, "end"},         {200029, "screen"},       {200030, "beep"},
-    {200031, "wait"},        {200032, "readkey"},     {200033, "peekkey"},      {200034, "if"},
-    {200035, "else"},        {200036, "while"},       {200037, "and"},          {200038, "or"},
-    {200039, "not"},         {200040, "fieldx"},      {200041, "fieldy"},       {200042, "+"},
-    {200043, "-"},           {200044, "spray"},       {200045, "anyitem"},      {200046, "nocell"},
-    {200047, "helper"},      {200048, "call"},        {200049, "clearkeys"},    {200050, "/*"},
-    {200051, "*/"},          {200052, "direction"},   {200053, "random"},       {200054, "wave"},
-    {200055, "midi"},        {200056, "cdtrack"},     {200057, "for"},          {200058, "xormode"},
-    {200059, "tonumber"},    {200060, "input"},       {200061, "anim"},         {200062, "animrepeat"},
-    {200063, "animplay"},    {200064, "animtime"},    {200065, "animvisible"},  {200066, "animend"},
-    {200067, "animtrail"},   {200068, "("},           {200069, ")"},            {200070, "wizardx"},
-    {200071, "wizardy"},     {200072, "animx"},       {200073, "animy"},        {200074, "pixelx"},
-    {200075, "pixely"},      {200076, "animstyle"},   {200077, "animphase"},    {200078, "colour"},
-    {200079, "params"},      {200080, "animforward"}, {200081, "animstart"},    {200082, "="},
-    {200083, "<"},           {200084, ">"},           {200085, "assign"},       {200086, "/"},
-    {200087, "mod"},         {200088, "mousex"},      {200089, "mousey"},       {200090, "picture"},
-    {200091, "store"},       {200092, "strlen"},      {200093, "break"},        {200094, "inc"},
-    {200095, "dec"},         {200096, "interval"},    {200097, "area"},         {200098, "exit"},
-    {200099, "pixelxy"},     {200100, "pressed"},     {200101, "fieldxy"},      {200102, "mouseleft"},
-    {200103, "mousemiddle"}, {200104, "mouseright"},  {200105, "mouseany"},     {200106, "mousenone"},
-    {200107, "mouseplain"},  {200108, "infinity"},    {200109, "distance"},     {200110, ","},
-    {200111, "transparent"}, {200112, "time"},        {200113, "timesep"},      {200114, "date"},
-    {200115, "datesep"},     {200116, "file"},        {200117, "stopwatch"},    {200118, "table"},
-    {200119, "filesize"},    {200120, "folder"},      {200121, "filerecords"},  {200122, "fileprops"},
-    {200123, "ellipse"},     {200124, "textcomment"}, {200125, "rect"},         {200126, "line"},
-    {200127, "pixel"},       {200128, "fill"},        {200129, "newsymbol"},    {200130, "font"},
-    {200131, "point"},       {200132, "exponent"},    {200133, "sin"},          {200134, "cos"},
-    {200136, "abs"},         {200137, "realfunc"},    {200138, "intpart"},      {200139, "ln"},
-    {200140, "freeze"},      {200142, "toreal"},      {200144, "split"},        {200145, "strpos"},
-    {200146, "tostring"},    {200147, "anykey"},      {200148, "inputchar"},    {200149, "datetime"},
-    {200150, "carried"},     {200201, "empty"},       {200209, "sceneitems"},   {200210, "paintobject"},
-    {200211, "blockpair"},   {200212, "parenpair"},   {200213, "commentpair"},  {200214, "scancode"},
-    {200215, "event"},       {200216, "escexit"},     {200221, "sign"},         {200222, "neg"},
-    {200223, "pos"},         {200224, "truecolour"},  {200225, "rgbcolour"},    {200226, "video"},
-    {200229, "buildscene"},  {200230, "unavailable"}, {200231, "objfieldx"},    {200232, "objfieldy"},
-    {200234, "objpixelx"},   {200235, "objpixely"},   {200236, "wizard"},       {200237, "cursor"},
-    {200238, "pointer"},     {200239, "bitand"},      {200240, "bitor"},        {200241, "bitnot"},
-    {200242, "shl"},         {200243, "sar"},         {200244, "shr"},          {200245, "bitops"},
-    {200246, "fgany"},       {200247, "bgany"},       {200252, "helpervalue"},  {200253, "helpervalue2"},
-    {200254, "helpervalue3"}, {200256, "bgcolour"},   {200257, "bgtruecolour"}, {200258, "bgrgbcolour"},
-    {200259, "continuation"}, {200260, "inverse"},    {200261, "tan"},          {200262, "power"},
-    {200265, "mouse"},       {200266, "bracketpair"}, {200267, "["},            {200268, "]"},
-    {200269, "charcode"},    {200272, "todatetime"},  {200273, "waitkey"},      {200282, "nokeys"},
-    {200283, "chr"},         {200284, "ord"},         {200285, "upper"},        {200286, "lower"},
-    {200287, "bitxor"},      {200288, "xor"},         {200289, "errorno"},      {200290, "whilechoice"},
-    {200291, "dowhile"},     {200292, "joystick"},    {200500, "callchoice"},   {200502, "table2"},
-    {200703, "<="},          {200704, ">="},          {200705, "<>"},
+// The word of every row of the element catalogue, in ascending order of code; every word is
+// unique (checked by the tests and by the documentation test).
+constexpr tMnemonic CatalogueWords[] = {
+#define KORTIE_ELEMENT(name, code, mnemonic, ...) {code, mnemonic},
+#define KORTIE_NAMED_CODE(name, code, mnemonic) {code, mnemonic},
+#include "language/element_catalogue.inc"
 };
+
+constexpr size_t WordCount =
+    size_t(std::ranges::count_if(CatalogueWords, [](const tMnemonic& m) { return m.name != nullptr; }));
+
+// The rows that have a word: all but the digits, which are written as digit words.
+constexpr std::array<tMnemonic, WordCount> MnemonicTable = [] {
+    std::array<tMnemonic, WordCount> table{};
+    size_t n = 0;
+    for (const tMnemonic& m : CatalogueWords) {
+        if (m.name != nullptr)
+            table[n++] = m;
+    }
+    return table;
+}();
 
 constexpr bool TableIsSorted()
 {

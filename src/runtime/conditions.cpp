@@ -25,9 +25,6 @@ constexpr int AreaCount = 200;
 constexpr int AnimatedItems = world::AnimatedItemCount;
 constexpr int KeyAnyMouseButton = 79;
 constexpr int KeyNoMouseButton = 80;
-constexpr tElementCode MediaWave = 200054;
-constexpr tElementCode MediaMidi = 200055;
-constexpr tElementCode MediaCdTrack = 200056;
 
 tValue Truth(bool b)
 {
@@ -663,9 +660,9 @@ tValue ReadConditionTerm(tRunContext& ctx)
         const int64_t n = Argument(ctx, 1);
         return Truth(ctx.evaluating && wizard.Speed() == n);
     }
-    case MediaWave:
-    case MediaMidi:
-    case MediaCdTrack:
+    case CmdWave:
+    case CmdMidi:
+    case CmdCdTrack:
         ++ctx.pos;
         return Truth(false);  // the run plays no media yet
     case CmdInfinity:

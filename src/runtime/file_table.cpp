@@ -12,6 +12,7 @@ namespace kortie::runtime {
 using language::AreaUnset;
 using language::tArea;
 using language::tFileTableText;
+using namespace language::codes;
 
 namespace {
 
@@ -27,17 +28,17 @@ int CategoryElement(tTableCategory category)
 {
     switch (category) {
     case tTableCategory::Areas:
-        return 200097;
+        return CmdArea;
     case tTableCategory::Files:
-        return 200116;
+        return ElFile;
     case tTableCategory::Wave:
-        return 200054;
+        return CmdWave;
     case tTableCategory::Midi:
-        return 200055;
+        return CmdMidi;
     case tTableCategory::Pictures:
-        return 200090;
+        return CmdPicture;
     case tTableCategory::Avi:
-        return 200226;
+        return CmdVideo;
     }
     return 0;
 }

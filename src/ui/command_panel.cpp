@@ -21,30 +21,32 @@ namespace kortie::ui {
 using editor::CellHeight;
 using editor::CellWidth;
 using language::tElementCode;
+using namespace language::codes;
 
 namespace {
 
 constexpr int DragThreshold = 4;
 
+// The panel's layout: which element stands in which cell, a row of the table a row of cells.
 constexpr std::array<std::array<tElementCode, tCommandPanel::Columns>, tCommandPanel::TableRows> Table = {{
-    {200001, 200002, 200003, 200004, 200005, 200273, 200010, 200012, 200011, 200030, 200006, 200007, 200008, 200009,
-     200236, 200201},
-    {200131, 200016, 200017, 200018, 200019, 200020, 200021, 200022, 200023, 200024, 200025, 200108, 200211, 200212,
-     200266, 200015},
-    {200132, 200053, 200129, 200096, 200091, 200085, 200094, 200095, 200042, 200043, 200026, 200086, 200087, 200013,
-     200221, 200110},
-    {200101, 200040, 200041, 200099, 200074, 200075, 200052, 200109, 200231, 200232, 200234, 200235, 200237, 200146,
-     200092, 200145},
-    {200061, 200081, 200066, 200076, 200062, 200064, 200065, 200067, 200077, 200063, 200080, 200056, 200029, 200111,
-     200058, 200140},
-    {200057, 200290, 200093, 200034, 200035, 200037, 200038, 200039, 200288, 200083, 200082, 200084, 200245, 200100,
-     200045, 200059},
-    {200265, 200060, 200033, 200032, 200049, 200215, 200147, 200148, 200214, 200216, 200282, 200149, 200117, 200272,
-     200283, 200284},
-    {200123, 200125, 200126, 200127, 200128, 200044, 200078, 200130, 200079, 200285, 200286, 200289, 200124, 200014,
-     200213, 200144},
-    {200120, 200116, 200119, 200121, 200122, 200260, 200136, 200139, 200262, 200133, 200134, 200261, 200138, 200142,
-     200137, 200098},
+    {CmdStep, CmdTurnLeft, CmdTurnRight, CmdHide, CmdShow, CmdWaitKey, CmdSpeed, CmdCloud, CmdNoCloud, CmdBeep,
+     CmdEast, CmdSouth, CmdWest, CmdNorth, CmdWizard, ElEmpty},
+    {ElDecimalPoint, ElDigit0, ElDigit1, ElDigit2, ElDigit3, ElDigit4, ElDigit5, ElDigit6, ElDigit7, ElDigit8,
+     ElDigit9, CmdInfinity, ElBlockPair, ElParenthesesPair, ElIndexPair, ElLineEnd},
+    {ElExponent, CmdRandom, ElNewSymbol, CmdInterval, ElStore, OpAssign, OpIncrease, OpDecrease, OpPlus, OpMinus,
+     OpTimes, OpDivide, OpModulo, ElLiteralPlaceholder, ElSignChoice, ElComma},
+    {CmdFieldXY, CmdFieldX, CmdFieldY, CmdPixelXY, CmdPixelX, CmdPixelY, CmdDirection, CmdDistance, CmdObjectFieldX,
+     CmdObjectFieldY, CmdObjectPixelX, CmdObjectPixelY, CmdCursor, ElToString, CmdStringLength, CmdSubstringPosition},
+    {CmdAnimated, CmdAniStart, CmdAniEnd, CmdAniStyle, CmdAniRepetitions, CmdAniTime, CmdAniVisibility, CmdAniTrail,
+     CmdAniPhase, CmdAniPlay, CmdAniWind, CmdCdTrack, CmdScreen, CmdTransparent, CmdXorMode, CmdFreeze},
+    {CmdFor, ElWhileChoice, CmdBreak, CmdIf, CmdElse, OpAnd, OpOr, OpNot, OpXor, OpLess, OpEqual, OpGreater,
+     ElBitOpChoice, CmdPressed, CmdAnyItem, CmdToNumber},
+    {ElMouseChoice, ElKeyboardInput, CmdPeekKey, CmdReadKey, CmdClearKeys, CmdEvent, CmdAnyKey, CmdInputChar,
+     CmdScanCode, CmdEscExit, CmdNoKeys, ElDateTime, CmdStopwatch, CmdToDateTime, CmdChr, CmdOrd},
+    {CmdEllipse, CmdRectangle, CmdLine, CmdPixel, CmdFill, CmdSpray, CmdColour, CmdFont, CmdFormat, CmdUpper,
+     CmdLower, CmdErrorNumber, ElTextCommentElement, ElLineComment, ElCommentPair, ElLineSplit},
+    {CmdFolder, ElFile, CmdFileSize, CmdFileRecords, CmdFileProperties, FnInverse, FnAbsolute, FnLogarithm, FnPower,
+     FnSine, FnCosine, FnTangent, FnIntegerPart, FnToReal, FnRealSet, CmdExit},
 }};
 
 }  // namespace
@@ -73,17 +75,8 @@ tElementCode tCommandPanel::CodeAt(int row, int column)
 
 tElementCode tCommandPanel::PictureCode(tElementCode code)
 {
-    switch (code) {
-    case 200078: return 200274;
-    case 200079: return 200276;
-    case 200130: return 200275;
-    case 200231: return 200277;
-    case 200232: return 200278;
-    case 200234: return 200279;
-    case 200235: return 200280;
-    case 200260: return 200281;
-    default: return code;
-    }
+    const language::tElementInfo* info = language::FindElement(code);
+    return info && info->panelPicture != 0 ? info->panelPicture : code;
 }
 
 void tCommandPanel::SetLevel(int level)

@@ -27,7 +27,7 @@ public:
     static constexpr int Columns = 16;
     static constexpr int TableRows = 9;
     // The code that marks a cell that cannot be picked.
-    static constexpr language::tElementCode EmptyCell = 200046;
+    static constexpr language::tElementCode EmptyCell = language::ElEmptyCell;
 
     explicit tCommandPanel(QWidget* parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "base/text.h"
 #include "language/element_catalogue.h"
+#include "language/program_text.h"
 
 #include <QFile>
 #include <QSet>
@@ -58,7 +59,59 @@ std::string Describe(const std::vector<tElementCode>& elements)
     return s;
 }
 
+// Every row of the catalogue's table, catalogued or only named.
+struct tRow {
+    tElementCode code;
+    const char* name;
+    const char* mnemonic;
+    bool catalogued;
+};
+constexpr tRow Rows[] = {
+#define KORTIE_ELEMENT(name, code, mnemonic, ...) {code, #name, mnemonic, true},
+#define KORTIE_NAMED_CODE(name, code, mnemonic) {code, #name, mnemonic, false},
+#include "language/element_catalogue.inc"
+};
+
 }  // namespace
+
+// A code has one row, and its name and text-form word belong to no other row; the word is
+// what the text form writes for the code and reads back as it.
+TEST(ElementCatalogue, EveryRowHasANameAndAWordOfItsOwnThatReadBack)
+{
+    QSet<QString> names;
+    QSet<QString> words;
+    tElementCode previous = 200000;
+    for (const tRow& row : Rows) {
+        EXPECT_GT(row.code, previous) << row.name;
+        previous = row.code;
+        EXPECT_FALSE(names.contains(QLatin1String(row.name))) << row.name;
+        names.insert(QLatin1String(row.name));
+
+        const tElementInfo* info = FindElement(row.code);
+        if (row.catalogued) {
+            ASSERT_NE(info, nullptr) << row.name;
+            EXPECT_STREQ(info->name, row.name);
+            EXPECT_STREQ(info->mnemonic, row.mnemonic) << row.name;
+        } else {
+            EXPECT_EQ(info, nullptr) << row.name;
+        }
+        EXPECT_STREQ(MnemonicOf(row.code), row.mnemonic) << row.name;
+        if (row.mnemonic == nullptr) {
+            EXPECT_TRUE(row.code >= ElDigit0 && row.code <= ElDigit9) << row.name << " has no word";
+            continue;
+        }
+        const QString word = QLatin1String(row.mnemonic);
+        EXPECT_FALSE(words.contains(word)) << row.mnemonic;
+        words.insert(word);
+        EXPECT_EQ(CodeOfMnemonic(word), row.code) << row.mnemonic;
+        const QString text = QStringLiteral("kortie-program 1\n") + word + u'\n';
+        const tProgram program = AssembleProgram(text);
+        ASSERT_EQ(program.Count(), 1) << row.mnemonic;
+        EXPECT_EQ(program.ElementAt(0), row.code) << row.mnemonic;
+        EXPECT_EQ(DisassembleProgram(program), text);
+    }
+    EXPECT_EQ(size_t(words.size()), Mnemonics().size());
+}
 
 TEST(ElementCatalogue, TokenClassesOfElementsInTheirContext)
 {
