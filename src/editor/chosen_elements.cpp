@@ -11,13 +11,6 @@ namespace kortie::editor {
 
 namespace {
 
-enum : tElementCode {
-    FontElement = 200130,
-    ColourElement = 200078,
-    FormatElement = 200079,
-    RgbColourElement = 200225,
-};
-
 void AddDigits(int n, std::vector<tElementCode>& codes)
 {
     for (const char c : QByteArray::number(n))
@@ -29,9 +22,9 @@ void AddDigits(int n, std::vector<tElementCode>& codes)
 tAskedChoice AskedChoiceOf(tElementCode code)
 {
     switch (language::CodeBits(code)) {
-    case FontElement: return tAskedChoice::Font;
-    case ColourElement: return tAskedChoice::Colour;
-    case FormatElement: return tAskedChoice::Format;
+    case language::CmdFont: return tAskedChoice::Font;
+    case language::CmdColour: return tAskedChoice::Colour;
+    case language::CmdFormat: return tAskedChoice::Format;
     default: return tAskedChoice::None;
     }
 }
@@ -44,7 +37,7 @@ tChosenElements FontElements(const tFontChoice& choice, bool withElement)
         out.texts.push_back(text.left(255));
     };
     if (withElement) {
-        out.codes.push_back(FontElement);
+        out.codes.push_back(language::CmdFont);
         out.texts.push_back({});
     }
     literal(language::MarkString + ToCp1250(choice.face));
@@ -63,11 +56,11 @@ tChosenElements ColourElements(const tColourChoice& choice)
 {
     tChosenElements out;
     if (choice.palette >= 0) {
-        out.codes.push_back(ColourElement);
+        out.codes.push_back(language::CmdColour);
         AddDigits(std::clamp(choice.palette, 0, world::PaletteSize - 1), out.codes);
         return out;
     }
-    out.codes.push_back(RgbColourElement);
+    out.codes.push_back(language::CmdRgbColour);
     AddDigits(choice.rgb.red(), out.codes);
     out.codes.push_back(language::ElComma);
     AddDigits(choice.rgb.green(), out.codes);
@@ -78,7 +71,7 @@ tChosenElements ColourElements(const tColourChoice& choice)
 
 tChosenElements FormatElements(const QByteArray& format)
 {
-    return {{FormatElement, language::ElLiteralPlaceholder}, {{}, (language::MarkString + format).left(255)}};
+    return {{language::CmdFormat, language::ElLiteralPlaceholder}, {{}, (language::MarkString + format).left(255)}};
 }
 
 }  // namespace kortie::editor
