@@ -1,0 +1,229 @@
+// Commands this version does not carry out yet, in one table with the reader of their
+// arguments: running one stops the run with the "not available" message after its
+// arguments are read; measuring passes over it with the same reader, so a skipped one never
+// stops the run and ends where running would end. Also here: the forms of the files
+// element that the file table serves, and the scene-items element.
+#include "runtime/statements_internal.h"
+
+#include "base/text.h"
+#include "language/run_errors.h"
+#include "runtime/file_entry.h"
+#include "runtime/file_table.h"
+#include "runtime/positions.h"
+#include "runtime/readers.h"
+#include "runtime/run_codes.h"
+#include "runtime/transfer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace kortie::runtime::statements {
+
+using namespace language;
+
+namespace {
+
+// How a command not built yet reads its arguments.
+enum class tPendingReader : uint8_t {
+    Arguments,   // numbers, strings, positions, commas, intervals and colours, in any order
+    ItemNumber,  // one item number
+};
+
+struct tPendingCommand {
+    tElementCode code;
+    tPendingReader reader;
+};
+
+// Codes without a name yet are given with their text-form mnemonic.
+constexpr tPendingCommand PendingCommands[] = {
+    // media
+    {200054, tPendingReader::Arguments},  // wave
+    {200055, tPendingReader::Arguments},  // midi
+    {200056, tPendingReader::Arguments},  // cdtrack
+    {200226, tPendingReader::Arguments},  // video
+    // animated items
+    {CmdAniRepetitions, tPendingReader::Arguments},
+    {CmdAniPlay, tPendingReader::Arguments},
+    {CmdAniTime, tPendingReader::Arguments},
+    {CmdAniVisibility, tPendingReader::Arguments},
+    {CmdAniEnd, tPendingReader::Arguments},
+    {CmdAniTrail, tPendingReader::Arguments},
+    {CmdAniStyle, tPendingReader::Arguments},
+    {CmdAniPhase, tPendingReader::Arguments},
+    {CmdAniWind, tPendingReader::Arguments},
+    {CmdAniStart, tPendingReader::Arguments},
+    // files, folders, data tables and areas
+    {ElFile, tPendingReader::Arguments},  // the forms the file table does not serve
+    {ElTableCell, tPendingReader::Arguments},
+    {200502, tPendingReader::Arguments},  // table2
+    {CmdFolder, tPendingReader::Arguments},
+    {200122, tPendingReader::Arguments},  // fileprops
+    {CmdArea, tPendingReader::Arguments},
+    {ElStore, tPendingReader::Arguments},  // the forms the store statement does not serve
+    // the item picker
+    {CmdSceneItems, tPendingReader::ItemNumber},
+    // values standing alone as a statement
+    {CmdFieldX, tPendingReader::Arguments},
+    {CmdFieldY, tPendingReader::Arguments},
+    {CmdFieldXY, tPendingReader::Arguments},
+    {CmdPixelX, tPendingReader::Arguments},
+    {CmdPixelY, tPendingReader::Arguments},
+    {CmdPixelXY, tPendingReader::Arguments},
+    {MouseLeft, tPendingReader::Arguments},
+    {MouseMiddle, tPendingReader::Arguments},
+    {MouseRight, tPendingReader::Arguments},
+    {MouseAny, tPendingReader::Arguments},
+    {MouseNone, tPendingReader::Arguments},
+    {MousePlain, tPendingReader::Arguments},
+    {200265, tPendingReader::Arguments},  // mouse
+    {CmdAnyKey, tPendingReader::Arguments},
+    {CmdJoystick, tPendingReader::Arguments},
+    {CmdColour, tPendingReader::Arguments},
+    {CmdTrueColour, tPendingReader::Arguments},
+    {CmdRgbColour, tPendingReader::Arguments},
+    {CmdBackgroundColour, tPendingReader::Arguments},
+    {CmdBackgroundTrueColour, tPendingReader::Arguments},
+    {CmdBackgroundRgbColour, tPendingReader::Arguments},
+    {200246, tPendingReader::Arguments},  // fgany
+    {200247, tPendingReader::Arguments},  // bgany
+    {OpLessEqual, tPendingReader::Arguments},
+    {OpGreaterEqual, tPendingReader::Arguments},
+    {OpNotEqual, tPendingReader::Arguments},
+    {OpShiftLeft, tPendingReader::Arguments},
+    {OpShiftRight, tPendingReader::Arguments},
+    {OpShiftRightLogical, tPendingReader::Arguments},
+    {200245, tPendingReader::Arguments},  // bitops
+    // elements of the editor's pickers and symbol properties
+    {ElTextCommentElement, tPendingReader::Arguments},
+    {200129, tPendingReader::Arguments},  // newsymbol
+    {200210, tPendingReader::Arguments},  // paintobject
+    {200211, tPendingReader::Arguments},  // blockpair
+    {200212, tPendingReader::Arguments},  // parenpair
+    {200213, tPendingReader::Arguments},  // commentpair
+    {200266, tPendingReader::Arguments},  // bracketpair
+    {200221, tPendingReader::Arguments},  // sign
+    {200230, tPendingReader::Arguments},  // unavailable
+    {200259, tPendingReader::Arguments},  // continuation
+    {200290, tPendingReader::Arguments},  // whilechoice
+};
+
+const tPendingCommand* FindPending(tElementCode code)
+{
+    for (const tPendingCommand& command : PendingCommands)
+        if (command.code == code)
+            return &command;
+    return nullptr;
+}
+
+// The token classes in which an element of the table stands as a command: some elements
+// are values or operators by what follows them.
+bool StandsAsCommand(tTokenClass cls)
+{
+    return cls == tTokenClass::Command || cls == tTokenClass::Query || cls == tTokenClass::ItemLike ||
+           cls == tTokenClass::Coordinate || cls == tTokenClass::String;
+}
+
+void ReadArguments(tRunContext& ctx)
+{
+    for (;;) {
+        if (StartsNumber(ctx))
+            ReadNumber(ctx);
+        else if (StartsString(ctx))
+            ReadString(ctx);
+        else if (ctx.Scan().cls == tTokenClass::Coordinate)
+            ReadPosition(ctx, ctx.InFrontPixel(), ctx.WizardPixel());
+        else if (ctx.Code() == ElComma || ctx.Code() == CmdInterval ||
+                 language::IsColourLiteral(ctx.Code(), ctx.program.Texts()))
+            ++ctx.pos;
+        else
+            break;
+    }
+}
+
+// A command of the table whose element is behind the cursor.
+void PendingCommand(tRunContext& ctx, const tPendingCommand& command, int start)
+{
+    switch (command.reader) {
+    case tPendingReader::Arguments:
+        ReadArguments(ctx);
+        break;
+    case tPendingReader::ItemNumber:
+        ReadIntegerOr(ctx, 0, true);
+        break;
+    }
+    if (ctx.evaluating)
+        ctx.RaiseAt(start, tErrorKind::Program, TextNotAvailable);
+}
+
+// "Files n" with nothing after the number: the file table's entry n is started with its
+// parameters; a number that addresses no file slot is run error code 10. False, with the
+// cursor left where it was, for the other forms of the element.
+bool OpenFileEntry(tRunContext& ctx, int start)
+{
+    const int after = ctx.pos;
+    if (!StartsNumber(ctx))
+        return false;
+    const int64_t n = ReadIntegerOr(ctx, 0, true);
+    const tElementCode next = ctx.pos < ctx.scanEnd ? ctx.Code() : ElLineEnd;
+    if (!(IsLineEnd(next) || next == ElBlockEnd || ctx.IsBlank(next))) {
+        ctx.pos = after;
+        return false;
+    }
+    if (!ctx.evaluating)
+        return true;
+    const std::optional<int> slot = FileSlot(n, ctx.currentFileSlot);
+    if (!slot)
+        ctx.RaiseRunErrorAt(start, RunErrorTableFile);
+    // The named-file slot holds no file: no statement of this version names one.
+    const QString text = *slot < NamedFileSlot
+                             ? EntryText(ctx.program.Program().FileTable(), tTableCategory::Files, *slot + 1)
+                             : QString();
+    const QString folder = ctx.documentPrefix.isEmpty() ? QDir::currentPath() : QFileInfo(ctx.documentPrefix).absolutePath();
+    const QString temporary = text.contains(QStringLiteral("?\\")) ? ctx.writeGuard.TempFolder() : QString();
+    const std::optional<tLaunch> launch = PrepareLaunch(text, folder, temporary);
+    // The outcome is what the run error number reads: 0, or −103 for an entry without a file.
+    if (!launch) {
+        ctx.errors.lastNumber = LastErrorFileNotFound;
+        return true;
+    }
+    ctx.errors.lastNumber = 0;
+    AtElement(ctx, start, [&] {
+        // Another program starts only when the user allows it; refused, the statement is
+        // passed over like any step the user said no to.
+        if (!StartsProgram(*launch) || ctx.host.AllowStart(CommandLine(*launch)))
+            ctx.host.Launch(*launch);
+        return 0;
+    });
+    return true;
+}
+
+}  // namespace
+
+void NotAvailableOrUnexpected(tRunContext& ctx, tElementCode code, int start, const tToken& token)
+{
+    if (const tPendingCommand* command = FindPending(code); command && StandsAsCommand(token.cls)) {
+        PendingCommand(ctx, *command, start);
+        return;
+    }
+    ctx.RaiseAt(start, tErrorKind::Syntax, TextUnexpectedCommand);
+}
+
+void Files(tRunContext& ctx, int start, const tToken& token)
+{
+    if (!OpenFileEntry(ctx, start))
+        NotAvailableOrUnexpected(ctx, ElFile, start, token);
+}
+
+void SceneItems(tRunContext& ctx, int start)
+{
+    int i = ctx.pos;
+    while (IsDigitLike(ctx.CodeAt(i)) || ctx.CodeAt(i) == ElComma || ctx.CodeAt(i) == OpMinus)
+        ++i;
+    if (ctx.CodeAt(i) == OpAssign)
+        TransferCommand(ctx, CmdSceneItems, start);
+    else
+        PendingCommand(ctx, *FindPending(CmdSceneItems), start);
+}
+
+}  // namespace kortie::runtime::statements
