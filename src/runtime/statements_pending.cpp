@@ -38,10 +38,10 @@ struct tPendingCommand {
 // Codes without a name yet are given with their text-form mnemonic.
 constexpr tPendingCommand PendingCommands[] = {
     // media
-    {200054, tPendingReader::Arguments},  // wave
-    {200055, tPendingReader::Arguments},  // midi
-    {200056, tPendingReader::Arguments},  // cdtrack
-    {200226, tPendingReader::Arguments},  // video
+    {CmdWave, tPendingReader::Arguments},  // wave
+    {CmdMidi, tPendingReader::Arguments},  // midi
+    {CmdCdTrack, tPendingReader::Arguments},  // cdtrack
+    {CmdVideo, tPendingReader::Arguments},  // video
     // animated items
     {CmdAniRepetitions, tPendingReader::Arguments},
     {CmdAniPlay, tPendingReader::Arguments},
@@ -56,9 +56,9 @@ constexpr tPendingCommand PendingCommands[] = {
     // files, folders, data tables and areas
     {ElFile, tPendingReader::Arguments},  // the forms the file table does not serve
     {ElTableCell, tPendingReader::Arguments},
-    {200502, tPendingReader::Arguments},  // table2
+    {ElTableCell2, tPendingReader::Arguments},  // table2
     {CmdFolder, tPendingReader::Arguments},
-    {200122, tPendingReader::Arguments},  // fileprops
+    {CmdFileProperties, tPendingReader::Arguments},  // fileprops
     {CmdArea, tPendingReader::Arguments},
     {ElStore, tPendingReader::Arguments},  // the forms the store statement does not serve
     // the item picker
@@ -76,7 +76,7 @@ constexpr tPendingCommand PendingCommands[] = {
     {MouseAny, tPendingReader::Arguments},
     {MouseNone, tPendingReader::Arguments},
     {MousePlain, tPendingReader::Arguments},
-    {200265, tPendingReader::Arguments},  // mouse
+    {ElMouseChoice, tPendingReader::Arguments},  // mouse
     {CmdAnyKey, tPendingReader::Arguments},
     {CmdJoystick, tPendingReader::Arguments},
     {CmdColour, tPendingReader::Arguments},
@@ -85,27 +85,27 @@ constexpr tPendingCommand PendingCommands[] = {
     {CmdBackgroundColour, tPendingReader::Arguments},
     {CmdBackgroundTrueColour, tPendingReader::Arguments},
     {CmdBackgroundRgbColour, tPendingReader::Arguments},
-    {200246, tPendingReader::Arguments},  // fgany
-    {200247, tPendingReader::Arguments},  // bgany
+    {ElForegroundColour, tPendingReader::Arguments},  // fgany
+    {ElBackgroundColour, tPendingReader::Arguments},  // bgany
     {OpLessEqual, tPendingReader::Arguments},
     {OpGreaterEqual, tPendingReader::Arguments},
     {OpNotEqual, tPendingReader::Arguments},
     {OpShiftLeft, tPendingReader::Arguments},
     {OpShiftRight, tPendingReader::Arguments},
     {OpShiftRightLogical, tPendingReader::Arguments},
-    {200245, tPendingReader::Arguments},  // bitops
+    {ElBitOpChoice, tPendingReader::Arguments},  // bitops
     // elements of the editor's pickers and symbol properties
     {ElTextCommentElement, tPendingReader::Arguments},
-    {200129, tPendingReader::Arguments},  // newsymbol
-    {200210, tPendingReader::Arguments},  // paintobject
-    {200211, tPendingReader::Arguments},  // blockpair
-    {200212, tPendingReader::Arguments},  // parenpair
-    {200213, tPendingReader::Arguments},  // commentpair
-    {200266, tPendingReader::Arguments},  // bracketpair
-    {200221, tPendingReader::Arguments},  // sign
-    {200230, tPendingReader::Arguments},  // unavailable
-    {200259, tPendingReader::Arguments},  // continuation
-    {200290, tPendingReader::Arguments},  // whilechoice
+    {ElNewSymbol, tPendingReader::Arguments},  // newsymbol
+    {CmdPaintObject, tPendingReader::Arguments},  // paintobject
+    {ElBlockPair, tPendingReader::Arguments},  // blockpair
+    {ElParenthesesPair, tPendingReader::Arguments},  // parenpair
+    {ElCommentPair, tPendingReader::Arguments},  // commentpair
+    {ElIndexPair, tPendingReader::Arguments},  // bracketpair
+    {ElSignChoice, tPendingReader::Arguments},  // sign
+    {ElUnavailable, tPendingReader::Arguments},  // unavailable
+    {ElContinuation, tPendingReader::Arguments},  // continuation
+    {ElWhileChoice, tPendingReader::Arguments},  // whilechoice
 };
 
 const tPendingCommand* FindPending(tElementCode code)
