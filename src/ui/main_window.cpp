@@ -166,182 +166,196 @@ QAction* tMainWindow::Action(int text, int hint, const QIcon& icon, const QKeySe
     return action;
 }
 
+// The scene menu, the same on the building and conjuring pages.
+QMenu* tMainWindow::SceneMenu()
+{
+    auto* menu = new QMenu(Text(TextSceneMenu), this);
+    menu->addAction(Action(TextNewScene, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_N), [this] {
+        if (AskSaveScene())
+            mScene.New();
+    }));
+    menu->addAction(Action(TextOpenScene, TextOpenSceneHint, ToolIcon(tToolIcon::Open),
+                           QKeySequence(Qt::CTRL | Qt::Key_O), [this] { ChooseAndOpenScene(); }));
+    menu->addAction(Action(TextSave, TextSaveSceneHint, ToolIcon(tToolIcon::Save), QKeySequence(Qt::CTRL | Qt::Key_S),
+                           [this] { SaveScene(); }));
+    menu->addAction(Action(TextSaveAs, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_A), [this] { ChooseAndSaveSceneAs(); }));
+    menu->addSeparator();
+    menu->addAction(Action(TextQuit, TextQuitHint, ToolIcon(tToolIcon::Exit), {}, [this] { close(); }));
+    return menu;
+}
+
+QMenu* tMainWindow::ModesMenu()
+{
+    auto* menu = new QMenu(Text(TextModesMenu), this);
+    menu->addAction(Action(TextBuildingMode, 0, {}, {}, [this] { SetPage(BuildingPage); }));
+    menu->addAction(Action(TextConjuringMode, 0, {}, {}, [this] { SetPage(ConjuringPage); }));
+    menu->addSeparator();
+    QMenu* programming = menu->addMenu(Text(TextProgrammingMode));
+    programming->addAction(Action(TextNoviceLevel, 0, {}, {}, [this] { SetLevel(0); }));
+    programming->addAction(Action(TextAdvancedLevel, 0, {}, {}, [this] { SetLevel(1); }));
+    return menu;
+}
+
+QMenu* tMainWindow::HelpMenu()
+{
+    auto* menu = new QMenu(Text(TextHelpMenu), this);
+    menu->addAction(Action(TextContextHelp, TextHelpHint, ToolIcon(tToolIcon::Help), QKeySequence(Qt::CTRL | Qt::Key_F1),
+                           [this] {
+                               static const char* const Topics[] = {"BuildScene", "ConjureScene", "Programming"};
+                               ShowHelp(QString::fromLatin1(Topics[mPage]));
+                           }));
+    menu->addAction(Action(TextHelpContents, 0, {}, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F1),
+                           [this] { ShowHelp(QStringLiteral("Contents")); }));
+    menu->addAction(Action(TextAbout, 0, {}, {}, [this] {
+        QMessageBox::about(this, Text(TextAppTitle), Text(TextAboutText));
+    }));
+    return menu;
+}
+
+QAction* tMainWindow::ClearAction()
+{
+    return Action(TextClear, TextClearHint, ToolIcon(tToolIcon::Clear), {}, [this] { mScene.Clear(); });
+}
+
+// The building page brings its own commands.
+void tMainWindow::BuildBuildingPage()
+{
+    auto* scene = new QMenu(Text(TextSceneMenu), this);
+    mBuilding->FillSceneMenu(scene);
+    auto* edit = new QMenu(Text(TextEditMenu), this);
+    mBuilding->FillEditMenu(edit);
+    mMenus[BuildingPage] = {scene, edit, ModesMenu(), HelpMenu()};
+    auto* bar = addToolBar(QStringLiteral("building"));
+    bar->setIconSize(QSize(32, 32));
+    mBuilding->FillToolBar(bar);
+    mToolBars[BuildingPage] = bar;
+}
+
+void tMainWindow::BuildConjuringPage()
+{
+    QMenu* scene = SceneMenu();
+    auto* edit = new QMenu(Text(TextEditMenu), this);
+    edit->addAction(mConjuring->StepAction());
+    edit->addAction(mConjuring->TurnLeftAction());
+    edit->addAction(mConjuring->TurnRightAction());
+    edit->addSeparator();
+    edit->addAction(mConjuring->ChooseAction());
+    edit->addAction(mConjuring->ConjureAgainAction());
+    edit->addSeparator();
+    QAction* clear = ClearAction();
+    edit->addAction(clear);
+    auto* options = new QMenu(Text(TextOptionsMenu), this);
+    options->addAction(mConjuring->SoundAction());
+    mMenus[ConjuringPage] = {scene, edit, options, ModesMenu(), HelpMenu()};
+    auto* bar = addToolBar(QStringLiteral("conjuring"));
+    bar->setIconSize(QSize(32, 32));
+    bar->addAction(scene->actions()[1]);
+    bar->addAction(scene->actions()[2]);
+    bar->addAction(clear);
+    bar->addSeparator();
+    bar->addAction(mConjuring->TurnLeftAction());
+    bar->addAction(mConjuring->StepAction());
+    bar->addAction(mConjuring->TurnRightAction());
+    bar->addAction(mConjuring->ChooseAction());
+    bar->addAction(mConjuring->ConjureAgainAction());
+    bar->addSeparator();
+    bar->addAction(mMenus[ConjuringPage][4]->actions()[0]);
+    bar->addAction(scene->actions().last());
+    mToolBars[ConjuringPage] = bar;
+}
+
+void tMainWindow::BuildProgrammingPage()
+{
+    auto* program = new QMenu(Text(TextProgramMenu), this);
+    mProgramMenu = program;
+    program->addAction(Action(TextNewProgram, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_N), [this] {
+        if (AskSaveScene() && AskSaveProgram()) {
+            mDocument.New();
+            mProgramming->Show(mDocument.Program());
+            UpdateTitle();
+        }
+    }));
+    program->addAction(Action(TextOpenProgram, TextOpenProgramHint, ToolIcon(tToolIcon::Open),
+                              QKeySequence(Qt::CTRL | Qt::Key_O), [this] { ChooseAndOpenProgram(); }));
+    program->addAction(Action(TextSave, TextSaveProgramHint, ToolIcon(tToolIcon::Save),
+                              QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveProgram(); }));
+    program->addAction(Action(TextSaveAs, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_A), [this] { ChooseAndSaveProgramAs(); }));
+    program->addSeparator();
+    QAction* start = Action(TextStart, TextStartHint, ToolIcon(tToolIcon::Start), QKeySequence(Qt::CTRL | Qt::Key_F9),
+                            [this] { StartProgram(); });
+    program->addAction(start);
+    program->addSeparator();
+    program->addAction(Action(TextLeave, TextQuitHint, ToolIcon(tToolIcon::Exit), {}, [this] { close(); }));
+    auto* edit = new QMenu(Text(TextEditMenu), this);
+    tProgramGrid* grid = mProgramming->Grid();
+    mEditActions.undo = Action(TextUndo, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_Z), [grid] { grid->Undo(); });
+    edit->addAction(mEditActions.undo);
+    edit->addAction(Action(TextSelectBlock, 0, {}, {}, [grid] { grid->ArmBlockSelect(false); }));
+    edit->addAction(Action(TextSelectLines, 0, {}, {}, [grid] { grid->ArmBlockSelect(true); }));
+    mEditActions.selectAll = Action(TextSelectAll, 0, {}, {}, [grid] { grid->SelectAll(); });
+    mEditActions.cut = Action(TextCut, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_X), [grid] { grid->Cut(); });
+    mEditActions.copy = Action(TextCopy, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_C), [grid] { grid->Copy(); });
+    mEditActions.paste = Action(TextPaste, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_V), [grid] { grid->Paste(); });
+    mEditActions.remove =
+        Action(TextDelete, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_Delete), [grid] { grid->DeleteSelection(); });
+    edit->addActions({mEditActions.selectAll, mEditActions.cut, mEditActions.copy, mEditActions.paste,
+                      mEditActions.remove});
+    // What the Edit menu offers follows the program, the block and the clipboard.
+    connect(edit, &QMenu::aboutToShow, this, &tMainWindow::UpdateEditActions);
+    connect(grid, &tProgramGrid::SelectionChanged, this, &tMainWindow::UpdateEditActions);
+    connect(grid, &tProgramGrid::Modified, this, &tMainWindow::UpdateEditActions);
+    connect(grid, &tProgramGrid::CursorMoved, this, &tMainWindow::UpdateEditActions);
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        connect(clipboard, &QClipboard::dataChanged, this, &tMainWindow::UpdateEditActions);
+    edit->addSeparator();
+    QAction* files = Action(TextFilesTable, 0, ToolIcon(tToolIcon::Table), {}, [this] { EditTable(false); });
+    QAction* areas = Action(TextAreasTable, 0, ToolIcon(tToolIcon::Areas), {}, [this] { EditTable(true); });
+    mTableActions = {files, areas};
+    edit->addAction(files);
+    edit->addAction(areas);
+    auto* options = new QMenu(Text(TextOptionsMenu), this);
+    options->addAction(Action(TextEnvironment, 0, {}, {}, [this] { EditOptions(); }));
+    mMenus[ProgrammingPage] = {program, edit, options, ModesMenu(), HelpMenu()};
+    auto* bar = addToolBar(QStringLiteral("programming"));
+    bar->setIconSize(QSize(32, 32));
+    bar->addAction(program->actions()[1]);
+    bar->addAction(program->actions()[2]);
+    bar->addSeparator();
+    bar->addAction(start);
+    // "Polecenia": the command panel as a pop-up under the button.
+    QAction* commands = Action(TextCommands, TextCommandsHint, ToolIcon(tToolIcon::Choose), {}, [this, bar] {
+        QWidget* button = bar->widgetForAction(mCommandsAction);
+        const QPoint at = button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos();
+        mPanelPopup = mProgramming->ShowPanelPopup(at);
+    });
+    mCommandsAction = commands;
+    // With the option, passing over the button is enough.
+    connect(commands, &QAction::hovered, this, [this, commands] {
+        if (mOptions.autoPopup && !mPanelPopup)
+            commands->trigger();
+    });
+    bar->addAction(commands);
+    // The pickers open where they were left last time.
+    mItemsAction = Action(TextPickItems, TextPickItems, ToolIcon(tToolIcon::Items), {},
+                          [this] { PickIntoProgram(false, world::ClearedCode); });
+    mKeysAction = Action(TextPickSpecial, TextPickSpecial, ToolIcon(tToolIcon::Keys), {},
+                         [this] { PickIntoProgram(true, world::ClearedCode); });
+    bar->addAction(mItemsAction);
+    bar->addAction(mKeysAction);
+    bar->addAction(files);
+    bar->addAction(areas);
+    bar->addSeparator();
+    mProgramHelpAction = mMenus[ProgrammingPage][4]->actions()[0];
+    bar->addAction(mProgramHelpAction);
+    bar->addAction(program->actions().last());
+    mToolBars[ProgrammingPage] = bar;
+}
+
 void tMainWindow::BuildActions()
 {
-    // The scene menu, the same on the building and conjuring pages.
-    const auto sceneMenu = [this] {
-        auto* menu = new QMenu(Text(TextSceneMenu), this);
-        menu->addAction(Action(TextNewScene, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_N), [this] {
-            if (AskSaveScene())
-                mScene.New();
-        }));
-        menu->addAction(Action(TextOpenScene, TextOpenSceneHint, ToolIcon(tToolIcon::Open),
-                               QKeySequence(Qt::CTRL | Qt::Key_O), [this] { ChooseAndOpenScene(); }));
-        menu->addAction(Action(TextSave, TextSaveSceneHint, ToolIcon(tToolIcon::Save), QKeySequence(Qt::CTRL | Qt::Key_S),
-                               [this] { SaveScene(); }));
-        menu->addAction(Action(TextSaveAs, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_A), [this] { ChooseAndSaveSceneAs(); }));
-        menu->addSeparator();
-        menu->addAction(Action(TextQuit, TextQuitHint, ToolIcon(tToolIcon::Exit), {}, [this] { close(); }));
-        return menu;
-    };
-    const auto modesMenu = [this] {
-        auto* menu = new QMenu(Text(TextModesMenu), this);
-        menu->addAction(Action(TextBuildingMode, 0, {}, {}, [this] { SetPage(BuildingPage); }));
-        menu->addAction(Action(TextConjuringMode, 0, {}, {}, [this] { SetPage(ConjuringPage); }));
-        menu->addSeparator();
-        QMenu* programming = menu->addMenu(Text(TextProgrammingMode));
-        programming->addAction(Action(TextNoviceLevel, 0, {}, {}, [this] { SetLevel(0); }));
-        programming->addAction(Action(TextAdvancedLevel, 0, {}, {}, [this] { SetLevel(1); }));
-        return menu;
-    };
-    const auto helpMenu = [this] {
-        auto* menu = new QMenu(Text(TextHelpMenu), this);
-        menu->addAction(Action(TextContextHelp, TextHelpHint, ToolIcon(tToolIcon::Help), QKeySequence(Qt::CTRL | Qt::Key_F1),
-                               [this] {
-                                   static const char* const Topics[] = {"BuildScene", "ConjureScene", "Programming"};
-                                   ShowHelp(QString::fromLatin1(Topics[mPage]));
-                               }));
-        menu->addAction(Action(TextHelpContents, 0, {}, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F1),
-                               [this] { ShowHelp(QStringLiteral("Contents")); }));
-        menu->addAction(Action(TextAbout, 0, {}, {}, [this] {
-            QMessageBox::about(this, Text(TextAppTitle), Text(TextAboutText));
-        }));
-        return menu;
-    };
-    const auto clearAction = [this] {
-        return Action(TextClear, TextClearHint, ToolIcon(tToolIcon::Clear), {}, [this] { mScene.Clear(); });
-    };
-
-    // Building: the page brings its own commands.
-    {
-        auto* scene = new QMenu(Text(TextSceneMenu), this);
-        mBuilding->FillSceneMenu(scene);
-        auto* edit = new QMenu(Text(TextEditMenu), this);
-        mBuilding->FillEditMenu(edit);
-        mMenus[BuildingPage] = {scene, edit, modesMenu(), helpMenu()};
-        auto* bar = addToolBar(QStringLiteral("building"));
-        bar->setIconSize(QSize(32, 32));
-        mBuilding->FillToolBar(bar);
-        mToolBars[BuildingPage] = bar;
-    }
-    // Conjuring.
-    {
-        QMenu* scene = sceneMenu();
-        auto* edit = new QMenu(Text(TextEditMenu), this);
-        edit->addAction(mConjuring->StepAction());
-        edit->addAction(mConjuring->TurnLeftAction());
-        edit->addAction(mConjuring->TurnRightAction());
-        edit->addSeparator();
-        edit->addAction(mConjuring->ChooseAction());
-        edit->addAction(mConjuring->ConjureAgainAction());
-        edit->addSeparator();
-        QAction* clear = clearAction();
-        edit->addAction(clear);
-        auto* options = new QMenu(Text(TextOptionsMenu), this);
-        options->addAction(mConjuring->SoundAction());
-        mMenus[ConjuringPage] = {scene, edit, options, modesMenu(), helpMenu()};
-        auto* bar = addToolBar(QStringLiteral("conjuring"));
-        bar->setIconSize(QSize(32, 32));
-        bar->addAction(scene->actions()[1]);
-        bar->addAction(scene->actions()[2]);
-        bar->addAction(clear);
-        bar->addSeparator();
-        bar->addAction(mConjuring->TurnLeftAction());
-        bar->addAction(mConjuring->StepAction());
-        bar->addAction(mConjuring->TurnRightAction());
-        bar->addAction(mConjuring->ChooseAction());
-        bar->addAction(mConjuring->ConjureAgainAction());
-        bar->addSeparator();
-        bar->addAction(mMenus[ConjuringPage][4]->actions()[0]);
-        bar->addAction(scene->actions().last());
-        mToolBars[ConjuringPage] = bar;
-    }
-    // Programming.
-    {
-        auto* program = new QMenu(Text(TextProgramMenu), this);
-        mProgramMenu = program;
-        program->addAction(Action(TextNewProgram, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_N), [this] {
-            if (AskSaveScene() && AskSaveProgram()) {
-                mDocument.New();
-                mProgramming->Show(mDocument.Program());
-                UpdateTitle();
-            }
-        }));
-        program->addAction(Action(TextOpenProgram, TextOpenProgramHint, ToolIcon(tToolIcon::Open),
-                                  QKeySequence(Qt::CTRL | Qt::Key_O), [this] { ChooseAndOpenProgram(); }));
-        program->addAction(Action(TextSave, TextSaveProgramHint, ToolIcon(tToolIcon::Save),
-                                  QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveProgram(); }));
-        program->addAction(Action(TextSaveAs, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_A), [this] { ChooseAndSaveProgramAs(); }));
-        program->addSeparator();
-        QAction* start = Action(TextStart, TextStartHint, ToolIcon(tToolIcon::Start), QKeySequence(Qt::CTRL | Qt::Key_F9),
-                                [this] { StartProgram(); });
-        program->addAction(start);
-        program->addSeparator();
-        program->addAction(Action(TextLeave, TextQuitHint, ToolIcon(tToolIcon::Exit), {}, [this] { close(); }));
-        auto* edit = new QMenu(Text(TextEditMenu), this);
-        tProgramGrid* grid = mProgramming->Grid();
-        mEditActions.undo = Action(TextUndo, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_Z), [grid] { grid->Undo(); });
-        edit->addAction(mEditActions.undo);
-        edit->addAction(Action(TextSelectBlock, 0, {}, {}, [grid] { grid->ArmBlockSelect(false); }));
-        edit->addAction(Action(TextSelectLines, 0, {}, {}, [grid] { grid->ArmBlockSelect(true); }));
-        mEditActions.selectAll = Action(TextSelectAll, 0, {}, {}, [grid] { grid->SelectAll(); });
-        mEditActions.cut = Action(TextCut, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_X), [grid] { grid->Cut(); });
-        mEditActions.copy = Action(TextCopy, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_C), [grid] { grid->Copy(); });
-        mEditActions.paste = Action(TextPaste, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_V), [grid] { grid->Paste(); });
-        mEditActions.remove =
-            Action(TextDelete, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_Delete), [grid] { grid->DeleteSelection(); });
-        edit->addActions({mEditActions.selectAll, mEditActions.cut, mEditActions.copy, mEditActions.paste,
-                          mEditActions.remove});
-        // What the Edit menu offers follows the program, the block and the clipboard.
-        connect(edit, &QMenu::aboutToShow, this, &tMainWindow::UpdateEditActions);
-        connect(grid, &tProgramGrid::SelectionChanged, this, &tMainWindow::UpdateEditActions);
-        connect(grid, &tProgramGrid::Modified, this, &tMainWindow::UpdateEditActions);
-        connect(grid, &tProgramGrid::CursorMoved, this, &tMainWindow::UpdateEditActions);
-        if (QClipboard* clipboard = QGuiApplication::clipboard())
-            connect(clipboard, &QClipboard::dataChanged, this, &tMainWindow::UpdateEditActions);
-        edit->addSeparator();
-        QAction* files = Action(TextFilesTable, 0, ToolIcon(tToolIcon::Table), {}, [this] { EditTable(false); });
-        QAction* areas = Action(TextAreasTable, 0, ToolIcon(tToolIcon::Areas), {}, [this] { EditTable(true); });
-        mTableActions = {files, areas};
-        edit->addAction(files);
-        edit->addAction(areas);
-        auto* options = new QMenu(Text(TextOptionsMenu), this);
-        options->addAction(Action(TextEnvironment, 0, {}, {}, [this] { EditOptions(); }));
-        mMenus[ProgrammingPage] = {program, edit, options, modesMenu(), helpMenu()};
-        auto* bar = addToolBar(QStringLiteral("programming"));
-        bar->setIconSize(QSize(32, 32));
-        bar->addAction(program->actions()[1]);
-        bar->addAction(program->actions()[2]);
-        bar->addSeparator();
-        bar->addAction(start);
-        // "Polecenia": the command panel as a pop-up under the button.
-        QAction* commands = Action(TextCommands, TextCommandsHint, ToolIcon(tToolIcon::Choose), {}, [this, bar] {
-            QWidget* button = bar->widgetForAction(mCommandsAction);
-            const QPoint at = button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos();
-            mPanelPopup = mProgramming->ShowPanelPopup(at);
-        });
-        mCommandsAction = commands;
-        // With the option, passing over the button is enough.
-        connect(commands, &QAction::hovered, this, [this, commands] {
-            if (mOptions.autoPopup && !mPanelPopup)
-                commands->trigger();
-        });
-        bar->addAction(commands);
-        // The pickers open where they were left last time.
-        mItemsAction = Action(TextPickItems, TextPickItems, ToolIcon(tToolIcon::Items), {},
-                              [this] { PickIntoProgram(false, world::ClearedCode); });
-        mKeysAction = Action(TextPickSpecial, TextPickSpecial, ToolIcon(tToolIcon::Keys), {},
-                             [this] { PickIntoProgram(true, world::ClearedCode); });
-        bar->addAction(mItemsAction);
-        bar->addAction(mKeysAction);
-        bar->addAction(files);
-        bar->addAction(areas);
-        bar->addSeparator();
-        mProgramHelpAction = mMenus[ProgrammingPage][4]->actions()[0];
-        bar->addAction(mProgramHelpAction);
-        bar->addAction(program->actions().last());
-        mToolBars[ProgrammingPage] = bar;
-    }
+    BuildBuildingPage();
+    BuildConjuringPage();
+    BuildProgrammingPage();
     for (QToolBar* bar : mToolBars) {
         bar->setMovable(false);
         bar->setFloatable(false);

@@ -159,6 +159,14 @@ private:
     QTimer* mHousekeeping;
 
     void BuildActions();
+    // The menus and tool bars of each page, and the menus they share.
+    void BuildBuildingPage();
+    void BuildConjuringPage();
+    void BuildProgrammingPage();
+    QMenu* SceneMenu();
+    QMenu* ModesMenu();
+    QMenu* HelpMenu();
+    QAction* ClearAction();
     QAction* Action(int text, int hint, const QIcon& icon, const QKeySequence& key, std::function<void()> run);
     // The buttons a question offers; OK answers Yes, and Esc always answers Cancel (No
     // when there is no Cancel).
