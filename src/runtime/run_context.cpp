@@ -33,36 +33,42 @@ void tRunContext::PrepareScanner()
         mTokens[size_t(i)] = language::TokenAt(program.Elements(), i, scanEnd, program.Texts());
 }
 
-bool tRunContext::FireDueTimers()
+void tRunContext::AddTimer(const tTimer& timer)
 {
-    const int64_t now = clock.NowMs();
+    const int32_t current = events.Current().kind == EventTimer ? events.Current().value : -2;
+    std::erase_if(mTimers, [&](const tTimer& t) { return t.dueMs < 0 && t.id != current; });
+    mTimers.insert(mTimers.begin(), timer);
+    if (timer.dueMs >= 0 && (mNextTimerMs < 0 || timer.dueMs < mNextTimerMs))
+        mNextTimerMs = timer.dueMs;
+}
+
+bool tRunContext::FireTimersDueBy(int64_t now)
+{
+    if (now < mNextTimerMs)
+        return false;
     bool fired = false;
+    int64_t next = -1;
     // Oldest first, so timers due at the same moment post their events in creation order.
-    for (auto it = timers.rbegin(); it != timers.rend(); ++it) {
-        if (it->dueMs >= 0 && it->dueMs <= now) {
+    for (auto it = mTimers.rbegin(); it != mTimers.rend(); ++it) {
+        if (it->dueMs < 0)
+            continue;
+        if (it->dueMs <= now) {
             it->dueMs = -1;
             events.Post(EventTimer, it->id);
             fired = true;
+        } else if (next < 0 || it->dueMs < next) {
+            next = it->dueMs;
         }
     }
+    mNextTimerMs = next;
     return fired;
-}
-
-int64_t tRunContext::NextTimerMs() const
-{
-    int64_t next = -1;
-    for (const tTimer& t : timers) {
-        if (t.dueMs >= 0 && (next < 0 || t.dueMs < next))
-            next = t.dueMs;
-    }
-    return next;
 }
 
 QByteArray tRunContext::CurrentTimerName() const
 {
     if (events.Current().kind != EventTimer)
         return {};
-    for (const tTimer& t : timers) {
+    for (const tTimer& t : mTimers) {
         if (t.id == events.Current().value)
             return t.name;
     }

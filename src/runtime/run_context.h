@@ -283,12 +283,14 @@ public:
         QByteArray name;
         int64_t dueMs = 0;  // on the run's clock, so a pause delays it
     };
-    std::vector<tTimer> timers;
     int32_t nextTimerId = 0;
-    // Posts the events of the timers that are due; true when one was posted.
-    bool FireDueTimers();
+    // Sets a timer going; the ones that have fired go, except the one whose event is current.
+    void AddTimer(const tTimer& timer);
+    // Posts the events of the timers that are due; true when one was posted. The clock is
+    // only read while a timer is waiting to fire.
+    bool FireDueTimers() { return mNextTimerMs >= 0 && FireTimersDueBy(clock.NowMs()); }
     // When the next timer is due on the run's clock, or −1.
-    int64_t NextTimerMs() const;
+    int64_t NextTimerMs() const { return mNextTimerMs; }
     // The name of the timer whose event is current (empty when none).
     QByteArray CurrentTimerName() const;
     // The stopwatch: its reading while stopped, and when it was started (−1: not running).
@@ -400,7 +402,11 @@ public:
     [[noreturn]] void RaiseQuestionAt(int position, const QString& caption, const QString& text);
 
 private:
+    bool FireTimersDueBy(int64_t now);
+
     std::vector<tToken> mTokens;  // what the scanner reports for each element
+    std::vector<tTimer> mTimers;  // newest first
+    int64_t mNextTimerMs = -1;    // the earliest due time among mTimers, or −1
     tRunMode mMode = tRunMode::Executing;
 };
 

@@ -35,6 +35,8 @@ tRunEngine::tRunEngine(tRunHost& host, const tProgram& program, world::tBankTabl
     mCtx->expressionCalls = this;
     mCtx->documentPrefix = mOptions.documentPrefix;
     mCtx->memory.SetLimit(mOptions.memoryLimit);
+    if (mOptions.maxStatements >= 0)
+        mStatementLimit = mOptions.maxStatements;
     // The figures over the scene: the animated items, the wizard, blinking while the program
     // waits, and his cloud.
     mCtx->surfaces.SetFigurePainter([this](gfx::tSurface& buffer, const QRect& dirty) {
@@ -272,7 +274,7 @@ void tRunEngine::Step()
         }
         if (ctx.finished && Running() && mNestedLoops == 0)
             Finish(tRunStatus::Normal, {}, {}, -1);
-        if (mOptions.maxStatements >= 0 && ctx.statements >= mOptions.maxStatements && Running())
+        if (ctx.statements >= mStatementLimit && Running())
             Finish(tRunStatus::Limit, {}, {}, -1);
     } catch (const tRunQuestion& question) {
         const int failing = ctx.errorPosition >= 0 ? ctx.errorPosition : ctx.statementStart;

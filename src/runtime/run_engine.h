@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -98,6 +99,8 @@ private:
     int64_t mSlices = 0;
     bool mInSlice = false;
     int mNestedLoops = 0;
+    // The run ends when this many statements have run (the largest count when there is no limit).
+    int64_t mStatementLimit = std::numeric_limits<int64_t>::max();
     QElapsedTimer mRunTime;
 
     // Ends the run with its message once it has outlasted its time limit; true then.

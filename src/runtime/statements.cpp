@@ -375,7 +375,10 @@ void Statement(tRunContext& ctx)
 
 void FetchAndExecute(tRunContext& ctx)
 {
-    ctx.sounds.Play(world::SoundStopWalking);
+    // The walking sound stops when the next statement comes; the same sound may then play
+    // again. Nothing to do when the last sound was already the stop.
+    if (ctx.sounds.LastPlayed() != world::SoundStopWalking)
+        ctx.sounds.Play(world::SoundStopWalking);
     for (;;) {
         // The end of a pass through a single repeated statement, or of a loop's body.
         if (tBlockFrame* top = OwnTopFrame(ctx); top && top->statementEnd >= 0 && ctx.pos == top->statementEnd) {

@@ -210,9 +210,7 @@ void StartTimer(tRunContext& ctx)
     timer.dueMs = ctx.clock.NowMs() + std::max<int64_t>(interval, 1);
     // Timers that have fired are kept only while their event is the current one, so a
     // program that sets timers in a loop never gathers them without end.
-    const int32_t current = ctx.events.Current().kind == EventTimer ? ctx.events.Current().value : -2;
-    std::erase_if(ctx.timers, [&](const tRunContext::tTimer& t) { return t.dueMs < 0 && t.id != current; });
-    ctx.timers.insert(ctx.timers.begin(), timer);
+    ctx.AddTimer(timer);
 }
 
 // Waiting for ever (the run pauses), a named timer, the start of a paced wait, or a wait
