@@ -19,17 +19,7 @@ cli=${2:-$build/kortie-cli}
 . "$(dirname "$0")/enter.sh"
 enter_virtual_server 80 "the editing session" "$0"
 
-shots=$build/tests/e2e-screenshots
-mkdir -p "$shots"
-rm -f "$shots"/e-*.png
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/kortie-e2e-edit.XXXXXX") || exit 1
-mkdir -p "$tmp/config" "$tmp/runtime" "$tmp/work" "$tmp/copy"
-chmod 700 "$tmp/runtime"
-export XDG_CONFIG_HOME="$tmp/config" XDG_RUNTIME_DIR="$tmp/runtime"
-export LC_ALL=C.UTF-8
-unset QT_QPA_PLATFORM
-work=$tmp/work
-failure_shot=e-failure.png
+prepare_session e-failure.png 'e-*.png'
 . "$(dirname "$0")/common.sh"
 
 # The programming page: the program grid is the longest run of black down the window's

@@ -1,7 +1,7 @@
-# What both session tests do before anything else, sourced once their build, kortie and cli
+# What every session test does before anything else, sourced once its build, kortie and cli
 # are known: outside the virtual X server, check the tools and the programs, then run the
 # calling script again inside a fresh server, bounded in time, and end with its status.
-# Inside the server (KORTIE_E2E_INSIDE=1) it returns at once.
+# Inside the server (KORTIE_E2E_INSIDE=1) it returns at once; prepare_session then sets up.
 enter_virtual_server() { # SECONDS WHAT SCRIPT
     [ "${KORTIE_E2E_INSIDE:-}" = 1 ] && return 0
     for tool in xvfb-run xdotool import compare python3; do
@@ -17,4 +17,25 @@ enter_virtual_server() { # SECONDS WHAT SCRIPT
     status=$?
     [ $status -eq 124 ] && echo "e2e: FAIL: $2 took longer than $1 s" >&2
     exit $status
+}
+
+# Inside the server, before common.sh: the screenshot folder cleared of this session's old
+# pictures (the patterns given), a private temporary tree with its own settings, runtime and
+# working folders, and the environment Kortie runs in. Sets shots, tmp, work, failure_shot.
+prepare_session() { # FAILURE_SHOT PATTERN...
+    failure_shot=$1
+    shift
+    shots=$build/tests/e2e-screenshots
+    mkdir -p "$shots"
+    for pattern in "$@"; do
+        # shellcheck disable=SC2086
+        rm -f "$shots"/$pattern
+    done
+    tmp=$(mktemp -d "${TMPDIR:-/tmp}/kortie-e2e.XXXXXX") || exit 1
+    mkdir -p "$tmp/config" "$tmp/runtime" "$tmp/work" "$tmp/copy"
+    chmod 700 "$tmp/runtime"
+    export XDG_CONFIG_HOME="$tmp/config" XDG_RUNTIME_DIR="$tmp/runtime"
+    export LC_ALL=C.UTF-8
+    unset QT_QPA_PLATFORM
+    work=$tmp/work
 }

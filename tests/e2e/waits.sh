@@ -16,17 +16,7 @@ cli=${2:-$build/kortie-cli}
 . "$(dirname "$0")/enter.sh"
 enter_virtual_server 150 "the waits session" "$0"
 
-shots=$build/tests/e2e-screenshots
-mkdir -p "$shots"
-rm -f "$shots"/w-*.png
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/kortie-e2e.XXXXXX") || exit 1
-mkdir -p "$tmp/config" "$tmp/runtime" "$tmp/work"
-chmod 700 "$tmp/runtime"
-export XDG_CONFIG_HOME="$tmp/config" XDG_RUNTIME_DIR="$tmp/runtime"
-export LC_ALL=C.UTF-8
-unset QT_QPA_PLATFORM
-work=$tmp/work
-failure_shot=w-failure.png
+prepare_session w-failure.png 'w-*.png'
 . "$(dirname "$0")/common.sh"
 
 shot() { import -window root "$shots/$1.png" || fail "cannot take the screenshot $1"; }
