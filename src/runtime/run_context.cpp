@@ -31,6 +31,8 @@ void tRunContext::PrepareScanner()
     mTokens.resize(size_t(program.Count()));
     for (int i = 0; i < program.Count(); ++i)
         mTokens[size_t(i)] = language::TokenAt(program.Elements(), i, scanEnd, program.Texts());
+    statementForm.assign(size_t(program.Count()), 0);
+    steppedOver.assign(size_t(program.Count()), -1);
 }
 
 void tRunContext::AddTimer(const tTimer& timer)

@@ -319,6 +319,12 @@ public:
     std::vector<int32_t> conditionTermEnd;
     // Where the statement that starts at each element ends (−1: not measured yet).
     std::vector<int32_t> statementEnd;
+    // Told once per element and kept while the scanner's end stays: the form of the
+    // statement that starts there (0: not told yet, else the form plus one), and whether
+    // the driver steps over the element as a blank or a line end (−1: not told yet). Both
+    // depend on the program's elements alone.
+    std::vector<uint8_t> statementForm;
+    std::vector<int8_t> steppedOver;
     // Expressions parsed once, by the element they start at (plain and single-term apart),
     // with the element after them.
     struct tParsedExpression {
@@ -363,7 +369,8 @@ public:
             return mTokens[size_t(index)];
         return {0, tTokenClass::End};
     }
-    // Classifies every element once; again whenever the scanner's end moves.
+    // Classifies every element once; again whenever the scanner's end moves, when the
+    // statement forms and blanks told so far are forgotten too.
     void PrepareScanner();
     tToken Scan() const { return TokenAt(pos); }
     // Steps over the element at the cursor when it is `code`.

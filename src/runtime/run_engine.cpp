@@ -121,12 +121,6 @@ int64_t tRunEngine::HostTimerMs() const
     return next < 0 ? -1 : next + (mHost.Clock().NowMs() - mCtx->clock.NowMs());
 }
 
-bool tRunEngine::WaitingForInput() const
-{
-    const tRunContext& ctx = *mCtx;
-    return ctx.schedule.WaitingForKey() || ctx.clock.Paused() || (ctx.events.Waiting() && ctx.waitTimeoutAt < 0);
-}
-
 void tRunEngine::SetPaused(bool paused)
 {
     if (paused)

@@ -71,7 +71,11 @@ public:
     // When the program's next timer is due on the host's clock, −1 when none runs.
     int64_t HostTimerMs() const;
     // The program waits for a key (speed 0) or is paused (the pause button, a wait for ever).
-    bool WaitingForInput() const;
+    bool WaitingForInput() const
+    {
+        const tRunContext& ctx = *mCtx;
+        return ctx.schedule.WaitingForKey() || ctx.clock.Paused() || (ctx.events.Waiting() && ctx.waitTimeoutAt < 0);
+    }
     bool Paused() const { return mCtx->clock.Paused(); }
     void SetPaused(bool paused);
 

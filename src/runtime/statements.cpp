@@ -267,6 +267,20 @@ tForm Classify(tRunContext& ctx, int start, bool storeDeclined)
     return tForm::Command;
 }
 
+// The form of the statement at `start` (the cursor), told once per position and kept for
+// the run: until a store element declines, Classify reads nothing but the program's
+// elements (their codes, their tokens and the literals' texts). What a declined store
+// element's statement is gets told apart again each time.
+tForm FormAt(tRunContext& ctx, int start)
+{
+    if (start < 0 || start >= int(ctx.statementForm.size())) [[unlikely]]
+        return Classify(ctx, start, false);
+    uint8_t& known = ctx.statementForm[size_t(start)];
+    if (known == 0)
+        known = uint8_t(uint8_t(Classify(ctx, start, false)) + 1);
+    return tForm(known - 1);
+}
+
 // A command: the cursor steps past its element and the function named after it reads the rest.
 void Command(tRunContext& ctx, tElementCode code, int start, const tToken& token)
 {
@@ -355,7 +369,7 @@ void StatementBody(tRunContext& ctx)
         return;
     ctx.statementStart = start;
     const tToken token = ctx.Scan();
-    Dispatch(ctx, Classify(ctx, start, false), start, token);
+    Dispatch(ctx, FormAt(ctx, start), start, token);
 }
 
 }  // namespace
@@ -372,6 +386,25 @@ void Statement(tRunContext& ctx)
     ctx.statementLog->emplace_back(start, ctx.pos);
 }
 
+namespace {
+
+// Whether the driver steps over the element at `position`: a blank or a line end. Told
+// once per position.
+bool SteppedOver(tRunContext& ctx, int position)
+{
+    if (position < 0 || position >= int(ctx.steppedOver.size())) [[unlikely]] {
+        const tElementCode code = ctx.CodeAt(position);
+        return ctx.IsBlank(code) || IsLineEnd(code);
+    }
+    int8_t& known = ctx.steppedOver[size_t(position)];
+    if (known < 0) {
+        const tElementCode code = ctx.CodeAt(position);
+        known = ctx.IsBlank(code) || IsLineEnd(code) ? 1 : 0;
+    }
+    return known != 0;
+}
+
+}  // namespace
 
 void FetchAndExecute(tRunContext& ctx)
 {
@@ -414,8 +447,7 @@ void FetchAndExecute(tRunContext& ctx)
             ctx.finished = true;
             return;
         }
-        const tElementCode code = ctx.Code();
-        if (ctx.IsBlank(code) || IsLineEnd(code)) {
+        if (SteppedOver(ctx, ctx.pos)) {
             ++ctx.pos;
             continue;
         }
