@@ -825,6 +825,16 @@ tVariableRef ReadVariableRef(tRunContext& ctx)
 tValue ReadTerm(tRunContext& ctx)
 {
     const int start = ctx.pos;
+    // A plain numeric drawer read here before: straight to its value.
+    if (ctx.evaluating && start >= 0 && start < int(ctx.drawerTermNumber.size())) {
+        if (const int16_t number = ctx.drawerTermNumber[size_t(start)]; number != 0) {
+            tVariableRef ref;
+            ref.type = number > 0 ? tSymbolType::Integer : tSymbolType::Real;
+            ref.number = number > 0 ? number : -number;
+            ++ctx.pos;
+            return AtElement(ctx, start, [&] { return ctx.drawers.Read(ref, ctx.errors); });
+        }
+    }
     const tToken token = ctx.Scan();
     const tElementCode code = token.code;
     const tElementCode raw = ctx.Code();
@@ -862,6 +872,14 @@ tValue ReadTerm(tRunContext& ctx)
             return {};
         tVariableBlock& block = VariableBlockOf(ctx, raw, start);
         const tValue v = AtElement(ctx, start, [&] { return block.Read(ref, ctx.errors); });
+        if (ref.access == tVariableAccess::Slot && &block == &ctx.drawers &&
+            SymbolKindOf(bank) == tSymbolKind::Drawer && !tVariableBlock::IsKeyedList(ref.number) &&
+            !tVariableBlock::IsArray(ref.number) && ctx.pos == start + 1 &&
+            (ref.type == tSymbolType::Integer || ref.type == tSymbolType::Real) &&
+            ctx.Code() != ElTimeSeparator && ctx.Code() != ElDateSeparator &&
+            start < int(ctx.drawerTermNumber.size()))
+            ctx.drawerTermNumber[size_t(start)] =
+                int16_t(ref.type == tSymbolType::Integer ? ref.number : -ref.number);
         return v.kind == ValueInteger ? ContinueTimeOrDate(ctx, v) : v;
     }
     if (code == ElOpenParenthesis)

@@ -24,6 +24,7 @@ tRunContext::tRunContext(tRunHost& runHost, const tProgram& source, world::tBank
     constantTermEnd.assign(size_t(program.Count()), -1);
     simpleAssignments.resize(size_t(program.Count()));
     constantTermValue.resize(size_t(program.Count()));
+    drawerTermNumber.assign(size_t(program.Count()), 0);
 }
 
 void tRunContext::PrepareScanner()

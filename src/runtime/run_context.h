@@ -337,6 +337,10 @@ public:
     // by the element they start at: their value and the element after them.
     std::vector<int32_t> constantTermEnd;
     std::vector<tValue> constantTermValue;
+    // Terms that are one plain numeric drawer (no index, no key, nothing after it that joins
+    // it into a time or date), by the element they start at: the drawer's number, negative
+    // for a real drawer, 0 for none seen there. Such a term is read straight from its drawer.
+    std::vector<int16_t> drawerTermNumber;
     // Assignments of a number to one plain numeric variable, by the element they start at
     // (code 0: none seen there), so that running one again skips reading its target.
     struct tSimpleAssignment {
