@@ -183,6 +183,19 @@ std::optional<tValue> tExpTree::Evaluate(const tShape& shape)
     // Most expressions are a single operand.
     if (nodes.size() == 1 && nodes[0].kind == tNodeKind::Operand && shape.root == 0)
         return EvaluateLeaf(nodes[0].token);
+    // Many others are one operator between two operands: the same steps as the walk below
+    // (left, then right unless a short circuit copies the left), without its bookkeeping.
+    if (nodes.size() == 3 && shape.root >= 0) {
+        const tNode& op = nodes[size_t(shape.root)];
+        if (op.kind == tNodeKind::Operator && op.left >= 0 && op.right >= 0 &&
+            nodes[size_t(op.left)].kind == tNodeKind::Operand && nodes[size_t(op.right)].kind == tNodeKind::Operand) {
+            const tValue left = EvaluateLeaf(nodes[size_t(op.left)].token);
+            if (IsShortCircuit(op.token.code) && ShortCircuits(op.token.code, left))
+                return ApplyBinary(op.token.code, left, left);
+            const tValue right = EvaluateLeaf(nodes[size_t(op.right)].token);
+            return ApplyBinary(op.token.code, left, right);
+        }
+    }
     std::vector<uint8_t>& done = mDone;
     done.assign(nodes.size(), 0);
     std::vector<tValue>& stack = mStack;

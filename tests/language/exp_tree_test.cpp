@@ -167,6 +167,21 @@ TEST(ExpTree, ShortCircuitsNeverEvaluateTheOtherSide)
     }
 }
 
+TEST(ExpTree, OneOperatorBetweenTwoOperandsRunsLikeAnyOtherTree)
+{
+    // "e - c" is the short shape; with a group around an operand it takes the general walk.
+    for (const char* text : {"e - c", "( e ) - c", "e - ( c )"}) {
+        const tResult r = Evaluate(text);
+        ASSERT_TRUE(r.value.has_value()) << text;
+        EXPECT_EQ(r.value->number, 5) << text;
+        EXPECT_EQ(r.evaluated, QByteArray("ec")) << text;
+    }
+    const tResult failed = Evaluate("d + e");
+    ASSERT_TRUE(failed.value.has_value());
+    EXPECT_EQ(failed.value->kind, ValueError);
+    EXPECT_EQ(failed.evaluated, QByteArray("de"));
+}
+
 TEST(ExpTree, ExpressionsEndWhereTheyShould)
 {
     // An operand right after a complete operand is left for the caller.
