@@ -58,6 +58,32 @@ int MeasureAt(tRunContext& ctx, int start, std::vector<int32_t>& cache, tRead re
     return end;
 }
 
+// A numeric term whose reading was remembered at the cursor: a plain numeric drawer or a
+// term that never changes its value. Reads it as `ReadTerm` would and tells whether it did.
+inline bool ReadRememberedTerm(tRunContext& ctx, tValue& value)
+{
+    const int start = ctx.pos;
+    if (!ctx.evaluating || start < 0)
+        return false;
+    const size_t at = size_t(start);
+    if (at < ctx.drawerTermNumber.size()) {
+        if (const int16_t number = ctx.drawerTermNumber[at]; number != 0) {
+            tVariableRef ref;
+            ref.type = number > 0 ? tSymbolType::Integer : tSymbolType::Real;
+            ref.number = number > 0 ? number : -number;
+            ++ctx.pos;
+            value = AtElement(ctx, start, [&] { return ctx.drawers.Read(ref, ctx.errors); });
+            return true;
+        }
+    }
+    if (at < ctx.constantTermEnd.size() && ctx.constantTermEnd[at] >= 0) {
+        ctx.pos = ctx.constantTermEnd[at];
+        value = ctx.constantTermValue[at];
+        return true;
+    }
+    return false;
+}
+
 // The expression of a running program: its operands are the run-time terms, located while
 // parsing by measuring them and evaluated afterwards, in order, at their positions.
 class tRunExpTree final : public tNumExpTree {
@@ -82,7 +108,13 @@ protected:
             return token.value;
         const int saved = mCtx.pos;
         mCtx.pos = token.position;
-        tValue v = token.deferred == DeferredNumber ? ReadTerm(mCtx) : ReadConditionTerm(mCtx);
+        tValue v;
+        if (token.deferred == DeferredNumber) {
+            if (!ReadRememberedTerm(mCtx, v))
+                v = ReadTerm(mCtx);
+        } else {
+            v = ReadConditionTerm(mCtx);
+        }
         mCtx.pos = saved;
         return v;
     }
@@ -825,26 +857,15 @@ tVariableRef ReadVariableRef(tRunContext& ctx)
 tValue ReadTerm(tRunContext& ctx)
 {
     const int start = ctx.pos;
-    // A plain numeric drawer read here before: straight to its value.
-    if (ctx.evaluating && start >= 0 && start < int(ctx.drawerTermNumber.size())) {
-        if (const int16_t number = ctx.drawerTermNumber[size_t(start)]; number != 0) {
-            tVariableRef ref;
-            ref.type = number > 0 ? tSymbolType::Integer : tSymbolType::Real;
-            ref.number = number > 0 ? number : -number;
-            ++ctx.pos;
-            return AtElement(ctx, start, [&] { return ctx.drawers.Read(ref, ctx.errors); });
-        }
-    }
+    // A plain numeric drawer read here before, or a number written with digits, a number
+    // literal or a constant (they never change their value): straight to the value.
+    if (tValue remembered; ReadRememberedTerm(ctx, remembered))
+        return remembered;
     const tToken token = ctx.Scan();
     const tElementCode code = token.code;
     const tElementCode raw = ctx.Code();
     const int bank = world::BankOf(raw);
 
-    // Numbers written with digits, number literals and constants never change their value.
-    if (ctx.evaluating && start < int(ctx.constantTermEnd.size()) && ctx.constantTermEnd[size_t(start)] >= 0) {
-        ctx.pos = ctx.constantTermEnd[size_t(start)];
-        return ctx.constantTermValue[size_t(start)];
-    }
     auto constant = [&](const tValue& v) {
         if (ctx.evaluating && !v.IsError() && start < int(ctx.constantTermEnd.size())) {
             ctx.constantTermEnd[size_t(start)] = ctx.pos;
