@@ -1,7 +1,5 @@
 #include "gfx/surface.h"
 
-#include "base/save_file.h"
-
 #include <algorithm>
 #include <cstring>
 
@@ -55,10 +53,5 @@ void tSurface::Blit(const tSurface& source, const QRect& sourceRect, int dx, int
     }
 }
 
-bool tSurface::SavePng(const QString& path) const
-{
-    tSaveFile file;
-    return file.Open(path, tSaveName::Exact) && mImage.save(file.Device(), "PNG") && file.Commit().ok;
-}
 
 }  // namespace kortie::gfx

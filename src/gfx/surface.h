@@ -38,7 +38,6 @@ public:
 
     const QImage& Image() const { return mImage; }
     QImage& Image() { return mImage; }
-    bool SavePng(const QString& path) const;
 
 private:
     QImage mImage;
