@@ -133,21 +133,33 @@ void tSceneDocument::New()
 bool tSceneDocument::Load(const QString& path, QString* error)
 {
     world::tScene loaded;
+    if (!ReadSceneFile(path, loaded, error))
+        return false;
+    Adopt(loaded, formats::SplitSceneFileName(QFileInfo(path).absoluteFilePath()));
+    return true;
+}
+
+bool tSceneDocument::ReadSceneFile(const QString& path, world::tScene& scene, QString* error)
+{
     try {
-        formats::LoadSceneFile(path, loaded);
+        formats::LoadSceneFile(path, scene);
     } catch (const tError& e) {
         if (error)
             *error = QString::fromUtf8(e.what());
         return false;
     }
-    mScene = loaded;
-    mName = formats::SplitSceneFileName(QFileInfo(path).absoluteFilePath());
+    return true;
+}
+
+void tSceneDocument::Adopt(const world::tScene& scene, const formats::tSceneName& name)
+{
+    mScene = scene;
+    mName = name;
     // The banks may have changed on disk since they were read: the scene's are read afresh.
     UpdateBankSet(true);
     Redraw();
     SetModified(false);
     Q_EMIT NameChanged();
-    return true;
 }
 
 bool tSceneDocument::LoadNumber(int number, QString* error)
@@ -159,21 +171,9 @@ bool tSceneDocument::LoadNumber(int number, QString* error)
     const QString found = formats::ExistingSceneFile(folder, name.base, mProgramBase, name.number);
     // No file yet: an empty scene that will be saved under this number.
     world::tScene loaded;
-    if (!found.isEmpty()) {
-        try {
-            formats::LoadSceneFile(found, loaded);
-        } catch (const tError& e) {
-            if (error)
-                *error = QString::fromUtf8(e.what());
-            return false;
-        }
-    }
-    mScene = loaded;
-    mName = name;
-    UpdateBankSet(true);
-    Redraw();
-    SetModified(false);
-    Q_EMIT NameChanged();
+    if (!found.isEmpty() && !ReadSceneFile(found, loaded, error))
+        return false;
+    Adopt(loaded, name);
     return true;
 }
 

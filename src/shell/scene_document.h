@@ -83,6 +83,11 @@ Q_SIGNALS:
     void NameChanged();
 
 private:
+    // Reads a scene file into `scene`; false with `error` set when it cannot be read.
+    static bool ReadSceneFile(const QString& path, world::tScene& scene, QString* error);
+    // Takes a scene read whole as the document's, under `name`: drawn, unmodified.
+    void Adopt(const world::tScene& scene, const formats::tSceneName& name);
+
     // Set only for a document with its own bank set; declared before mBanks, which may
     // refer to mOwnBanks.
     std::unique_ptr<formats::tBankFileLoader> mOwnLoader;

@@ -5,9 +5,9 @@
 // the run's own temporary folder, write as before. A program never saved writes only there.
 #include "formats/scene_file.h"
 #include "support/run_fixture.h"
+#include "support/tree_snapshot.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -19,28 +19,6 @@ namespace kortie::test {
 namespace {
 
 using runtime::tRunStatus;
-
-// Every entry below `root`, links as links: its kind, size and content or target.
-QMap<QString, QByteArray> Snapshot(const QString& root)
-{
-    QMap<QString, QByteArray> out;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        QByteArray state;
-        if (info.isSymLink()) {
-            state = "link " + QFile::encodeName(info.symLinkTarget());
-        } else if (info.isDir()) {
-            state = "folder";
-        } else {
-            QFile f(info.filePath());
-            state = f.open(QIODevice::ReadOnly) ? "file " + f.readAll() : "unreadable";
-        }
-        out.insert(info.filePath(), state);
-    }
-    return out;
-}
 
 // A project folder "projekt" beside a folder "poza" that is not the program's, with links
 // out of the project planted in it.
@@ -83,13 +61,13 @@ void RunCase(const tSandbox& box, const tWriteCase& c, bool saved, const QString
     runtime::tRunOptions options;
     if (saved)
         options.documentPrefix = box.Project(QStringLiteral("proj"));
-    const QMap<QString, QByteArray> before = Snapshot(box.Root());
+    const QMap<QString, QByteArray> before = test::Snapshot(box.Root());
     tRunFixture run(QStringLiteral("speed infinity nl ") + c.statement + QStringLiteral(" nl step"), options);
     const runtime::tRunOutcome& outcome = run.Run();
     // The question is answered "no": the run goes on after the refused statement.
     EXPECT_EQ(outcome.status, tRunStatus::Normal) << outcome.message.toStdString();
     EXPECT_EQ(run.engine->Context().scene.wizardX, 2);
-    QMap<QString, QByteArray> after = Snapshot(box.Root());
+    QMap<QString, QByteArray> after = test::Snapshot(box.Root());
     if (*c.question) {
         ASSERT_EQ(run.host.Messages().size(), 1) << run.host.Messages().join('|').toStdString();
         EXPECT_TRUE(run.host.Messages()[0].startsWith(QString::fromUtf8(c.question)))
@@ -97,8 +75,9 @@ void RunCase(const tSandbox& box, const tWriteCase& c, bool saved, const QString
     } else {
         EXPECT_TRUE(run.host.Messages().isEmpty()) << run.host.Messages().join('|').toStdString();
         if (!expectWritten.isEmpty()) {
-            EXPECT_TRUE(after.contains(expectWritten)) << expectWritten.toStdString();
-            after.remove(expectWritten);
+            const QString written = QDir(box.Root()).relativeFilePath(expectWritten);
+            EXPECT_TRUE(after.contains(written)) << written.toStdString();
+            after.remove(written);
         }
     }
     EXPECT_EQ(after, before);

@@ -3,9 +3,9 @@
 // --allow-start, a program that hoards memory ends with "Brak pamięci." even in a process
 // whose address space is cut short, and --max-seconds ends an endless loop.
 #include "support/outside_tools.h"
+#include "support/tree_snapshot.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -33,23 +33,6 @@ QString WriteProgram(const QString& path, const QString& body)
     return path;
 }
 
-// Every entry below `root`, links as links.
-QMap<QString, QByteArray> Snapshot(const QString& root)
-{
-    QMap<QString, QByteArray> out;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        QFile f(info.filePath());
-        out.insert(info.filePath(), info.isSymLink() ? "link " + QFile::encodeName(info.symLinkTarget())
-                                    : info.isDir()   ? QByteArray("folder")
-                                    : f.open(QIODevice::ReadOnly) ? f.readAll()
-                                                                  : QByteArray("unreadable"));
-    }
-    return out;
-}
-
 TEST(CliSandbox, WritesOutsideTheProjectChangeNothing)
 {
     QTemporaryDir dir;
@@ -69,14 +52,14 @@ TEST(CliSandbox, WritesOutsideTheProjectChangeNothing)
     for (const QString& statement : cases) {
         SCOPED_TRACE(statement.toStdString());
         const QString program = WriteProgram(dir.filePath(QStringLiteral("projekt/gra.txt")), statement + " nl step");
-        const QMap<QString, QByteArray> before = Snapshot(dir.path());
+        const QMap<QString, QByteArray> before = test::Snapshot(dir.path());
         const tToolRun run = RunTool(QStringLiteral(KORTIE_CLI), {QStringLiteral("run"), program});
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         const QJsonObject summary = Summary(run);
         EXPECT_EQ(summary[QStringLiteral("status")].toString(), QStringLiteral("normal"));
         EXPECT_EQ(summary[QStringLiteral("messages")].toArray().first().toString(),
                   QStringLiteral("Nie można zapisać obrazu %1.\nZatrzymać program?").arg(statement.section(u'"', 1, 1)));
-        EXPECT_EQ(Snapshot(dir.path()), before);
+        EXPECT_EQ(test::Snapshot(dir.path()), before);
     }
 }
 
