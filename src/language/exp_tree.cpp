@@ -3,6 +3,7 @@
 #include "language/element_catalogue.h"
 #include "language/operators.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kortie::language {
@@ -248,6 +249,78 @@ std::optional<tValue> tExpTree::Evaluate(const tShape& shape)
     if (stack.size() != 1)
         return std::nullopt;
     return stack.back();
+}
+
+std::optional<std::vector<tExpStep>> tExpTree::Flatten(const tShape& shape, int& depth) const
+{
+    const std::vector<tNode>& nodes = shape.nodes;
+    std::vector<tExpStep> steps;
+    std::vector<uint8_t> done(nodes.size(), 0);
+    std::vector<int> shortCircuit(nodes.size(), -1);
+    int held = 0;
+    depth = 0;
+    // The same walk as Evaluate's, writing down what it would do; every place where
+    // Evaluate gives up, and every shape it would evaluate oddly, gives nothing here.
+    int n = shape.root;
+    if (n < 0)
+        return std::nullopt;
+    while (n >= 0) {
+        const tNode& node = nodes[size_t(n)];
+        if (node.kind == tNodeKind::Operand) {
+            tExpStep step;
+            step.operand = node.token;
+            steps.push_back(step);
+            depth = std::max(depth, ++held);
+            done[size_t(n)] = 1;
+            n = node.parent;
+            continue;
+        }
+        if (node.left < 0)
+            return std::nullopt;
+        const bool leftDone = done[size_t(node.left)] != 0;
+        const bool rightDone = node.right < 0 || done[size_t(node.right)];
+        if (leftDone && rightDone) {
+            if (node.kind == tNodeKind::Group) {
+                if (node.right >= 0)
+                    return std::nullopt;
+            } else if (node.right < 0) {
+                if (!node.unary || node.token.code == ElOpenParenthesis)
+                    return std::nullopt;
+                tExpStep step;
+                step.kind = tExpStep::tKind::Unary;
+                step.code = node.token.code;
+                steps.push_back(step);
+            } else {
+                if (node.unary || held < 2)
+                    return std::nullopt;
+                tExpStep step;
+                step.kind = tExpStep::tKind::Binary;
+                step.code = node.token.code;
+                steps.push_back(step);
+                --held;
+                if (shortCircuit[size_t(n)] >= 0)
+                    steps[size_t(shortCircuit[size_t(n)])].jump = int(steps.size()) - 1;
+            }
+            done[size_t(n)] = 1;
+            n = node.parent;
+        } else if (leftDone) {
+            if (node.kind != tNodeKind::Operator || node.unary)
+                return std::nullopt;
+            if (IsShortCircuit(node.token.code)) {
+                shortCircuit[size_t(n)] = int(steps.size());
+                tExpStep step;
+                step.kind = tExpStep::tKind::ShortCircuit;
+                step.code = node.token.code;
+                steps.push_back(step);
+            }
+            n = node.right;
+        } else {
+            n = node.left;
+        }
+    }
+    if (held != 1)
+        return std::nullopt;
+    return steps;
 }
 
 // ---- the running program's expressions ----

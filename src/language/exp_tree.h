@@ -30,6 +30,17 @@ struct tExpToken {
     tValue value;
 };
 
+// One step of an expression laid out in evaluation order: an operand to evaluate, an
+// operator applied to the values before it, or the test of a short circuit, which, when
+// it holds, copies the left value and goes on at the step that applies its operator.
+struct tExpStep {
+    enum class tKind : uint8_t { Operand, Unary, Binary, ShortCircuit };
+    tKind kind = tKind::Operand;
+    tElementCode code = 0;  // the operator
+    int jump = 0;           // a short circuit's operator step
+    tExpToken operand;
+};
+
 // The operator-precedence engine; specialisations supply tokens and arithmetic.
 class tExpTree {
     enum class tNodeKind : uint8_t { Operator, Operand, Group };
@@ -62,6 +73,11 @@ public:
     void Build(bool singleTerm);
     const tShape& Shape() const { return mShape; }
     std::optional<tValue> Evaluate(const tShape& shape);
+    // A shape laid out as steps that evaluate it exactly as Evaluate does, operands in the
+    // same order, with `depth` set to the most values held at once. Nothing for a shape
+    // that Evaluate would find malformed or that does not lay out plainly: those keep
+    // being evaluated as trees.
+    std::optional<std::vector<tExpStep>> Flatten(const tShape& shape, int& depth) const;
     // Whether parsing ended after a single term.
     bool Stopped() const { return mShape.stopped; }
     // Whether the last token read was not part of the expression (the caller reads it again).

@@ -31,6 +31,13 @@ tValue Failed(tRunErrors& errors, int code, int lastNumber)
     return tValue::Error();
 }
 
+tNumber FailedNumber(tRunErrors& errors, int code, int lastNumber)
+{
+    errors.code = uint8_t(code);
+    errors.lastNumber = lastNumber;
+    return {0, ValueError};
+}
+
 // −0 prints as "-0"; every result is made a plain 0 instead.
 double Plain(double v)
 {
@@ -188,17 +195,17 @@ std::optional<int32_t> StoredInteger(double value)
     return int32_t(uint32_t(r));
 }
 
-tValue ApplyBinary(tElementCode op, const tValue& left, const tValue& right, tRunErrors& errors)
+tNumber ApplyBinary(tElementCode op, tNumber left, tNumber right, tRunErrors& errors)
 {
-    if (left.IsError() || right.IsError() || !IsComputable(left.kind) || !IsComputable(right.kind))
-        return tValue::Error();
+    if (left.kind == ValueError || right.kind == ValueError || !IsComputable(left.kind) || !IsComputable(right.kind))
+        return {0, ValueError};
     errors.lastNumber = 0;
     const double a = left.number;
     const double b = right.number;
     if (!std::isfinite(a) || !std::isfinite(b))
-        return Failed(errors, RunErrorImpossibleMath, LastErrorArithmetic);
+        return FailedNumber(errors, RunErrorImpossibleMath, LastErrorArithmetic);
 
-    const auto truth = [](bool t) { return tValue::Integer(t ? 1 : 0); };
+    const auto truth = [](bool t) { return tNumber(t ? 1 : 0, ValueInteger); };
     switch (op) {
     case OpEqual: return truth(a == b);
     case OpNotEqual: return truth(a != b);
@@ -220,12 +227,12 @@ tValue ApplyBinary(tElementCode op, const tValue& left, const tValue& right, tRu
     case OpTimes: result = a * b; break;
     case OpDivide:
         if (b == 0)
-            return Failed(errors, RunErrorDivisionByZero, LastErrorDivisionByZero);
+            return FailedNumber(errors, RunErrorDivisionByZero, LastErrorDivisionByZero);
         result = a / b;
         break;
     case OpModulo:
         if (ib == 0)
-            return Failed(errors, RunErrorImpossibleMath, LastErrorArithmetic);
+            return FailedNumber(errors, RunErrorImpossibleMath, LastErrorArithmetic);
         // The smallest integer by −1 overflows; its remainder is 0 anyway.
         result = double(ib == -1 ? 0 : ia % ib);
         break;
@@ -241,33 +248,43 @@ tValue ApplyBinary(tElementCode op, const tValue& left, const tValue& right, tRu
         break;
     }
     case OpShiftRightLogical: result = countInRange ? double(uint64_t(ia) >> ib) : 0.0; break;
-    default: return Failed(errors, RunErrorUnexpected, LastErrorArithmetic);
+    default: return FailedNumber(errors, RunErrorUnexpected, LastErrorArithmetic);
     }
     const int kind = BinaryResultKind(left.kind, right.kind, false);
     if (!IsRealKind(kind))
         result = std::trunc(result);
     if (!std::isfinite(result))
-        return Failed(errors, RunErrorImpossibleMath, LastErrorArithmetic);
-    return {Plain(result), uint8_t(kind), {}};
+        return FailedNumber(errors, RunErrorImpossibleMath, LastErrorArithmetic);
+    return {Plain(result), uint8_t(kind)};
+}
+
+tNumber ApplyUnary(tElementCode op, tNumber operand, tRunErrors& errors)
+{
+    if (operand.kind == ValueError || !IsComputable(operand.kind))
+        return {0, ValueError};
+    const double a = operand.number;
+    if (!std::isfinite(a))
+        return FailedNumber(errors, RunErrorImpossibleMath, LastErrorArithmetic);
+    switch (op) {
+    case OpNot: return {a == 0 ? 1.0 : 0.0, ValueInteger};
+    case OpPlus:
+    case OpUnaryPlus: return {a, operand.kind};
+    case OpMinus:
+    case OpUnaryMinus: return {Plain(-a), operand.kind};
+    case OpToReal: return {a, ValueReal};
+    case OpBitNot: return {double(~SaturatedInt64(a)), ValueInteger};
+    default: return FailedNumber(errors, RunErrorUnexpected, errors.lastNumber);
+    }
+}
+
+tValue ApplyBinary(tElementCode op, const tValue& left, const tValue& right, tRunErrors& errors)
+{
+    return ApplyBinary(op, tNumber(left), tNumber(right), errors).Value();
 }
 
 tValue ApplyUnary(tElementCode op, const tValue& operand, tRunErrors& errors)
 {
-    if (operand.IsError() || !IsComputable(operand.kind))
-        return tValue::Error();
-    const double a = operand.number;
-    if (!std::isfinite(a))
-        return Failed(errors, RunErrorImpossibleMath, LastErrorArithmetic);
-    switch (op) {
-    case OpNot: return tValue::Integer(a == 0 ? 1 : 0);
-    case OpPlus:
-    case OpUnaryPlus: return {a, operand.kind, {}};
-    case OpMinus:
-    case OpUnaryMinus: return {Plain(-a), operand.kind, {}};
-    case OpToReal: return tValue::Real(a);
-    case OpBitNot: return tValue::Integer(double(~SaturatedInt64(a)));
-    default: return Failed(errors, RunErrorUnexpected, errors.lastNumber);
-    }
+    return ApplyUnary(op, tNumber(operand), errors).Value();
 }
 
 tDigitNumber ReadDigitNumber(std::span<const tElementCode> codes, int index, tRunErrors& errors)

@@ -34,9 +34,11 @@ int BinaryResultKind(int left, int right, bool failed);
 // the run errors. Failures set the run error code (1 for a division by zero, 0 ÷ 0 included,
 // 6 otherwise) and the last error number (−2 or −3) and give kind 2.
 tValue ApplyBinary(tElementCode op, const tValue& left, const tValue& right, tRunErrors& errors);
+tNumber ApplyBinary(tElementCode op, tNumber left, tNumber right, tRunErrors& errors);
 // A prefix operator by its code (200039, 200042, 200223, 200043, 200222, 200142, 200241).
 // Unary operators never reset the last error number.
 tValue ApplyUnary(tElementCode op, const tValue& operand, tRunErrors& errors);
+tNumber ApplyUnary(tElementCode op, tNumber operand, tRunErrors& errors);
 
 // Real to integer conversions. Values beyond the target range saturate; NaN gives 0 (callers
 // reject non-finite values before converting).

@@ -59,6 +59,17 @@ struct tValue {
     bool operator==(const tValue&) const = default;
 };
 
+// A number and its kind without a text: what the operators compute with. A plain pair:
+// made without values it holds none, so a stack of them costs nothing to set up.
+struct tNumber {
+    double number;
+    uint8_t kind;
+    tNumber() = default;
+    tNumber(double n, uint8_t k) : number(n), kind(k) {}
+    explicit tNumber(const tValue& v) : number(v.number), kind(v.kind) {}
+    tValue Value() const { return {number, kind, {}}; }
+};
+
 // The run-wide error state that failing operations leave behind: the run error code that
 // chooses the message of a "Błędne wyrażenie." error, and the last error number that
 // programs read.

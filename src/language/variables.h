@@ -80,6 +80,11 @@ public:
     // A number (kind 0 from integer storage, 15 from real storage). Unset variables, missing
     // keys and unset elements read as 0.
     tValue Read(const tVariableRef& ref, tRunErrors& errors) const;
+    // A plain numeric slot 1..Numbers as Read gives it, for readers that checked the number.
+    double SlotNumber(tSymbolType type, int number) const
+    {
+        return type == tSymbolType::Integer ? double(mIntegers[size_t(number - 1)]) : mReals[size_t(number - 1)];
+    }
     // A string; unset ones read as empty, a missing key is run error code 21.
     QByteArray ReadString(const tVariableRef& ref, tRunErrors& errors) const;
     // Stores a number (integers truncated and reduced to 32 bits); an infinity or a NaN is

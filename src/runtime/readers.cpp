@@ -716,7 +716,21 @@ tValue EvaluateNumber(tRunContext& ctx, bool singleTerm)
                 ctx.scratchExpression = std::move(fresh);
         }
         end = parsed->end;
-        value = tree.Evaluate(parsed->shape);
+        if (!ctx.evaluating) {
+            value = tree.Evaluate(parsed->shape);
+        } else if (parsed->compiled.Ready()) {
+            value = parsed->compiled.Evaluate(ctx);
+        } else {
+            // The first evaluation finds which operands never change and which are plain
+            // drawers; the second compiles with what it found.
+            if (cacheable && ++parsed->evaluations == 2) {
+                int most = 0;
+                if (const std::optional<std::vector<tExpStep>> steps = tree.Flatten(parsed->shape, most))
+                    parsed->compiled.Compile(ctx, *steps, most);
+            }
+            value = parsed->compiled.Ready() ? parsed->compiled.Evaluate(ctx)
+                                             : tree.Evaluate(parsed->shape);
+        }
     } catch (const tError&) {
         throw;
     } catch (const std::bad_alloc&) {

@@ -17,6 +17,7 @@
 #include "language/operators.h"
 #include "language/run_stacks.h"
 #include "language/variables.h"
+#include "runtime/compiled_expression.h"
 #include "runtime/file_table.h"
 #include "runtime/message_queue.h"
 #include "runtime/run_host.h"
@@ -327,9 +328,12 @@ public:
     std::vector<int8_t> steppedOver;
     // Expressions parsed once, by the element they start at (plain and single-term apart),
     // with the element after them.
+    // From its second evaluation on, an expression runs as compiled steps.
     struct tParsedExpression {
         language::tExpTree::tShape shape;
         int end = 0;
+        int evaluations = 0;
+        tCompiledExpression compiled;
     };
     std::array<std::vector<std::unique_ptr<tParsedExpression>>, 2> parsedExpressions;
     std::unique_ptr<tParsedExpression> scratchExpression;  // one that starts past the program

@@ -1,0 +1,50 @@
+// Expressions of a running program laid out once as steps in evaluation order. An operand
+// that the run has already found to be a value that never changes, or one plain numeric
+// drawer, is taken straight from its value; every other operand is read by the term readers
+// at its element, as the expression tree reads it. Evaluating the steps gives the same value,
+// the same errors and the same reads in the same order as evaluating the tree.
+#pragma once
+
+#include "language/exp_tree.h"
+#include "language/value.h"
+
+#include <vector>
+
+namespace kortie::runtime {
+
+class tRunContext;
+
+class tCompiledExpression {
+public:
+    bool Ready() const { return !mSteps.empty(); }
+    // The most values an expression laid out here may hold at once.
+    static constexpr int MaxDepth = 32;
+
+    // Lays out the steps of an expression, looking up which operands the run remembers;
+    // `depth` is the most values the steps hold at once. An expression that is one term
+    // read by the term readers, or that holds too many values, stays a tree.
+    void Compile(const tRunContext& ctx, const std::vector<language::tExpStep>& steps, int depth);
+    // The value, as the tree gives it.
+    language::tValue Evaluate(tRunContext& ctx) const;
+
+private:
+    enum class tOp : uint8_t {
+        Constant,       // argument: the index of the value
+        IntegerDrawer,  // argument: the drawer's number
+        RealDrawer,
+        NumberTerm,     // argument: the element where the term starts
+        ConditionTerm,
+        Unary,
+        Binary,
+        ShortCircuit,  // argument: the step that applies the operator
+    };
+    struct tStep {
+        tOp op;
+        language::tElementCode code;
+        int32_t argument;
+    };
+    std::vector<tStep> mSteps;
+    std::vector<language::tNumber> mConstants;
+};
+
+}  // namespace kortie::runtime
