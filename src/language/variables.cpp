@@ -313,6 +313,24 @@ void tVariableBlock::WriteString(const tVariableRef& ref, const QByteArray& text
 
 void tVariableBlock::AssignNumber(const tVariableRef& ref, tElementCode op, const tValue& value, tRunErrors& errors)
 {
+    // A plain slot, the most common target, without the general read and write: what the
+    // operator gives is already finite and, for an integer, reduced to 32 bits.
+    if (ref.access == tVariableAccess::Slot && IsNumeric(ref.type) && ref.number >= 1 && ref.number <= Numbers) {
+        const size_t i = size_t(ref.number - 1);
+        const bool integer = ref.type == tSymbolType::Integer;
+        const std::optional<double> result =
+            language::AssignNumber(integer ? double(mIntegers[i]) : mReals[i], op, value, integer, errors);
+        if (!result)
+            return;
+        if (integer) {
+            mIntegers[i] = int32_t(*result);
+            mIntegerSet.set(i);
+        } else {
+            mReals[i] = *result;
+            mRealSet.set(i);
+        }
+        return;
+    }
     const double old = Read(ref, errors).number;
     const std::optional<double> result =
         language::AssignNumber(old, op, value, ref.type == tSymbolType::Integer, errors);

@@ -692,14 +692,31 @@ tValue EvaluateNumber(tRunContext& ctx, bool singleTerm)
 {
     tDepthGuard depth(ctx);
     const int start = ctx.pos;
+    std::vector<std::unique_ptr<tRunContext::tParsedExpression>>& cache = ctx.parsedExpressions[singleTerm ? 1 : 0];
+    const bool cacheable = start >= 0 && start < int(cache.size());
+    // An expression compiled before goes straight to its steps.
+    if (tRunContext::tParsedExpression* known = cacheable ? cache[size_t(start)].get() : nullptr;
+        known && ctx.evaluating && known->compiled.Ready()) {
+        try {
+            tValue value = known->compiled.Evaluate(ctx);
+            ctx.pos = known->end;
+            return value;
+        } catch (const tError&) {
+            throw;
+        } catch (const std::bad_alloc&) {
+            ctx.errors.code = RunErrorOutOfMemory;
+        } catch (const std::exception&) {
+            ctx.errors.code = RunErrorImpossibleMath;
+        }
+        ctx.pos = start + 1;
+        return tValue::Error();
+    }
     // One tree for each nesting depth, kept for the whole run.
     std::vector<std::unique_ptr<tExpTree>>& trees = ctx.expressionTrees;
     while (int(trees.size()) < ctx.expressionDepth)
         trees.push_back(std::make_unique<tRunExpTree>(ctx));
     tRunExpTree& tree = static_cast<tRunExpTree&>(*trees[size_t(ctx.expressionDepth - 1)]);
     tree.SetEvaluate(ctx.evaluating);
-    std::vector<std::unique_ptr<tRunContext::tParsedExpression>>& cache = ctx.parsedExpressions[singleTerm ? 1 : 0];
-    const bool cacheable = start >= 0 && start < int(cache.size());
     std::optional<tValue> value;
     int end = 0;
     try {
@@ -718,8 +735,6 @@ tValue EvaluateNumber(tRunContext& ctx, bool singleTerm)
         end = parsed->end;
         if (!ctx.evaluating) {
             value = tree.Evaluate(parsed->shape);
-        } else if (parsed->compiled.Ready()) {
-            value = parsed->compiled.Evaluate(ctx);
         } else {
             // The first evaluation finds which operands never change and which are plain
             // drawers; the second compiles with what it found.

@@ -85,12 +85,6 @@ bool tRunContext::IsBlank(tElementCode code) const
     return IsLiteral(code) && LiteralText(code).isEmpty();
 }
 
-void tRunContext::SkipBlanks()
-{
-    while (pos < scanEnd && (IsBlank(program.At(pos)) || IsLineEnd(program.At(pos))))
-        ++pos;
-}
-
 void tRunContext::SkipSpaces()
 {
     while (pos < scanEnd && IsBlank(program.At(pos)))

@@ -392,8 +392,22 @@ public:
     bool AtEnd() const { return pos >= routineEnd || pos >= scanEnd; }
     // The literal placeholder, empty literals and the empty element.
     bool IsBlank(tElementCode code) const;
+    // Whether the element at `position` is a blank or a line end, told once per element.
+    bool SteppedOver(int position)
+    {
+        if (position < 0 || position >= int(steppedOver.size())) [[unlikely]]
+            return IsBlank(CodeAt(position)) || language::IsLineEnd(CodeAt(position));
+        int8_t& known = steppedOver[size_t(position)];
+        if (known < 0) [[unlikely]]
+            known = IsBlank(CodeAt(position)) || language::IsLineEnd(CodeAt(position)) ? 1 : 0;
+        return known != 0;
+    }
     // Steps over blank elements and line ends.
-    void SkipBlanks();
+    void SkipBlanks()
+    {
+        while (pos < scanEnd && SteppedOver(pos))
+            ++pos;
+    }
     // Steps over blank elements only.
     void SkipSpaces();
     // The text of a literal element (its type mark included).

@@ -386,26 +386,6 @@ void Statement(tRunContext& ctx)
     ctx.statementLog->emplace_back(start, ctx.pos);
 }
 
-namespace {
-
-// Whether the driver steps over the element at `position`: a blank or a line end. Told
-// once per position.
-bool SteppedOver(tRunContext& ctx, int position)
-{
-    if (position < 0 || position >= int(ctx.steppedOver.size())) [[unlikely]] {
-        const tElementCode code = ctx.CodeAt(position);
-        return ctx.IsBlank(code) || IsLineEnd(code);
-    }
-    int8_t& known = ctx.steppedOver[size_t(position)];
-    if (known < 0) {
-        const tElementCode code = ctx.CodeAt(position);
-        known = ctx.IsBlank(code) || IsLineEnd(code) ? 1 : 0;
-    }
-    return known != 0;
-}
-
-}  // namespace
-
 void FetchAndExecute(tRunContext& ctx)
 {
     // The walking sound stops when the next statement comes; the same sound may then play
@@ -447,7 +427,7 @@ void FetchAndExecute(tRunContext& ctx)
             ctx.finished = true;
             return;
         }
-        if (SteppedOver(ctx, ctx.pos)) {
+        if (ctx.SteppedOver(ctx.pos)) {
             ++ctx.pos;
             continue;
         }
