@@ -68,20 +68,34 @@ void tVariableBlock::SetBudget(tMemoryBudget* budget)
 
 void tVariableBlock::Clear()
 {
-    for (size_t i = 0; i < size_t(Numbers); ++i) {
-        if (mIntegerSet.test(i))
-            mIntegers[i] = 0;
-        if (mRealSet.test(i))
-            mReals[i] = 0;
-        if (mStringSet.test(i))
-            mStrings[i] = QByteArray();
+    // A helper's baskets are cleared at every return; most hold nothing.
+    if (mIntegerSet.any()) {
+        for (size_t i = 0; i < size_t(Numbers); ++i) {
+            if (mIntegerSet.test(i))
+                mIntegers[i] = 0;
+        }
+        mIntegerSet.reset();
     }
-    mIntegerSet.reset();
-    mRealSet.reset();
-    mStringSet.reset();
-    mPositions.clear();
-    mLists.clear();
-    mArrays.clear();
+    if (mRealSet.any()) {
+        for (size_t i = 0; i < size_t(Numbers); ++i) {
+            if (mRealSet.test(i))
+                mReals[i] = 0;
+        }
+        mRealSet.reset();
+    }
+    if (mStringSet.any()) {
+        for (size_t i = 0; i < size_t(Numbers); ++i) {
+            if (mStringSet.test(i))
+                mStrings[i] = QByteArray();
+        }
+        mStringSet.reset();
+    }
+    if (!mPositions.empty())
+        mPositions.clear();
+    if (!mLists.empty())
+        mLists.clear();
+    if (!mArrays.empty())
+        mArrays.clear();
     if (mAccount.budget) {
         mAccount.budget->Give(mAccount.bytes);
         mAccount.bytes = 0;

@@ -85,6 +85,15 @@ bool tRunContext::IsBlank(tElementCode code) const
     return IsLiteral(code) && LiteralText(code).isEmpty();
 }
 
+bool tRunContext::TellSteppedOver(int position)
+{
+    const tElementCode code = CodeAt(position);
+    const bool over = IsBlank(code) || IsLineEnd(code);
+    if (position >= 0 && size_t(position) < steppedOver.size())
+        steppedOver[size_t(position)] = over ? 1 : 0;
+    return over;
+}
+
 void tRunContext::SkipSpaces()
 {
     while (pos < scanEnd && IsBlank(program.At(pos)))

@@ -359,6 +359,8 @@ public:
         int marker = 0;
         language::tHelperLabel label;
         bool readable = true;
+        int body = -1;  // the element after the label, and where the helper's routine
+        int end = -1;   // ends, found at the first call
     };
     std::vector<tHelperEntry> helperLabels;
     bool helperLabelsRead = false;
@@ -395,13 +397,11 @@ public:
     // Whether the element at `position` is a blank or a line end, told once per element.
     bool SteppedOver(int position)
     {
-        if (position < 0 || position >= int(steppedOver.size())) [[unlikely]]
-            return IsBlank(CodeAt(position)) || language::IsLineEnd(CodeAt(position));
-        int8_t& known = steppedOver[size_t(position)];
-        if (known < 0) [[unlikely]]
-            known = IsBlank(CodeAt(position)) || language::IsLineEnd(CodeAt(position)) ? 1 : 0;
-        return known != 0;
+        if (size_t(position) < steppedOver.size() && steppedOver[size_t(position)] >= 0) [[likely]]
+            return steppedOver[size_t(position)] != 0;
+        return TellSteppedOver(position);
     }
+    bool TellSteppedOver(int position);
     // Steps over blank elements and line ends.
     void SkipBlanks()
     {

@@ -128,7 +128,7 @@ void PopHelper(tRunContext& ctx)
 
 // The definition a call finds: the first, in program order, whose label answers it. The
 // labels are read once per run.
-int FindHelperDefinition(tRunContext& ctx, const tHelperLabel& label)
+const tRunContext::tHelperEntry* FindHelperDefinition(tRunContext& ctx, const tHelperLabel& label)
 {
     if (!ctx.helperLabelsRead) {
         for (int marker : HelperDefinitions(ctx.program.Program())) {
@@ -142,13 +142,18 @@ int FindHelperDefinition(tRunContext& ctx, const tHelperLabel& label)
         }
         ctx.helperLabelsRead = true;
     }
-    for (const tRunContext::tHelperEntry& entry : ctx.helperLabels) {
+    for (tRunContext::tHelperEntry& entry : ctx.helperLabels) {
         if (!entry.readable)
             ctx.RaiseAt(entry.marker + 1, tErrorKind::Syntax, TextWrongExpression);
-        if (LabelMatches(entry.label, label))
-            return entry.marker;
+        if (LabelMatches(entry.label, label)) {
+            if (entry.body < 0) {
+                entry.body = entry.marker + 1 + LabelLength(ctx, entry.marker + 1);
+                entry.end = RoutineEnd(ctx, entry.body);
+            }
+            return &entry;
+        }
     }
-    return -1;
+    return nullptr;
 }
 
 void CallHelper(tRunContext& ctx, int labelPosition, bool fromExpression)
@@ -163,8 +168,8 @@ void CallHelper(tRunContext& ctx, int labelPosition, bool fromExpression)
         return;
     if (ctx.stacks.helpers.Depth() >= MaxHelperCalls)
         ctx.RaiseAt(callPosition, tErrorKind::Program, TextTooManyHelpers);
-    const int marker = FindHelperDefinition(ctx, label);
-    if (marker < 0)
+    const tRunContext::tHelperEntry* definition = FindHelperDefinition(ctx, label);
+    if (!definition)
         ctx.RaiseAt(callPosition, tErrorKind::Program, TextHelperUndefined);
     tHelperFrame frame;
     frame.cursor = ctx.pos;
@@ -174,8 +179,8 @@ void CallHelper(tRunContext& ctx, int labelPosition, bool fromExpression)
     frame.fromExpression = fromExpression;
     ctx.stacks.helpers.Push(frame, ctx.errors);
     ctx.baskets.push_back(std::move(baskets));
-    ctx.pos = marker + 1 + LabelLength(ctx, marker + 1);
-    ctx.routineEnd = RoutineEnd(ctx, ctx.pos);
+    ctx.pos = definition->body;
+    ctx.routineEnd = definition->end;
 }
 
 int StatementEndAt(tRunContext& ctx, int position)
