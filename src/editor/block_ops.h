@@ -69,6 +69,12 @@ public:
     // away as many as every line has (a line keeps at least one element). False, with
     // nothing changed, when nothing would change or the program would pass 32000.
     bool ShiftLines(int first, int last, int amount, bool recordUndo);
+    // Puts `codes` in place of the `removeCount` elements at `position`, without any undo
+    // record: comments and literals (and their placeholders) get fresh text keys holding
+    // `texts[i]`. The capacity and the free text keys are checked first; false, with
+    // nothing changed, when they do not suffice. A non-empty block is cleared.
+    bool ReplaceElements(int position, int removeCount, std::vector<tElementCode> codes,
+                         const std::vector<QByteArray>& texts);
 
     // ---- block operations: each replaces the block-operation record and clears the stack ----
 
