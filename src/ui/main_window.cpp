@@ -9,6 +9,7 @@
 #include "ui/building_page.h"
 #include "ui/command_panel.h"
 #include "ui/conjuring_page.h"
+#include "ui/find_dialog.h"
 #include "ui/item_picker.h"
 #include "ui/options_dialog.h"
 #include "ui/help_window.h"
@@ -145,6 +146,7 @@ tMainWindow::~tMainWindow()
     // The pages draw on the scene document: they go before it does.
     delete mPicker;
     delete mSpecialPicker;
+    delete mFind;
     delete mRun;
     delete takeCentralWidget();
     mScene.Surfaces().SetFigurePainter({});
@@ -300,6 +302,13 @@ void tMainWindow::BuildProgrammingPage()
         Action(TextDelete, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_Delete), [grid] { grid->DeleteSelection(); });
     edit->addActions({mEditActions.selectAll, mEditActions.cut, mEditActions.copy, mEditActions.paste,
                       mEditActions.remove});
+    edit->addSeparator();
+    edit->addAction(Action(TextFindMenu, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_F), [this] { FindDialog()->Open(); }));
+    edit->addAction(Action(TextFindNextMenu, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_F3),
+                           [this] { FindDialog()->SearchAgain(true); }));
+    edit->addAction(Action(TextFindPreviousMenu, 0, {}, QKeySequence(Qt::SHIFT | Qt::Key_F3),
+                           [this] { FindDialog()->SearchAgain(false); }));
+    connect(grid, &tProgramGrid::FindRequested, this, [this] { FindDialog()->Open(); });
     // What the Edit menu offers follows the program, the block and the clipboard.
     connect(edit, &QMenu::aboutToShow, this, &tMainWindow::UpdateEditActions);
     connect(grid, &tProgramGrid::SelectionChanged, this, &tMainWindow::UpdateEditActions);
@@ -789,8 +798,19 @@ void tMainWindow::PickIntoProgram(bool special, world::tElementCode at)
         mProgramming->Grid()->CancelInsert();
 }
 
+tFindDialog* tMainWindow::FindDialog()
+{
+    if (!mFind) {
+        mFind = new tFindDialog(mProgramming->Grid(), &mBanks, this);
+        mFind->SetShownAt(mFindAt);
+    }
+    return mFind;
+}
+
 bool tMainWindow::DropOnProgrammingTools(QPoint global, world::tElementCode code)
 {
+    if (mFind && mFind->DropAt(global, code))
+        return true;
     QToolBar* bar = mToolBars[ProgrammingPage];
     const auto over = [bar, global](QAction* action) {
         QWidget* button = action && bar ? bar->widgetForAction(action) : nullptr;
@@ -910,6 +930,9 @@ void tMainWindow::ApplySettings(const shell::tAppSettings& settings)
     mProgramming->Panel()->SetRows(settings.commandPanelRows);
     LevelChanged();
     mConjuring->SoundAction()->setChecked(settings.options.kortieSounds);
+    mFindAt = settings.find;
+    if (mFind)
+        mFind->SetShownAt(mFindAt);
     mHistory = settings.history;
     mHistoryCount = settings.historyCount;
     RebuildHistoryMenu();
@@ -935,6 +958,7 @@ void tMainWindow::StoreSettings(shell::tAppSettings& settings) const
     settings.scene = mScene.Name();
     settings.program = mDocument.Prefix();
     settings.programTop = mProgramming->Grid()->TopLine();
+    settings.find = mFind ? mFind->ShownAt() : mFindAt;
     settings.programLeft = mProgramming->Grid()->LeftColumn();
 }
 

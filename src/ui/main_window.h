@@ -34,6 +34,7 @@ namespace kortie::ui {
 
 class tBuildingPage;
 class tConjuringPage;
+class tFindDialog;
 class tItemPicker;
 class tProgrammingPage;
 class tRunWindow;
@@ -103,6 +104,8 @@ public:
     tBuildingPage* Building() { return mBuilding; }
     tConjuringPage* Conjuring() { return mConjuring; }
     tProgrammingPage* Programming() { return mProgramming; }
+    // The find-and-replace dialog (made on first use).
+    tFindDialog* FindDialog();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -156,6 +159,8 @@ private:
     std::array<QToolBar*, 3> mToolBars{};
     QLabel* mShortHint;
     QPointer<tRunWindow> mRun;
+    tFindDialog* mFind = nullptr;
+    std::optional<QPoint> mFindAt;  // where the find dialog was shown, from the settings
     QTimer* mHousekeeping;
 
     void BuildActions();

@@ -116,6 +116,38 @@ void tProgramGrid::Reload()
     viewport()->update();
 }
 
+void tProgramGrid::ChangedElsewhere()
+{
+    mCursor = std::min(mCursor, mEdit ? mEdit->Program().Count() : 0);
+    mPainter.Forget();
+    AfterChange(true);
+}
+
+void tProgramGrid::ShowBlock(int start, int end)
+{
+    if (!mEdit)
+        return;
+    Relayout();
+    mCursor = std::clamp(end, 0, mEdit->Program().Count());
+    EnsureCursorVisible();
+    // The cursor at the start last, so that a block longer than the view shows its beginning.
+    const int keep = mCursor;
+    mCursor = std::clamp(start, 0, mEdit->Program().Count());
+    EnsureCursorVisible();
+    mCursor = keep;
+    mEdit->SetBlock(start, end);
+    mShiftAnchor = mEdit->Block().start;
+    Q_EMIT SelectionChanged(!mEdit->Block().IsEmpty());
+    viewport()->update();
+}
+
+int tProgramGrid::FirstShownElement() const
+{
+    if (mLayout.LineCount() == 0)
+        return 0;
+    return mLayout.Line(std::clamp(mTopLine, 0, mLayout.LineCount() - 1)).first;
+}
+
 // ---- layout and scrolling ----
 
 void tProgramGrid::Relayout()
@@ -819,6 +851,7 @@ void tProgramGrid::DoLocalEntry(tLocalEntry entry, const tLocalMenuPlace& place,
             Q_EMIT HelpRequested(QString::fromLatin1(info->helpTopic));
         break;
     case tLocalEntry::EditText: EditText(place.index); break;
+    case tLocalEntry::Find: Q_EMIT FindRequested(); break;
     }
 }
 
