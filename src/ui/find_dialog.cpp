@@ -167,6 +167,10 @@ tFindDialog::tFindDialog(tProgramGrid* grid, world::tBankTable* banks, QWidget* 
         b->setToolTip(Part(TextSweepHint, 0));
         b->setStatusTip(Part(TextSweepHint, 1));
         connect(b, &QToolButton::clicked, this, [this, row] { EditClearFindMenuClick(row); });
+        // Shown only beside a row that is not empty; its place stays so nothing moves.
+        QSizePolicy keep = b->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        b->setSizePolicy(keep);
         return b;
     };
     auto* findLbl = new QLabel(Text(TextFindLabel), this);
@@ -219,7 +223,6 @@ tFindDialog::tFindDialog(tProgramGrid* grid, world::tBankTable* banks, QWidget* 
         mState.Forget();
         Refresh();
     });
-    connect(mTextEdit, &QLineEdit::returnPressed, this, &tFindDialog::YesBtnClick);
     layout->addWidget(textLbl, 4, 0);
     layout->addWidget(mTextEdit, 4, 1);
 
@@ -264,6 +267,8 @@ tFindDialog::tFindDialog(tProgramGrid* grid, world::tBankTable* banks, QWidget* 
     };
     mYesBtn = button(TextSearchButton);
     mYesBtn->setObjectName(QStringLiteral("YesBtn"));
+    // Return searches, wherever the focus is ("tej &strony" shares its letter).
+    mYesBtn->setDefault(true);
     mReplaceBtn = button(TextReplaceButton);
     mReplaceBtn->setObjectName(QStringLiteral("ReplaceBtn"));
     mAllBtn = button(TextReplaceAllButton);
@@ -316,8 +321,11 @@ void tFindDialog::Open()
         if (mShownAt) {
             move(*mShownAt);
         } else if (parentWidget()) {
+            // Over the lower part of the main window, so that the program's first lines,
+            // where a search usually starts, stay in view.
             const QWidget* w = parentWidget()->window();
-            move(w->mapToGlobal(QPoint(std::max(0, w->width() - 480), 60)));
+            adjustSize();
+            move(w->mapToGlobal(QPoint(std::max(0, w->width() - width()), std::max(0, w->height() - height() / 2))));
         }
     }
     show();
