@@ -17,6 +17,7 @@
 #include "ui/programming_page.h"
 #include "ui/run_window.h"
 #include "ui/scene_view.h"
+#include "ui/search_strip.h"
 #include "ui/table_window.h"
 #include "ui/tool_icons.h"
 
@@ -147,6 +148,7 @@ tMainWindow::~tMainWindow()
     delete mPicker;
     delete mSpecialPicker;
     delete mFind;
+    delete mStrip;
     delete mRun;
     delete takeCentralWidget();
     mScene.Surfaces().SetFigurePainter({});
@@ -308,6 +310,12 @@ void tMainWindow::BuildProgrammingPage()
                            [this] { FindDialog()->SearchAgain(true); }));
     edit->addAction(Action(TextFindPreviousMenu, 0, {}, QKeySequence(Qt::SHIFT | Qt::Key_F3),
                            [this] { FindDialog()->SearchAgain(false); }));
+    edit->addAction(Action(TextStripMenu, 0, {}, QKeySequence(Qt::Key_F3), [this] {
+        if (SearchStrip()->isVisible())
+            SearchStrip()->Search(true);
+        else
+            SearchStrip()->Open();
+    }));
     connect(grid, &tProgramGrid::FindRequested, this, [this] { FindDialog()->Open(); });
     // What the Edit menu offers follows the program, the block and the clipboard.
     connect(edit, &QMenu::aboutToShow, this, &tMainWindow::UpdateEditActions);
@@ -805,6 +813,13 @@ tFindDialog* tMainWindow::FindDialog()
         mFind->SetShownAt(mFindAt);
     }
     return mFind;
+}
+
+tSearchStrip* tMainWindow::SearchStrip()
+{
+    if (!mStrip)
+        mStrip = new tSearchStrip(mProgramming->Grid(), mProgramming->Panel(), &mBanks, this);
+    return mStrip;
 }
 
 bool tMainWindow::DropOnProgrammingTools(QPoint global, world::tElementCode code)

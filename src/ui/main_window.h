@@ -35,6 +35,7 @@ namespace kortie::ui {
 class tBuildingPage;
 class tConjuringPage;
 class tFindDialog;
+class tSearchStrip;
 class tItemPicker;
 class tProgrammingPage;
 class tRunWindow;
@@ -106,6 +107,8 @@ public:
     tProgrammingPage* Programming() { return mProgramming; }
     // The find-and-replace dialog (made on first use).
     tFindDialog* FindDialog();
+    // The search strip (made on first use).
+    tSearchStrip* SearchStrip();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -160,6 +163,7 @@ private:
     QLabel* mShortHint;
     QPointer<tRunWindow> mRun;
     tFindDialog* mFind = nullptr;
+    tSearchStrip* mStrip = nullptr;
     std::optional<QPoint> mFindAt;  // where the find dialog was shown, from the settings
     QTimer* mHousekeeping;
 
