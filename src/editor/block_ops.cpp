@@ -398,6 +398,24 @@ int tProgramEdit::DropNew(int target, bool lineEnd, std::vector<tElementCode> co
     return target + lineEnd;
 }
 
+bool tProgramEdit::ExtendOperation(int position, int removeCount, std::vector<tElementCode> codes)
+{
+    const int count = mProgram->Count();
+    if (position < 0 || position > count || removeCount < 0 || position + removeCount > count)
+        return false;
+    const int net = int(codes.size()) - removeCount;
+    if (net > 0 && !mProgram->CanInsert(net))
+        return false;
+    if (!GiveFreshKeys(codes, nullptr, true))
+        return false;
+    if (mBlockUndo.IsEmpty())
+        BeginOperation();
+    Step(position, removeCount, std::move(codes));
+    mBlock = {};
+    EndOperation();
+    return true;
+}
+
 bool tProgramEdit::MoveElement(int from, int target, bool lineEnd)
 {
     const int count = mProgram->Count();

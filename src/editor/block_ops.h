@@ -101,6 +101,12 @@ public:
     bool PasteCodes(int target, bool lineEnd, bool replaceBlock, std::vector<tElementCode> codes,
                     const std::vector<QByteArray>* texts);
 
+    // Puts `codes` (literals and comments with fresh keys and empty texts) in place of the
+    // `removeCount` elements at `position`, as one more step of the last block operation (a
+    // new one when there is none), so that one undo takes the operation back whole. False,
+    // with nothing changed, when the capacity or the free text keys do not suffice.
+    bool ExtendOperation(int position, int removeCount, std::vector<tElementCode> codes);
+
     // After a drop that inserted [first, end) (a leading hard line end included): shifts
     // the new whole lines by the indentation of the line before them, one more after an
     // opening block mark and one less after a closing one. Pushes an indentation record.
