@@ -11,6 +11,7 @@
 #include "ui/conjuring_page.h"
 #include "ui/find_dialog.h"
 #include "ui/item_picker.h"
+#include "ui/macro_dialog.h"
 #include "ui/options_dialog.h"
 #include "ui/help_window.h"
 #include "ui/program_grid.h"
@@ -122,6 +123,16 @@ tMainWindow::tMainWindow(std::unique_ptr<platform::tSoundPlayer> player, QWidget
             [this](bool special, world::tElementCode at) { PickIntoProgram(special, at); });
     mProgramming->Grid()->SetOutsideDrop(
         [this](QPoint global, world::tElementCode code) { return DropOnProgrammingTools(global, code); });
+    // A macro starts once the drop that brought its command is over.
+    connect(mProgramming->Grid(), &tProgramGrid::NewElementDropped, this, [this](int index, world::tElementCode code) {
+        if (mMacros.Find(code) && mProgramming->Grid()->Edit())
+            ContinueMacro(mMacros.Start(*mProgramming->Grid()->Edit(), code, index));
+    }, Qt::QueuedConnection);
+    connect(mProgramming->Grid(), &tProgramGrid::MacroTextFinished, this, [this](bool accepted) {
+        if (mMacros.Playing() && mProgramming->Grid()->Edit())
+            ContinueMacro(mMacros.TextDone(*mProgramming->Grid()->Edit(), accepted));
+    });
+    connect(mProgramming->Panel(), &tCommandPanel::MacroRequested, this, [this](world::tElementCode code) { DefineMacro(code); });
     mPages->addWidget(mBuilding);
     mPages->addWidget(mConjuring);
     mPages->addWidget(mProgramming);
@@ -786,7 +797,7 @@ void tMainWindow::UpdateEditActions()
     mEditActions.paste->setEnabled(edit && mime && editor::HoldsBlock(*mime));
 }
 
-void tMainWindow::PickIntoProgram(bool special, world::tElementCode at)
+tItemPicker* tMainWindow::Picker(bool special)
 {
     tItemPicker*& picker = special ? mSpecialPicker : mPicker;
     if (!picker) {
@@ -799,11 +810,62 @@ void tMainWindow::PickIntoProgram(bool special, world::tElementCode at)
             picker = new tItemPicker(mBuilding->PickerModel(), this);
         }
     }
-    const world::tElementCode code = picker->Pick(at);
+    return picker;
+}
+
+void tMainWindow::PickIntoProgram(bool special, world::tElementCode at)
+{
+    const world::tElementCode code = Picker(special)->Pick(at);
     if (code > 0 && mPage == ProgrammingPage)
         mProgramming->Grid()->TakeNewElement(code);
     else
         mProgramming->Grid()->CancelInsert();
+}
+
+QDialog* tMainWindow::DefineMacro(world::tElementCode command)
+{
+    auto* dialog = new tMacroDialog(command, mMacros.Find(command), &mBanks, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        mMacros.Store(dialog->Command(), dialog->Elements(), dialog->Options());
+    });
+    dialog->open();
+    return dialog;
+}
+
+void tMainWindow::ContinueMacro(const editor::tMacroRequest& request)
+{
+    tProgramGrid* grid = mProgramming->Grid();
+    if (!grid->Edit())
+        return;
+    grid->ChangedElsewhere();
+    switch (request.kind) {
+    case editor::tMacroRequest::Finished:
+        if (!request.block.IsEmpty())
+            grid->ShowBlock(request.block.start, request.block.end);
+        break;
+    case editor::tMacroRequest::EditText:
+        if (!grid->EditMacroText(request.index))
+            ContinueMacro(mMacros.TextDone(*grid->Edit(), false));
+        break;
+    case editor::tMacroRequest::Pick: {
+        // The picker is window-modal and answers through its signal: the play waits
+        // without an event loop of its own.
+        tItemPicker* picker = Picker(request.pick != editor::MacroAskItem);
+        picker->Prepare(request.pick == editor::MacroAskKey ? world::tElementCode(201001) : world::ClearedCode);
+        picker->adjustSize();
+        picker->move(geometry().center() - picker->rect().center());
+        connect(picker, &QDialog::finished, this, [this, picker](int result) {
+            picker->disconnect(this);
+            const world::tElementCode code = result == QDialog::Accepted ? picker->Result() : world::ClearedCode;
+            if (mMacros.Playing() && mProgramming->Grid()->Edit())
+                ContinueMacro(mMacros.Picked(*mProgramming->Grid()->Edit(),
+                                             code > 0 ? std::optional<world::tElementCode>(code) : std::nullopt));
+        });
+        picker->open();
+        break;
+    }
+    }
 }
 
 tFindDialog* tMainWindow::FindDialog()

@@ -6,6 +6,7 @@
 // save keeps everything as it was.
 #pragma once
 
+#include "editor/macros.h"
 #include "formats/bank_file.h"
 #include "language/program.h"
 #include "runtime/run_engine.h"
@@ -25,6 +26,7 @@
 #include <optional>
 
 class QAction;
+class QDialog;
 class QLabel;
 class QMenu;
 class QStackedWidget;
@@ -109,6 +111,9 @@ public:
     tFindDialog* FindDialog();
     // The search strip (made on first use).
     tSearchStrip* SearchStrip();
+    editor::tMacros& Macros() { return mMacros; }
+    // The definition dialog of a command's macro (window-modal, answered later).
+    QDialog* DefineMacro(world::tElementCode command);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -164,6 +169,7 @@ private:
     QPointer<tRunWindow> mRun;
     tFindDialog* mFind = nullptr;
     tSearchStrip* mStrip = nullptr;
+    editor::tMacros mMacros;  // defined in this window's life, never stored
     std::optional<QPoint> mFindAt;  // where the find dialog was shown, from the settings
     QTimer* mHousekeeping;
 
@@ -195,6 +201,9 @@ private:
     // The item picker (items) or the special banks' picker, opened at the bank of `at`; the
     // element taken there goes to the program grid, which carries it to where it belongs.
     void PickIntoProgram(bool special, world::tElementCode at);
+    tItemPicker* Picker(bool special);
+    // The macro's next question to the user, or its end.
+    void ContinueMacro(const editor::tMacroRequest& request);
     // Enables the Edit menu's commands by what they would act on.
     void UpdateEditActions();
     // Enables what the user level offers.

@@ -350,6 +350,8 @@ bool tProgramGrid::DropNewCode(tDropTarget target, tElementCode code)
     if (!DropCodes(target, codes))
         return false;
     AfterNewElement(mCursor - 1, code, false);
+    if (!editor::PairOf(code) && !mChooser && !mTextEditor)
+        Q_EMIT NewElementDropped(mCursor - 1, language::CodeBits(code));
     return true;
 }
 
@@ -471,6 +473,21 @@ void tProgramGrid::FinishTextEdit(bool accept)
     tElementTextEditor* editor = mTextEditor;
     mTextEditor = nullptr;
     editor->disconnect(this);
+    if (std::exchange(mTextForMacro, false)) {
+        const QByteArray typed = editor->StoredText();
+        editor->hide();
+        editor->deleteLater();
+        const int index = std::exchange(mTextIndex, -1);
+        mTextIsNew = false;
+        if (accept && mEdit && index >= 0 && index < mEdit->Program().Count()
+            && language::IsPayload(language::CodeBits(mEdit->Program().ElementAt(index)))) {
+            mEdit->Program().Texts().FindText(language::TextKeyOf(language::CodeBits(mEdit->Program().ElementAt(index)))).text = typed;
+            AfterChange(true);
+        }
+        setFocus();
+        Q_EMIT MacroTextFinished(accept);
+        return;
+    }
     const QByteArray text = editor->StoredText();
     editor->hide();
     editor->deleteLater();
@@ -502,6 +519,17 @@ void tProgramGrid::FinishTextEdit(bool accept)
         AfterChange(true);
     }
     setFocus();
+}
+
+bool tProgramGrid::EditMacroText(int index)
+{
+    FinishTextEdit(true);
+    mTextIsNew = true;
+    mTextForMacro = true;
+    if (EditText(index))
+        return true;
+    mTextIsNew = mTextForMacro = false;
+    return false;
 }
 
 bool tProgramGrid::InsertAtCursor(tElementCode code)
@@ -536,8 +564,11 @@ bool tProgramGrid::InsertAtCursor(tElementCode code)
     mCursor = at + (mEdit->Program().Count() - before) - stepBack;
     AfterChange(true);
     Q_EMIT CursorMoved(mCursor);
-    if (stepBack == 0)
+    if (stepBack == 0) {
         AfterNewElement(mCursor - 1, code, false);
+        if (!mChooser && !mTextEditor)
+            Q_EMIT NewElementDropped(mCursor - 1, language::CodeBits(code));
+    }
     return true;
 }
 

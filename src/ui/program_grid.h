@@ -108,6 +108,9 @@ public:
     // Opens the text editor on a comment or literal; false for any other element. A literal
     // gets three type buttons beside it (integer, real, string; Up and Down cycle them).
     bool EditText(int index);
+    // Opens the text editor on a comment or literal a macro just put in: its text is new, and
+    // Esc leaves the element to the macro, which takes it back. MacroTextFinished follows.
+    bool EditMacroText(int index);
     // What the font dialog of a dropped font element gave: a face, a size in points, style
     // letters (B, I, U, S) and a colour (white is left out of the program).
     using tFontChoice = editor::tFontChoice;
@@ -167,6 +170,11 @@ Q_SIGNALS:
     void ShowBankRequested(language::tElementCode code);
     // "&Znajdź..." in the local menu.
     void FindRequested();
+    // A new element, or a copy of one, was put down at `index` (never a move or a block):
+    // where a macro of the command starts.
+    void NewElementDropped(int index, language::tElementCode code);
+    // The text editor opened by EditMacroText closed.
+    void MacroTextFinished(bool accepted);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -216,6 +224,7 @@ private:
     tElementTextEditor* mTextEditor = nullptr;
     int mTextIndex = -1;       // the element being edited
     bool mTextIsNew = false;   // inserted just for this edit: Esc takes it away again
+    bool mTextForMacro = false;  // opened by a macro: it is told, and takes it away itself
     editor::tDropTarget mChooserTarget;  // where the chosen variant goes
     bool mChooserReplaces = false;
     editor::tElementPainter mPainter;

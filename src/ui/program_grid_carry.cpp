@@ -448,6 +448,8 @@ bool tProgramGrid::FinishCarry(QPoint pos, bool copy)
         }
     }
     AfterChange(changed);
+    if (changed && copy && carry.Kind() == editor::tCarryKind::Element)
+        Q_EMIT NewElementDropped(mCursor - 1, language::CodeBits(carry.Code()));
     return changed;
 }
 

@@ -11,7 +11,7 @@ using namespace kortie::language;
 namespace {
 
 constexpr tElementCode A = 1, B = 2;
-constexpr tElementCode Conjure = 200010;
+constexpr tElementCode Conjure = CmdCloud;
 constexpr tElementCode Open = ElOpenParenthesis, Close = ElCloseParenthesis;
 
 std::vector<tElementCode> Codes(const tProgram& p)
