@@ -3,7 +3,8 @@
 # program opened from the command line, Ctrl+F, two elements of the program put down on
 # the find row with two clicks each and a command of the panel on the replace row, a
 # search, replace all, Ctrl+S; the saved program is read back with kortie-cli disasm, then
-# Ctrl+Z and Ctrl+S bring the first bytes back.
+# Ctrl+Z and Ctrl+S bring the first bytes back. Then a macro for the conjure command,
+# defined in its dialog, asks for an item when the command is put in.
 # Usage: find.sh BUILD_FOLDER [KORTIE_CLI]; screenshots go to BUILD_FOLDER/tests/e2e-screenshots
 # as f-*.png. Exit status 0: passed, 1: failed, 77: skipped.
 set -u
@@ -167,10 +168,72 @@ save_and_wait "after undo"
 saved_reads "$prog" "step left step step left" "after undo"
 cmp "$tmp/original.bpr" "$prog" >&2 || fail "after undo the saved bytes differ from the program opened"
 
-# 7. The dialog closes with Esc; the program leaves with nothing to ask.
+# 7. The dialog closes with Esc.
 timeout 5 xdotool windowfocus --sync "$dlg" || fail "cannot focus the find dialog"
 keys Escape
 poll 50 no_window '^Znajdż$' || fail "Esc did not close the find dialog"
+
+# 8. A macro for the conjure command (the panel's eighth icon): its right button menu's
+# "&Makro" opens "Definicja makra", the item step (the palette's eighth icon) goes on the
+# line, OK. Then the command taken from the panel and put after the last element asks for
+# an item; Return in the picker takes the one it shows, which follows the command.
+conjure=7
+xdotool mousemove --sync $((px + conjure * 39 + 19)) $((py + 14)) click 3
+sleep 0.4
+keys m
+poll 50 has_window '^Definicja makra$' || fail "the panel's menu opened no macro definition"
+mdlg=$(find_window '^Definicja makra$')
+sleep 0.3
+eval "$(xdotool getwindowgeometry --shell "$mdlg")"
+mx=$X my=$Y mw=$WIDTH mh=$HEIGHT
+# The line is the black run down the dialog's middle; its frame's left column, the first
+# black pixel along it, runs down the palette's frame as well.
+runs_down() { # X
+    import -window root -crop "1x${mh}+$1+${my}" -depth 8 txt:- 2>/dev/null | awk -F'[,:]' '
+        /^[0-9]/ { y = $2 + 0; if ($0 ~ /#000000/) { if (start < 0) start = y } else if (start >= 0) { if (y - start > 20) printf "%d ", (start + y) / 2; start = -1 } }
+        BEGIN { start = -1 }'
+}
+set -- $(runs_down $((mx + mw / 2)))
+[ $# -ge 1 ] || fail "the macro dialog shows no line of icons"
+liney=$((my + $1))
+palx=$(import -window root -crop "${mw}x1+${mx}+${liney}" -depth 8 txt:- 2>/dev/null |
+    awk -F'[,:]' '/^[0-9]/ && /#000000/ { print $1; exit }')
+[ -n "$palx" ] || fail "the macro line has no black frame"
+palx=$((mx + palx))
+set -- $(runs_down "$palx")
+[ $# -ge 2 ] || fail "the macro dialog shows no palette above its line"
+paly=$((my + $1))
+line="$((12 * 39))x29+${palx}+$((liney - 14))"
+before=$(region_sum "$line")
+xdotool mousemove --sync $((palx + 7 * 39 + 19)) $paly click 1
+wait_changed "$line" "$before" "clicking the item step onto the macro line"
+shot 07-macro-defined
+timeout 5 xdotool windowfocus --sync "$mdlg" || fail "cannot focus the macro dialog"
+keys Return
+poll 50 no_window '^Definicja makra$' || fail "OK did not close the macro dialog"
+
+xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort >"$tmp/windows-before"
+xdotool mousemove --sync $((px + conjure * 39 + 19)) $((py + 14)) click 1
+sleep 0.4
+xdotool mousemove --sync $((gx + 4 * 39 + 30)) $((gy + 14))
+sleep 0.2
+xdotool click 1
+poll 50 new_window || fail "the conjure command's macro asked for no item"
+picker=$(new_window)
+sleep 0.5
+shot 08-macro-asks
+timeout 5 xdotool windowfocus --sync "$picker" || fail "cannot focus the item picker"
+keys Return
+poll 50 gone || fail "the item picker did not close"
+sleep 0.3
+shot 09-macro-played
+save_and_wait "after the macro"
+"$cli" disasm "$prog" >"$tmp/macro.txt" 2>&1 || fail "kortie-cli disasm after the macro failed"
+set -- $(sed -n 2p "$tmp/macro.txt")
+[ $# -eq 7 ] && [ "$6" = cloud ] ||
+    fail "after the macro the program reads '$(tr '\n' '|' <"$tmp/macro.txt")', expected the five elements, cloud and an item"
+log "the macro put in: $6 $7"
+
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 pid=""
