@@ -91,8 +91,11 @@ tSearchStrip::~tSearchStrip()
 void tSearchStrip::Open()
 {
     if (!isVisible() && mMain) {
+        // Over the lower right of the grid: the panel's icons and the program's first lines,
+        // where the row is collected, stay in view.
         adjustSize();
-        move(mMain->mapToGlobal(QPoint(std::max(0, mMain->width() - width() - 10), 40)));
+        move(mMain->mapToGlobal(QPoint(std::max(0, mMain->width() - width() - 10),
+                                       std::max(0, mMain->height() - height() - 40))));
     }
     show();
     raise();
