@@ -115,6 +115,7 @@ tMainWindow::tMainWindow(std::unique_ptr<platform::tSoundPlayer> player, QWidget
     connect(mProgramming->Grid(), &tProgramGrid::PanelRequested, this, [this](QPoint global) {
         if (!mPanelPopup) {
             mPanelPopup = mProgramming->ShowPanelPopup(global);
+            HideFindWhileShown(mPanelPopup);
             // Closed with nothing chosen: the place the insert menu named is forgotten.
             connect(mPanelPopup, &QObject::destroyed, mProgramming->Grid(), &tProgramGrid::CancelInsert);
         }
@@ -132,7 +133,7 @@ tMainWindow::tMainWindow(std::unique_ptr<platform::tSoundPlayer> player, QWidget
         if (mMacros.Playing() && mProgramming->Grid()->Edit())
             ContinueMacro(mMacros.TextDone(*mProgramming->Grid()->Edit(), accepted));
     });
-    connect(mProgramming->Panel(), &tCommandPanel::MacroRequested, this, [this](world::tElementCode code) { DefineMacro(code); });
+    connect(mProgramming, &tProgrammingPage::MacroRequested, this, [this](world::tElementCode code) { DefineMacro(code); });
     mPages->addWidget(mBuilding);
     mPages->addWidget(mConjuring);
     mPages->addWidget(mProgramming);
@@ -355,6 +356,7 @@ void tMainWindow::BuildProgrammingPage()
         QWidget* button = bar->widgetForAction(mCommandsAction);
         const QPoint at = button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos();
         mPanelPopup = mProgramming->ShowPanelPopup(at);
+        HideFindWhileShown(mPanelPopup);
     });
     mCommandsAction = commands;
     // With the option, passing over the button is enough.
@@ -866,6 +868,18 @@ void tMainWindow::ContinueMacro(const editor::tMacroRequest& request)
         break;
     }
     }
+}
+
+void tMainWindow::HideFindWhileShown(QWidget* popup)
+{
+    // The find dialog steps aside for the commands' pop-up and comes back when it closes.
+    if (!popup || !mFind || !mFind->isVisible())
+        return;
+    mFind->hide();
+    connect(popup, &QObject::destroyed, this, [this] {
+        if (mFind)
+            mFind->Open();
+    });
 }
 
 tFindDialog* tMainWindow::FindDialog()

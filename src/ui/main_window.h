@@ -202,6 +202,7 @@ private:
     // element taken there goes to the program grid, which carries it to where it belongs.
     void PickIntoProgram(bool special, world::tElementCode at);
     tItemPicker* Picker(bool special);
+    void HideFindWhileShown(QWidget* popup);
     // The macro's next question to the user, or its end.
     void ContinueMacro(const editor::tMacroRequest& request);
     // Enables the Edit menu's commands by what they would act on.
