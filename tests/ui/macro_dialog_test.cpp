@@ -1,6 +1,6 @@
 // Macros as a user meets them: the definition dialog's palette and line, and a macro played
-// in the main window after its command is put in, its item asked for by the picker without
-// an event loop of its own, Esc in the picker ending the play.
+// in the main window after its command is put in, its item asked for by the picker and its
+// literal typed in the grid without an event loop of its own, Esc at either ending the play.
 #include "platform/sound_player.h"
 #include "ui/item_picker.h"
 #include "ui/macro_dialog.h"
@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 using namespace kortie;
@@ -99,5 +100,40 @@ TEST(MacroDialog, APlayAsksForAnItemAndOneUndoTakesItAllBack)
     dialog->accept();
     ASSERT_NE(window.Macros().Find(language::CmdCloud), nullptr);
     EXPECT_EQ(window.Macros().Find(language::CmdCloud)->elements, std::vector<tElementCode>{language::ElLineEnd});
+    window.close();
+}
+
+TEST(MacroDialog, ALiteralStepOpensTheGridsEditorAndEscTakesItsElementBack)
+{
+    ui::tMainWindow window(std::make_unique<platform::tRecordingSoundPlayer>());
+    window.SetQuestion([](const QString&, const QString&) { return ui::tMainWindow::tAnswer::No; });
+    window.show();
+    ASSERT_TRUE(window.SetPage(ui::tMainWindow::ProgrammingPage));
+    ui::tProgramGrid* grid = window.Programming()->Grid();
+    window.Macros().Store(language::CmdCloud,
+                          {language::ElOpenParenthesis, language::ElLiteralPlaceholder, language::ElCloseParenthesis}, 0);
+
+    ASSERT_TRUE(grid->InsertAtCursor(language::CmdCloud));
+    QApplication::processEvents();
+    ASSERT_NE(grid->TextEditor(), nullptr);
+    grid->TextEditor()->setText(QStringLiteral("7"));
+    Key(grid->TextEditor(), Qt::Key_Return);
+    QApplication::processEvents();
+    const language::tProgram& p = window.Program();
+    ASSERT_EQ(p.Count(), 4);
+    EXPECT_EQ(p.Texts().TextOf(language::TextKeyOf(p.ElementAt(2))), QByteArray("07"));
+    EXPECT_EQ(p.ElementAt(3), language::ElCloseParenthesis);
+    EXPECT_EQ(grid->Edit()->Block(), (editor::tBlock{1, 4}));
+
+    // Esc: the literal goes, and without "always complete" so does the rest of the play.
+    grid->SetCursor(p.Count());
+    ASSERT_TRUE(grid->InsertAtCursor(language::CmdCloud));
+    QApplication::processEvents();
+    ASSERT_NE(grid->TextEditor(), nullptr);
+    Key(grid->TextEditor(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(window.Macros().Playing());
+    EXPECT_EQ(p.Count(), 6);
+    EXPECT_EQ(p.ElementAt(5), language::ElOpenParenthesis);
     window.close();
 }
