@@ -286,6 +286,8 @@ tFindDialog::tFindDialog(tProgramGrid* grid, world::tBankTable* banks, QWidget* 
     buttons->addStretch();
     buttons->addWidget(close);
     layout->addLayout(buttons, 6, 0, 1, 4);
+    // Any change of the program (an undo among them) may take away the occurrence shown.
+    connect(grid, &tProgramGrid::Modified, this, &tFindDialog::Refresh);
     Refresh();
 }
 
