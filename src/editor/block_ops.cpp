@@ -283,6 +283,24 @@ bool tProgramEdit::ShiftLines(int first, int last, int amount, bool recordUndo)
     return true;
 }
 
+bool tProgramEdit::ReplaceElements(int position, int removeCount, std::vector<tElementCode> codes,
+                                   const std::vector<QByteArray>& texts)
+{
+    const int count = mProgram->Count();
+    if (position < 0 || position > count || removeCount < 0 || position + removeCount > count)
+        return false;
+    const int net = int(codes.size()) - removeCount;
+    if (net > 0 && !mProgram->CanInsert(net))
+        return false;
+    if (!GiveFreshKeys(codes, &texts, true))
+        return false;
+    mProgram->DeleteElements(position, removeCount);
+    mProgram->InsertElements(position, codes);
+    mBlock = {};
+    mModified = true;
+    return true;
+}
+
 // ---- text keys ----
 
 bool tProgramEdit::GiveFreshKeys(std::vector<tElementCode>& codes, const std::vector<QByteArray>* texts, bool placeholders)
@@ -378,6 +396,24 @@ int tProgramEdit::DropNew(int target, bool lineEnd, std::vector<tElementCode> co
     EndOperation();
     AutoIndentAfterDrop(target, target + n, lineEnd);
     return target + lineEnd;
+}
+
+bool tProgramEdit::ExtendOperation(int position, int removeCount, std::vector<tElementCode> codes)
+{
+    const int count = mProgram->Count();
+    if (position < 0 || position > count || removeCount < 0 || position + removeCount > count)
+        return false;
+    const int net = int(codes.size()) - removeCount;
+    if (net > 0 && !mProgram->CanInsert(net))
+        return false;
+    if (!GiveFreshKeys(codes, nullptr, true))
+        return false;
+    if (mBlockUndo.IsEmpty())
+        BeginOperation();
+    Step(position, removeCount, std::move(codes));
+    mBlock = {};
+    EndOperation();
+    return true;
 }
 
 bool tProgramEdit::MoveElement(int from, int target, bool lineEnd)

@@ -69,6 +69,12 @@ public:
     // away as many as every line has (a line keeps at least one element). False, with
     // nothing changed, when nothing would change or the program would pass 32000.
     bool ShiftLines(int first, int last, int amount, bool recordUndo);
+    // Puts `codes` in place of the `removeCount` elements at `position`, without any undo
+    // record: comments and literals (and their placeholders) get fresh text keys holding
+    // `texts[i]`. The capacity and the free text keys are checked first; false, with
+    // nothing changed, when they do not suffice. A non-empty block is cleared.
+    bool ReplaceElements(int position, int removeCount, std::vector<tElementCode> codes,
+                         const std::vector<QByteArray>& texts);
 
     // ---- block operations: each replaces the block-operation record and clears the stack ----
 
@@ -94,6 +100,12 @@ public:
     // and the block is not empty. The inserted elements become the block.
     bool PasteCodes(int target, bool lineEnd, bool replaceBlock, std::vector<tElementCode> codes,
                     const std::vector<QByteArray>* texts);
+
+    // Puts `codes` (literals and comments with fresh keys and empty texts) in place of the
+    // `removeCount` elements at `position`, as one more step of the last block operation (a
+    // new one when there is none), so that one undo takes the operation back whole. False,
+    // with nothing changed, when the capacity or the free text keys do not suffice.
+    bool ExtendOperation(int position, int removeCount, std::vector<tElementCode> codes);
 
     // After a drop that inserted [first, end) (a leading hard line end included): shifts
     // the new whole lines by the indentation of the line before them, one more after an

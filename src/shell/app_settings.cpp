@@ -93,7 +93,7 @@ bool tAppSettings::operator==(const tAppSettings& o) const
            commandPanelRows == o.commandPanelRows && scene.folder == o.scene.folder && scene.base == o.scene.base &&
            scene.number == o.scene.number && program == o.program && programTop == o.programTop &&
            programLeft == o.programLeft && historyCount == o.historyCount && history == o.history &&
-           thumbnail == o.thumbnail && animator == o.animator && options == o.options;
+           thumbnail == o.thumbnail && animator == o.animator && find == o.find && options == o.options;
 }
 
 QString SettingsFilePath()
@@ -200,6 +200,12 @@ tAppSettings ReadAppSettings(const tIniFile& ini, QSize screen, const QString& d
         s.animator = QPoint(x, y);
     }
 
+    if (HasKeys(ini, Product, {"FindLeft", "FindTop"})) {
+        const int x = std::max(std::min(ReadCoordinate(ini, Product, "FindLeft", 0), sw - 30), 0);
+        const int y = std::max(std::min(ReadCoordinate(ini, Product, "FindTop", 0), sh - 50), 0);
+        s.find = QPoint(x, y);
+    }
+
     s.options = editor::ReadOptions(ini);
     if (ExistsCaseInsensitive(DefaultTutorial(dataFolder)))
         s.options.tutorial.clear();
@@ -239,6 +245,10 @@ void WriteAppSettings(const tAppSettings& s, tIniFile& ini, bool minimized, cons
         ini.SetInt(Paint, QStringLiteral("ThumbnailTop"), r.top());
         ini.SetInt(Paint, QStringLiteral("ThumbnailRight"), r.left() + r.width());
         ini.SetInt(Paint, QStringLiteral("ThumbnailBottom"), r.top() + r.height());
+    }
+    if (s.find) {
+        ini.SetInt(Product, QStringLiteral("FindLeft"), s.find->x());
+        ini.SetInt(Product, QStringLiteral("FindTop"), s.find->y());
     }
     if (s.animator) {
         ini.SetInt(Paint, QStringLiteral("AnimatorLeft"), s.animator->x());

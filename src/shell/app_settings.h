@@ -46,6 +46,7 @@ struct tAppSettings {
     QStringList history;       // recent program files, newest first, no two equal up to case
     std::optional<QRect> thumbnail;  // the painter's real-size view (absent: the painter's own)
     std::optional<QPoint> animator;  // the animator window's position (absent: its own)
+    std::optional<QPoint> find;      // the find dialog's position (absent: never shown)
     editor::tOptions options;
 
     bool operator==(const tAppSettings& other) const;

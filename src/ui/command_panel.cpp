@@ -233,12 +233,19 @@ void tCommandPanel::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::RightButton) {
         // The right button asks about a command: its help page.
         const std::optional<QPoint> cell = CellAt(event->position().toPoint());
-        const language::tElementInfo* info = cell ? language::FindElement(CodeAt(cell->y(), cell->x())) : nullptr;
-        if (info && info->helpTopic) {
-            const QString topic = QString::fromLatin1(info->helpTopic);
+        const tElementCode code = cell ? CodeAt(cell->y(), cell->x()) : 0;
+        const language::tElementInfo* info = cell ? language::FindElement(code) : nullptr;
+        if (info) {
             auto* menu = new QMenu(this);
             menu->setAttribute(Qt::WA_DeleteOnClose);
-            menu->addAction(Text(TextHelpMenu), this, [this, topic] { Q_EMIT HelpRequested(topic); });
+            if (info->helpTopic) {
+                const QString topic = QString::fromLatin1(info->helpTopic);
+                menu->addAction(Text(TextHelpMenu), this, [this, topic] { Q_EMIT HelpRequested(topic); });
+            }
+            // A macro for the command: what goes in after it whenever it is dropped.
+            QAction* macro = menu->addAction(Text(TextMacroMenu).section(QLatin1Char('|'), 0, 0), this,
+                                             [this, code] { Q_EMIT MacroRequested(code); });
+            macro->setStatusTip(Text(TextMacroMenu).section(QLatin1Char('|'), 1));
             menu->popup(event->globalPosition().toPoint());
         }
         return;

@@ -57,6 +57,8 @@ Q_SIGNALS:
     void RowsChanged(int rows);
     // The right button's menu asked for the help page of a command.
     void HelpRequested(const QString& topic);
+    // "&Makro" in the right button's menu: define the macro of a command.
+    void MacroRequested(language::tElementCode code);
     // The description of the cell under the mouse (empty outside the table).
     void Hovered(const QString& description);
 

@@ -23,6 +23,7 @@ QMenu* NewLocalMenu(const tLocalMenuPlace& place, QWidget* parent, std::function
         add(menu, TextDelete, tLocalEntry::Delete);
         menu->addSeparator();
         add(menu, TextRunBlock, tLocalEntry::RunBlock);
+        add(menu, TextFindMenu, tLocalEntry::Find);
         return menu;
     }
     if (!block.IsEmpty()) {
@@ -56,6 +57,7 @@ QMenu* NewLocalMenu(const tLocalMenuPlace& place, QWidget* parent, std::function
         add(menu, TextShowBank, tLocalEntry::ShowBank);
     if (const language::tElementInfo* info = language::FindElement(code); info && info->helpTopic)
         add(menu, TextHelpMenu, tLocalEntry::Help);
+    add(menu, TextFindMenu, tLocalEntry::Find);
     if (language::IsTextComment(code) || language::IsLiteral(code))
         add(menu, TextEditItem, tLocalEntry::EditText);
     return menu;

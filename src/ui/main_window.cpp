@@ -9,13 +9,16 @@
 #include "ui/building_page.h"
 #include "ui/command_panel.h"
 #include "ui/conjuring_page.h"
+#include "ui/find_dialog.h"
 #include "ui/item_picker.h"
+#include "ui/macro_dialog.h"
 #include "ui/options_dialog.h"
 #include "ui/help_window.h"
 #include "ui/program_grid.h"
 #include "ui/programming_page.h"
 #include "ui/run_window.h"
 #include "ui/scene_view.h"
+#include "ui/search_strip.h"
 #include "ui/table_window.h"
 #include "ui/tool_icons.h"
 
@@ -112,6 +115,7 @@ tMainWindow::tMainWindow(std::unique_ptr<platform::tSoundPlayer> player, QWidget
     connect(mProgramming->Grid(), &tProgramGrid::PanelRequested, this, [this](QPoint global) {
         if (!mPanelPopup) {
             mPanelPopup = mProgramming->ShowPanelPopup(global);
+            HideFindWhileShown(mPanelPopup);
             // Closed with nothing chosen: the place the insert menu named is forgotten.
             connect(mPanelPopup, &QObject::destroyed, mProgramming->Grid(), &tProgramGrid::CancelInsert);
         }
@@ -120,6 +124,16 @@ tMainWindow::tMainWindow(std::unique_ptr<platform::tSoundPlayer> player, QWidget
             [this](bool special, world::tElementCode at) { PickIntoProgram(special, at); });
     mProgramming->Grid()->SetOutsideDrop(
         [this](QPoint global, world::tElementCode code) { return DropOnProgrammingTools(global, code); });
+    // A macro starts once the drop that brought its command is over.
+    connect(mProgramming->Grid(), &tProgramGrid::NewElementDropped, this, [this](int index, world::tElementCode code) {
+        if (mMacros.Find(code) && mProgramming->Grid()->Edit())
+            ContinueMacro(mMacros.Start(*mProgramming->Grid()->Edit(), code, index));
+    }, Qt::QueuedConnection);
+    connect(mProgramming->Grid(), &tProgramGrid::MacroTextFinished, this, [this](bool accepted) {
+        if (mMacros.Playing() && mProgramming->Grid()->Edit())
+            ContinueMacro(mMacros.TextDone(*mProgramming->Grid()->Edit(), accepted));
+    });
+    connect(mProgramming, &tProgrammingPage::MacroRequested, this, [this](world::tElementCode code) { DefineMacro(code); });
     mPages->addWidget(mBuilding);
     mPages->addWidget(mConjuring);
     mPages->addWidget(mProgramming);
@@ -145,6 +159,8 @@ tMainWindow::~tMainWindow()
     // The pages draw on the scene document: they go before it does.
     delete mPicker;
     delete mSpecialPicker;
+    delete mFind;
+    delete mStrip;
     delete mRun;
     delete takeCentralWidget();
     mScene.Surfaces().SetFigurePainter({});
@@ -300,6 +316,19 @@ void tMainWindow::BuildProgrammingPage()
         Action(TextDelete, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_Delete), [grid] { grid->DeleteSelection(); });
     edit->addActions({mEditActions.selectAll, mEditActions.cut, mEditActions.copy, mEditActions.paste,
                       mEditActions.remove});
+    edit->addSeparator();
+    edit->addAction(Action(TextFindMenu, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_F), [this] { FindDialog()->Open(); }));
+    edit->addAction(Action(TextFindNextMenu, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_F3),
+                           [this] { FindDialog()->SearchAgain(true); }));
+    edit->addAction(Action(TextFindPreviousMenu, 0, {}, QKeySequence(Qt::SHIFT | Qt::Key_F3),
+                           [this] { FindDialog()->SearchAgain(false); }));
+    edit->addAction(Action(TextStripMenu, 0, {}, QKeySequence(Qt::Key_F3), [this] {
+        if (SearchStrip()->isVisible())
+            SearchStrip()->Search(true);
+        else
+            SearchStrip()->Open();
+    }));
+    connect(grid, &tProgramGrid::FindRequested, this, [this] { FindDialog()->Open(); });
     // What the Edit menu offers follows the program, the block and the clipboard.
     connect(edit, &QMenu::aboutToShow, this, &tMainWindow::UpdateEditActions);
     connect(grid, &tProgramGrid::SelectionChanged, this, &tMainWindow::UpdateEditActions);
@@ -327,6 +356,7 @@ void tMainWindow::BuildProgrammingPage()
         QWidget* button = bar->widgetForAction(mCommandsAction);
         const QPoint at = button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos();
         mPanelPopup = mProgramming->ShowPanelPopup(at);
+        HideFindWhileShown(mPanelPopup);
     });
     mCommandsAction = commands;
     // With the option, passing over the button is enough.
@@ -769,7 +799,7 @@ void tMainWindow::UpdateEditActions()
     mEditActions.paste->setEnabled(edit && mime && editor::HoldsBlock(*mime));
 }
 
-void tMainWindow::PickIntoProgram(bool special, world::tElementCode at)
+tItemPicker* tMainWindow::Picker(bool special)
 {
     tItemPicker*& picker = special ? mSpecialPicker : mPicker;
     if (!picker) {
@@ -782,15 +812,96 @@ void tMainWindow::PickIntoProgram(bool special, world::tElementCode at)
             picker = new tItemPicker(mBuilding->PickerModel(), this);
         }
     }
-    const world::tElementCode code = picker->Pick(at);
+    return picker;
+}
+
+void tMainWindow::PickIntoProgram(bool special, world::tElementCode at)
+{
+    const world::tElementCode code = Picker(special)->Pick(at);
     if (code > 0 && mPage == ProgrammingPage)
         mProgramming->Grid()->TakeNewElement(code);
     else
         mProgramming->Grid()->CancelInsert();
 }
 
+QDialog* tMainWindow::DefineMacro(world::tElementCode command)
+{
+    auto* dialog = new tMacroDialog(command, mMacros.Find(command), &mBanks, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        mMacros.Store(dialog->Command(), dialog->Elements(), dialog->Options());
+    });
+    dialog->open();
+    return dialog;
+}
+
+void tMainWindow::ContinueMacro(const editor::tMacroRequest& request)
+{
+    tProgramGrid* grid = mProgramming->Grid();
+    if (!grid->Edit())
+        return;
+    grid->ChangedElsewhere();
+    switch (request.kind) {
+    case editor::tMacroRequest::Finished:
+        if (!request.block.IsEmpty())
+            grid->ShowBlock(request.block.start, request.block.end);
+        break;
+    case editor::tMacroRequest::EditText:
+        if (!grid->EditMacroText(request.index))
+            ContinueMacro(mMacros.TextDone(*grid->Edit(), false));
+        break;
+    case editor::tMacroRequest::Pick: {
+        // The picker is window-modal and answers through its signal: the play waits
+        // without an event loop of its own.
+        tItemPicker* picker = Picker(request.pick != editor::MacroAskItem);
+        picker->Prepare(request.pick == editor::MacroAskKey ? world::tElementCode(201001) : world::ClearedCode);
+        picker->adjustSize();
+        picker->move(geometry().center() - picker->rect().center());
+        connect(picker, &QDialog::finished, this, [this, picker](int result) {
+            picker->disconnect(this);
+            const world::tElementCode code = result == QDialog::Accepted ? picker->Result() : world::ClearedCode;
+            if (mMacros.Playing() && mProgramming->Grid()->Edit())
+                ContinueMacro(mMacros.Picked(*mProgramming->Grid()->Edit(),
+                                             code > 0 ? std::optional<world::tElementCode>(code) : std::nullopt));
+        });
+        picker->open();
+        break;
+    }
+    }
+}
+
+void tMainWindow::HideFindWhileShown(QWidget* popup)
+{
+    // The find dialog steps aside for the commands' pop-up and comes back when it closes.
+    if (!popup || !mFind || !mFind->isVisible())
+        return;
+    mFind->hide();
+    connect(popup, &QObject::destroyed, this, [this] {
+        if (mFind)
+            mFind->Open();
+    });
+}
+
+tFindDialog* tMainWindow::FindDialog()
+{
+    if (!mFind) {
+        mFind = new tFindDialog(mProgramming->Grid(), &mBanks, this);
+        mFind->SetShownAt(mFindAt);
+    }
+    return mFind;
+}
+
+tSearchStrip* tMainWindow::SearchStrip()
+{
+    if (!mStrip)
+        mStrip = new tSearchStrip(mProgramming->Grid(), mProgramming->Panel(), &mBanks, this);
+    return mStrip;
+}
+
 bool tMainWindow::DropOnProgrammingTools(QPoint global, world::tElementCode code)
 {
+    if (mFind && mFind->DropAt(global, code))
+        return true;
     QToolBar* bar = mToolBars[ProgrammingPage];
     const auto over = [bar, global](QAction* action) {
         QWidget* button = action && bar ? bar->widgetForAction(action) : nullptr;
@@ -910,6 +1021,9 @@ void tMainWindow::ApplySettings(const shell::tAppSettings& settings)
     mProgramming->Panel()->SetRows(settings.commandPanelRows);
     LevelChanged();
     mConjuring->SoundAction()->setChecked(settings.options.kortieSounds);
+    mFindAt = settings.find;
+    if (mFind)
+        mFind->SetShownAt(mFindAt);
     mHistory = settings.history;
     mHistoryCount = settings.historyCount;
     RebuildHistoryMenu();
@@ -935,6 +1049,7 @@ void tMainWindow::StoreSettings(shell::tAppSettings& settings) const
     settings.scene = mScene.Name();
     settings.program = mDocument.Prefix();
     settings.programTop = mProgramming->Grid()->TopLine();
+    settings.find = mFind ? mFind->ShownAt() : mFindAt;
     settings.programLeft = mProgramming->Grid()->LeftColumn();
 }
 

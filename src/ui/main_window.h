@@ -6,6 +6,7 @@
 // save keeps everything as it was.
 #pragma once
 
+#include "editor/macros.h"
 #include "formats/bank_file.h"
 #include "language/program.h"
 #include "runtime/run_engine.h"
@@ -25,6 +26,7 @@
 #include <optional>
 
 class QAction;
+class QDialog;
 class QLabel;
 class QMenu;
 class QStackedWidget;
@@ -34,6 +36,8 @@ namespace kortie::ui {
 
 class tBuildingPage;
 class tConjuringPage;
+class tFindDialog;
+class tSearchStrip;
 class tItemPicker;
 class tProgrammingPage;
 class tRunWindow;
@@ -103,6 +107,13 @@ public:
     tBuildingPage* Building() { return mBuilding; }
     tConjuringPage* Conjuring() { return mConjuring; }
     tProgrammingPage* Programming() { return mProgramming; }
+    // The find-and-replace dialog (made on first use).
+    tFindDialog* FindDialog();
+    // The search strip (made on first use).
+    tSearchStrip* SearchStrip();
+    editor::tMacros& Macros() { return mMacros; }
+    // The definition dialog of a command's macro (window-modal, answered later).
+    QDialog* DefineMacro(world::tElementCode command);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -156,6 +167,10 @@ private:
     std::array<QToolBar*, 3> mToolBars{};
     QLabel* mShortHint;
     QPointer<tRunWindow> mRun;
+    tFindDialog* mFind = nullptr;
+    tSearchStrip* mStrip = nullptr;
+    editor::tMacros mMacros;  // defined in this window's life, never stored
+    std::optional<QPoint> mFindAt;  // where the find dialog was shown, from the settings
     QTimer* mHousekeeping;
 
     void BuildActions();
@@ -186,6 +201,10 @@ private:
     // The item picker (items) or the special banks' picker, opened at the bank of `at`; the
     // element taken there goes to the program grid, which carries it to where it belongs.
     void PickIntoProgram(bool special, world::tElementCode at);
+    tItemPicker* Picker(bool special);
+    void HideFindWhileShown(QWidget* popup);
+    // The macro's next question to the user, or its end.
+    void ContinueMacro(const editor::tMacroRequest& request);
     // Enables the Edit menu's commands by what they would act on.
     void UpdateEditActions();
     // Enables what the user level offers.

@@ -116,6 +116,38 @@ void tProgramGrid::Reload()
     viewport()->update();
 }
 
+void tProgramGrid::ChangedElsewhere()
+{
+    mCursor = std::min(mCursor, mEdit ? mEdit->Program().Count() : 0);
+    mPainter.Forget();
+    AfterChange(true);
+}
+
+void tProgramGrid::ShowBlock(int start, int end)
+{
+    if (!mEdit)
+        return;
+    Relayout();
+    mCursor = std::clamp(end, 0, mEdit->Program().Count());
+    EnsureCursorVisible();
+    // The cursor at the start last, so that a block longer than the view shows its beginning.
+    const int keep = mCursor;
+    mCursor = std::clamp(start, 0, mEdit->Program().Count());
+    EnsureCursorVisible();
+    mCursor = keep;
+    mEdit->SetBlock(start, end);
+    mShiftAnchor = mEdit->Block().start;
+    Q_EMIT SelectionChanged(!mEdit->Block().IsEmpty());
+    viewport()->update();
+}
+
+int tProgramGrid::FirstShownElement() const
+{
+    if (mLayout.LineCount() == 0)
+        return 0;
+    return mLayout.Line(std::clamp(mTopLine, 0, mLayout.LineCount() - 1)).first;
+}
+
 // ---- layout and scrolling ----
 
 void tProgramGrid::Relayout()
@@ -318,6 +350,8 @@ bool tProgramGrid::DropNewCode(tDropTarget target, tElementCode code)
     if (!DropCodes(target, codes))
         return false;
     AfterNewElement(mCursor - 1, code, false);
+    if (!editor::PairOf(code) && !mChooser && !mTextEditor)
+        Q_EMIT NewElementDropped(mCursor - 1, language::CodeBits(code));
     return true;
 }
 
@@ -439,6 +473,21 @@ void tProgramGrid::FinishTextEdit(bool accept)
     tElementTextEditor* editor = mTextEditor;
     mTextEditor = nullptr;
     editor->disconnect(this);
+    if (std::exchange(mTextForMacro, false)) {
+        const QByteArray typed = editor->StoredText();
+        editor->hide();
+        editor->deleteLater();
+        const int index = std::exchange(mTextIndex, -1);
+        mTextIsNew = false;
+        if (accept && mEdit && index >= 0 && index < mEdit->Program().Count()
+            && language::IsPayload(language::CodeBits(mEdit->Program().ElementAt(index)))) {
+            mEdit->Program().Texts().FindText(language::TextKeyOf(language::CodeBits(mEdit->Program().ElementAt(index)))).text = typed;
+            AfterChange(true);
+        }
+        setFocus();
+        Q_EMIT MacroTextFinished(accept);
+        return;
+    }
     const QByteArray text = editor->StoredText();
     editor->hide();
     editor->deleteLater();
@@ -470,6 +519,17 @@ void tProgramGrid::FinishTextEdit(bool accept)
         AfterChange(true);
     }
     setFocus();
+}
+
+bool tProgramGrid::EditMacroText(int index)
+{
+    FinishTextEdit(true);
+    mTextIsNew = true;
+    mTextForMacro = true;
+    if (EditText(index))
+        return true;
+    mTextIsNew = mTextForMacro = false;
+    return false;
 }
 
 bool tProgramGrid::InsertAtCursor(tElementCode code)
@@ -504,8 +564,11 @@ bool tProgramGrid::InsertAtCursor(tElementCode code)
     mCursor = at + (mEdit->Program().Count() - before) - stepBack;
     AfterChange(true);
     Q_EMIT CursorMoved(mCursor);
-    if (stepBack == 0)
+    if (stepBack == 0) {
         AfterNewElement(mCursor - 1, code, false);
+        if (!mChooser && !mTextEditor)
+            Q_EMIT NewElementDropped(mCursor - 1, language::CodeBits(code));
+    }
     return true;
 }
 
@@ -819,6 +882,7 @@ void tProgramGrid::DoLocalEntry(tLocalEntry entry, const tLocalMenuPlace& place,
             Q_EMIT HelpRequested(QString::fromLatin1(info->helpTopic));
         break;
     case tLocalEntry::EditText: EditText(place.index); break;
+    case tLocalEntry::Find: Q_EMIT FindRequested(); break;
     }
 }
 

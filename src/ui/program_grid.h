@@ -66,6 +66,13 @@ public:
     const runtime::tProgramDescription& Description() const { return mDescription; }
     // Rebuilds the layout after a change made elsewhere and keeps cursor and view inside.
     void Reload();
+    // After the program was changed elsewhere on the user's behalf (find and replace): the
+    // layout is rebuilt and the change reported as the grid's own.
+    void ChangedElsewhere();
+    // Makes [start, end) the block and scrolls it into view, its first line first.
+    void ShowBlock(int start, int end);
+    // The first element of the top line shown.
+    int FirstShownElement() const;
 
     // The insertion point, 0..count: new elements from the panel go in here.
     int Cursor() const { return mCursor; }
@@ -81,7 +88,8 @@ public:
     // The window that shows what is carried under the mouse (nullptr before the first carry).
     QWidget* HeldWindow() const;
     // What is carried and put down outside the grid is offered here first (the page's
-    // buttons: help, the pickers), with the screen point and the carried code (the block's
+    // buttons: help, the pickers; a click in another window of the program, such as the
+    // find dialog, while something is held), with the screen point and the carried code (the block's
     // is 200150); true when it was taken there. Otherwise a moved element or block is
     // deleted, as dragging out of the grid deletes, and a new element is given up.
     using tOutsideDrop = std::function<bool(QPoint global, language::tElementCode code)>;
@@ -100,6 +108,9 @@ public:
     // Opens the text editor on a comment or literal; false for any other element. A literal
     // gets three type buttons beside it (integer, real, string; Up and Down cycle them).
     bool EditText(int index);
+    // Opens the text editor on a comment or literal a macro just put in: its text is new, and
+    // Esc leaves the element to the macro, which takes it back. MacroTextFinished follows.
+    bool EditMacroText(int index);
     // What the font dialog of a dropped font element gave: a face, a size in points, style
     // letters (B, I, U, S) and a colour (white is left out of the program).
     using tFontChoice = editor::tFontChoice;
@@ -157,6 +168,13 @@ Q_SIGNALS:
     void PickRequested(bool special, language::tElementCode at);
     // "Pokaż bank" on an element: the bank it comes from, shown so that another can be taken.
     void ShowBankRequested(language::tElementCode code);
+    // "&Znajdź..." in the local menu.
+    void FindRequested();
+    // A new element, or a copy of one, was put down at `index` (never a move or a block):
+    // where a macro of the command starts.
+    void NewElementDropped(int index, language::tElementCode code);
+    // The text editor opened by EditMacroText closed.
+    void MacroTextFinished(bool accepted);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -206,6 +224,7 @@ private:
     tElementTextEditor* mTextEditor = nullptr;
     int mTextIndex = -1;       // the element being edited
     bool mTextIsNew = false;   // inserted just for this edit: Esc takes it away again
+    bool mTextForMacro = false;  // opened by a macro: it is told, and takes it away itself
     editor::tDropTarget mChooserTarget;  // where the chosen variant goes
     bool mChooserReplaces = false;
     editor::tElementPainter mPainter;

@@ -189,13 +189,17 @@ bool tProgramGrid::eventFilter(QObject* watched, QEvent* event)
             auto* widget = qobject_cast<QWidget*>(watched);
             if (!mCarry.Held() || !widget || widget == this || isAncestorOf(widget))
                 break;
+            const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
             if (widget->window() != window()) {
-                // Another window (a dialog, the help, a pop-up): what is carried goes back
-                // and the click is that window's.
+                // Another window: one that takes elements (the find dialog) gets a copy of
+                // what is held; otherwise it goes back and the click is that window's.
+                const tElementCode code = mCarry.ShownCode();
+                const bool taken = mOutsideDrop && mOutsideDrop(global, code);
                 CancelCarry();
+                if (taken)
+                    return true;
                 break;
             }
-            const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
             if (mCarry.Kind() == editor::tCarryKind::NewElement) {
                 // Given up; the click goes on to what it was meant for (another command, a menu).
                 const tElementCode code = mCarry.Code();
@@ -444,6 +448,8 @@ bool tProgramGrid::FinishCarry(QPoint pos, bool copy)
         }
     }
     AfterChange(changed);
+    if (changed && copy && carry.Kind() == editor::tCarryKind::Element)
+        Q_EMIT NewElementDropped(mCursor - 1, language::CodeBits(carry.Code()));
     return changed;
 }
 

@@ -65,6 +65,7 @@ tProgrammingPage::tProgrammingPage(world::tBankTable& banks, QWidget* parent)
     connect(mPanel, &tCommandPanel::ElementClicked, mGrid, &tProgramGrid::TakeNewElement);
     connect(mPanel, &tCommandPanel::Hovered, this, &tProgrammingPage::StatusText);
     connect(mPanel, &tCommandPanel::HelpRequested, this, &tProgrammingPage::HelpRequested);
+    connect(mPanel, &tCommandPanel::MacroRequested, this, &tProgrammingPage::MacroRequested);
     connect(mGrid, &tProgramGrid::StatusText, this, &tProgrammingPage::StatusText);
     connect(mGrid, &tProgramGrid::Modified, this, &tProgrammingPage::Modified);
 }
@@ -107,6 +108,10 @@ QWidget* tProgrammingPage::ShowPanelPopup(QPoint globalPos)
         mGrid->TakeNewElement(code);
     });
     connect(panel, &tCommandPanel::Hovered, this, &tProgrammingPage::StatusText);
+    connect(panel, &tCommandPanel::MacroRequested, this, [this, popup](language::tElementCode code) {
+        popup->close();
+        Q_EMIT MacroRequested(code);
+    });
     popup->move(globalPos);
     popup->show();
     return popup;

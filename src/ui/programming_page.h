@@ -47,6 +47,8 @@ Q_SIGNALS:
     void PanelRowsChanged(int rows);
     // A command's help, asked for on the panel.
     void HelpRequested(const QString& topic);
+    // "&Makro" on a command of the panel or of its pop-up.
+    void MacroRequested(language::tElementCode code);
 
 private:
     world::tBankTable& mBanks;

@@ -125,6 +125,7 @@ TEST(AppSettings, ThePaintersViewIsUsedOnlyWhenLargeEnoughAndIsMovedOntoTheScree
         EXPECT_EQ(ReadAppSettings(Ini(c.ini), Screen, data.path()).thumbnail, c.view);
     }
     EXPECT_EQ(ReadAppSettings(Ini("[Paint]\nAnimatorLeft=3000\nAnimatorTop=-9\n"), Screen, data.path()).animator, QPoint(994, 0));
+    EXPECT_EQ(ReadAppSettings(Ini("[KORTIE]\nFindLeft=3000\nFindTop=-9\n"), Screen, data.path()).find, QPoint(994, 0));
 }
 
 TEST(AppSettings, WrittenSettingsReadBackTheSame)

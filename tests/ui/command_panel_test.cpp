@@ -103,7 +103,7 @@ TEST(CommandPanel, TheStripShowsWholeRowsUpToItsLevel)
     EXPECT_FALSE(panel.SetRows(5));
 }
 
-TEST(CommandPanel, TheRightButtonOffersACommandsHelp)
+TEST(CommandPanel, TheRightButtonOffersACommandsHelpAndItsMacro)
 {
     ui::tCommandPanel panel;
     panel.resize(624, 261);
@@ -119,10 +119,14 @@ TEST(CommandPanel, TheRightButtonOffersACommandsHelp)
     QCoreApplication::sendEvent(&panel, &release);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(menu->actions().size(), 1);
+    tElementCode macro = 0;
+    QObject::connect(&panel, &ui::tCommandPanel::MacroRequested, [&](tElementCode c) { macro = c; });
+    ASSERT_EQ(menu->actions().size(), 2);
     menu->actions().front()->trigger();
+    menu->actions().back()->trigger();
     menu->close();
     EXPECT_EQ(topic, QString::fromLatin1(language::FindElement(200001)->helpTopic));
+    EXPECT_EQ(macro, 200001);
 }
 
 TEST(CommandPanel, TheArrowsChooseACommandAndEnterHandsItOver)

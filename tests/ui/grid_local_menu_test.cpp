@@ -62,14 +62,14 @@ TEST(GridLocalMenu, TheEntriesDependOnWhereTheClickFell)
         ui::tLocalMenuPlace place;
         std::vector<E> entries;
     } cases[] = {
-        {"inside the block", {2, 200001, {1, 3}, true}, {E::Cut, E::Copy, E::Paste, E::Delete, E::RunBlock}},
+        {"inside the block", {2, 200001, {1, 3}, true}, {E::Cut, E::Copy, E::Paste, E::Delete, E::RunBlock, E::Find}},
         {"just past the block", {3, 200001, {1, 3}, true}, {E::CopyBlockHere, E::MoveBlockHere, E::PasteHere}},
         {"empty space beside a block", {-1, 0, {1, 3}, true}, {E::CopyBlockHere, E::MoveBlockHere, E::PasteHere}},
         {"empty space", {-1, 0, {}, true}, withInsert({E::PasteHere})},
-        {"a command", {0, 200001, {}, true}, onElement({E::ShowBank, E::Help})},
-        {"an item", {0, 7005, {}, true}, onElement({E::ShowBank})},
-        {"a comment", {0, language::FirstTextComment, {}, true}, onElement({E::EditText})},
-        {"a literal", {0, language::FirstLiteral + 4, {}, true}, onElement({E::EditText})},
+        {"a command", {0, 200001, {}, true}, onElement({E::ShowBank, E::Help, E::Find})},
+        {"an item", {0, 7005, {}, true}, onElement({E::ShowBank, E::Find})},
+        {"a comment", {0, language::FirstTextComment, {}, true}, onElement({E::Find, E::EditText})},
+        {"a literal", {0, language::FirstLiteral + 4, {}, true}, onElement({E::Find, E::EditText})},
     };
     for (const auto& c : cases) {
         std::vector<E> enabled, disabled;

@@ -1241,6 +1241,39 @@ def UnnamedValue(c):
     BigCentred(c, '?', SILVER, 2, cy=14)
 
 
+def AskMark(c, x=28, y=2):
+    """The small yellow question badge of a macro step that asks the user."""
+    c.Rect(x, y, 9, 11, YELLOW)
+    c.Frame(x, y, 9, 11, MAROON)
+    Small(c, '?', x + 2, y + 2, MAROON, True)
+
+
+@Icon(218, NOTE, 'macro step: type a literal')
+def AskLiteral(c):
+    c.Frame(3, 9, 24, 15, GREY)
+    Small(c, '"', 6, 12, BLACK, True)
+    c.VLine(12, 11, 21, BLACK)
+    Small(c, '"', 21, 12, BLACK, True)
+    AskMark(c)
+
+
+@Icon(219, INPUT, 'macro step: choose a key')
+def AskKey(c):
+    Keycap(c, 3, 8, 21, 17)
+    Small(c, 'A', 10, 12, BLACK, True)
+    AskMark(c)
+
+
+@Icon(220, VALUE, 'macro step: choose a constant or variable')
+def AskSymbol(c):
+    c.Rect(3, 9, 23, 16, ORANGE)
+    c.Frame(3, 9, 23, 16, MAROON)
+    c.HLine(3, 25, 16, MAROON)
+    c.Rect(12, 12, 5, 2, MAROON)
+    c.Rect(12, 19, 5, 2, MAROON)
+    AskMark(c)
+
+
 @Icon(221, VALUE, 'unary sign')
 def UnarySign(c):
     Big(c, '+', 4, 3, NAVY, 2)
