@@ -47,7 +47,7 @@ std::optional<int> KeyFromName(const QString& word)
 }
 
 // Runs one line; false when it is not a valid command.
-bool RunLine(tPaintEngine& e, const QStringList& w)
+bool RunLine(tPaintEngine& e, const QStringList& w, QPoint origin)
 {
     const QString& verb = w[0];
     const int n = int(w.size());
@@ -86,7 +86,7 @@ bool RunLine(tPaintEngine& e, const QStringList& w)
         const std::optional<int> y = Number(w, 2);
         if (!x || !y)
             return false;
-        const QPoint at(std::clamp(*x, -100000, 100000), std::clamp(*y, -100000, 100000));
+        const QPoint at = origin + QPoint(std::clamp(*x, -100000, 100000), std::clamp(*y, -100000, 100000));
         if (verb == QLatin1String("move")) {
             if (n != 3)
                 return false;
@@ -167,7 +167,7 @@ QString ToolName(tTool tool)
     return QLatin1String(ToolNames[size_t(tool)]);
 }
 
-QString RunPaintScript(tPaintEngine& engine, QStringView script)
+QString RunPaintScript(tPaintEngine& engine, QStringView script, QPoint origin)
 {
     int number = 0;
     for (QStringView line : script.split(u'\n')) {
@@ -176,7 +176,7 @@ QString RunPaintScript(tPaintEngine& engine, QStringView script)
         if (text.isEmpty() || text.startsWith(u'#'))
             continue;
         const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
-        if (!RunLine(engine, words))
+        if (!RunLine(engine, words, origin))
             return Text(TextPaintScriptBadLine).arg(number).arg(text);
     }
     return QString();

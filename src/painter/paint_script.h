@@ -19,8 +19,9 @@ namespace kortie::painter {
 std::optional<tTool> ToolFromName(QStringView name);
 QString ToolName(tTool tool);
 
-// Runs a script on the engine. Returns an empty string on success, else a message naming
-// the line; the engine then holds what the lines before it did.
-QString RunPaintScript(tPaintEngine& engine, QStringView script);
+// Runs a script on the engine, with `origin` added to every mouse position (a script
+// written for one item). Returns an empty string on success, else a message naming the
+// line; the engine then holds what the lines before it did.
+QString RunPaintScript(tPaintEngine& engine, QStringView script, QPoint origin = QPoint());
 
 }  // namespace kortie::painter
