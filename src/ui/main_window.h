@@ -15,6 +15,7 @@
 #include "shell/item_picker_model.h"
 #include "shell/program_document.h"
 #include "shell/scene_document.h"
+#include "ui/painter_window.h"
 #include "world/bank_table.h"
 
 #include <QMainWindow>
@@ -35,6 +36,7 @@ namespace kortie::ui {
 class tBuildingPage;
 class tConjuringPage;
 class tItemPicker;
+class tPaintDlg;
 class tProgrammingPage;
 class tRunWindow;
 
@@ -103,6 +105,11 @@ public:
     tBuildingPage* Building() { return mBuilding; }
     tConjuringPage* Conjuring() { return mConjuring; }
     tProgrammingPage* Programming() { return mProgramming; }
+    // Opens the item painter on an item's bank (bank 0 for no item), zoomed on the item;
+    // the scene's bank set or the program's.
+    void OpenPainter(world::tElementCode code, bool programBanks);
+    // The painter's host component (tests reach the painter window through it).
+    tPaintDlg& Painter();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -121,6 +128,9 @@ private:
     runtime::tRunStatus mLastOutcome = runtime::tRunStatus::Normal;
     bool mClosing = false;
     tQuestion mQuestion;
+    std::unique_ptr<tPaintDlg> mPaint;
+    // The painter's drawing state for the scene's banks and for the program's.
+    std::array<tPainterState, 2> mPainterStates;
     // The scene's edit count when the user last chose not to save its changes.
     std::optional<uint64_t> mSceneDeclined;
     platform::tSingleInstance* mInstance = nullptr;
