@@ -470,7 +470,7 @@ void tPaintEngine::Press(QPoint at, tButton button)
         }
         break;
     case tTool::Text:
-        if (mFloating) {
+        if (mFloating && button == tButton::Left) {
             PressSelect(at, button);
         } else if (button == tButton::Left) {
             mRequest = {tRequest::tKind::Text, at, 0, QRect()};

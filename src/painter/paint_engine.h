@@ -136,6 +136,9 @@ public:
     bool ButtonDown() const { return mLeftDown || mRightDown; }
     // Whether the right button is picking a colour (for the cursor and the status line).
     bool PickingColour() const { return mPicking; }
+    // The items tool is moving (left button) or copying (right button) an item.
+    bool MovingItem() const { return mPhase == tPhase::Swapping; }
+    bool CopyingItem() const { return mPhase == tPhase::Copying; }
 
     bool CanUndo() const { return mHasUndo; }
     // Exchanges the picture and transparency bytes with the undo copy.

@@ -112,6 +112,8 @@ tMainWindow::tMainWindow(std::unique_ptr<platform::tSoundPlayer> player, QWidget
             PickIntoProgram(world::BankOf(code) > world::LastUserBank, code);
         }
     });
+    connect(mProgramming->Grid(), &tProgramGrid::PainterRequested, this,
+            [this](world::tElementCode code) { OpenPainter(code, true); });
     connect(mProgramming->Grid(), &tProgramGrid::PanelRequested, this, [this](QPoint global) {
         if (!mPanelPopup) {
             mPanelPopup = mProgramming->ShowPanelPopup(global);
@@ -480,6 +482,8 @@ void tMainWindow::OpenPainter(world::tElementCode code, bool programBanks)
     paint.initGrid = true;
     paint.initZoomed = index;
     paint.state = mPainterStates[programBanks ? 1 : 0];
+    if (mPainterThumbnail)
+        paint.thumbnail = *mPainterThumbnail;
     paint.hooks.bankFastLoad = [defaults](QString& name) -> std::optional<world::tItemBank> {
         if (ExistsCaseInsensitive(name))
             return std::nullopt;
@@ -531,6 +535,7 @@ void tMainWindow::OpenPainter(world::tElementCode code, bool programBanks)
     QString name = fileName;
     paint.Execute(tPaintDlg::tMode::BankFile, name);
     mPainterStates[programBanks ? 1 : 0] = paint.state;
+    mPainterThumbnail = paint.thumbnail;
 }
 
 tMainWindow::tAnswer tMainWindow::Ask(const QString& first, const QString& second, tButtons buttons,
@@ -990,6 +995,7 @@ void tMainWindow::RebuildHistoryMenu()
 void tMainWindow::ApplySettings(const shell::tAppSettings& settings)
 {
     mOptions = settings.options;
+    mPainterThumbnail = settings.thumbnail;
     mProgramming->SetOptions(mOptions);
     mLevel = settings.level;
     mProgramming->SetLevel(mLevel);
@@ -1022,6 +1028,7 @@ void tMainWindow::StoreSettings(shell::tAppSettings& settings) const
     settings.program = mDocument.Prefix();
     settings.programTop = mProgramming->Grid()->TopLine();
     settings.programLeft = mProgramming->Grid()->LeftColumn();
+    settings.thumbnail = mPainterThumbnail;
 }
 
 void tMainWindow::ScrollProgramTo(int topLine, int leftColumn)

@@ -131,6 +131,8 @@ private:
     std::unique_ptr<tPaintDlg> mPaint;
     // The painter's drawing state for the scene's banks and for the program's.
     std::array<tPainterState, 2> mPainterStates;
+    // The painter's real-size view rectangle from the settings (absent: the painter's own).
+    std::optional<QRect> mPainterThumbnail;
     // The scene's edit count when the user last chose not to save its changes.
     std::optional<uint64_t> mSceneDeclined;
     platform::tSingleInstance* mInstance = nullptr;

@@ -3,6 +3,8 @@
 // them and never touch the picture itself.
 #include "ui/paint_canvas.h"
 
+#include "ui/paint_icons.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,7 +21,6 @@ tPaintCanvas::tPaintCanvas(tPaintEngine& engine, QWidget* parent) : QWidget(pare
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::CrossCursor);
     setAttribute(Qt::WA_OpaquePaintEvent);
     mSpray.setInterval(50);
     connect(&mSpray, &QTimer::timeout, this, [this] {
@@ -66,6 +67,7 @@ void tPaintCanvas::RebuildImage()
 
 void tPaintCanvas::Refresh()
 {
+    UpdateCursor();
     mEngine.TakeChangedArea();
     RebuildImage();
     setFixedSize(sizeHint());
@@ -145,8 +147,15 @@ void tPaintCanvas::paintEvent(QPaintEvent* event)
     }
 }
 
+void tPaintCanvas::UpdateCursor()
+{
+    setCursor(PaintCursor(mEngine.Tool(), mEngine.PickingColour(), mEngine.MovingItem() || mEngine.CopyingItem(),
+                          mEngine.CopyingItem()));
+}
+
 void tPaintCanvas::AfterEvent(QPoint global)
 {
+    UpdateCursor();
     if (!mEngine.TakeChangedArea().isEmpty())
         RebuildImage();
     update();

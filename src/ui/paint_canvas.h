@@ -28,6 +28,8 @@ public:
     // After the engine changed outside a mouse event: the picture is shown anew.
     void Refresh();
     QSize sizeHint() const override;
+    // The picture as shown, at 100 %.
+    const QImage& Image() const { return mImage; }
 
 Q_SIGNALS:
     void PointerAt(QPoint picture);
@@ -44,6 +46,7 @@ protected:
 
 private:
     void AfterEvent(QPoint global);
+    void UpdateCursor();
     void RebuildImage();
 
     painter::tPaintEngine& mEngine;

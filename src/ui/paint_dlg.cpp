@@ -18,6 +18,7 @@ bool tPaintDlg::Execute(tMode mode, QString& fileName, const gfx::tIndexedPictur
     if (!mWindow)
         mWindow = new tPainterWindow(hooks, mOwner);
     tPainterWindow& w = *mWindow;
+    w.SetThumbnailRect(thumbnail);
     if (!defaultBanks.isEmpty())
         w.SetDefaultBanks(defaultBanks);
     switch (mode) {
@@ -47,6 +48,7 @@ bool tPaintDlg::Execute(tMode mode, QString& fileName, const gfx::tIndexedPictur
     QPointer<tPainterWindow> alive = mWindow;
     if (alive) {
         state = alive->State();
+        thumbnail = alive->ThumbnailRect();
         if (alive->Used()) {
             fileName = alive->FileName();
             if (used)

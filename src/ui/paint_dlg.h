@@ -29,6 +29,8 @@ public:
     QString defaultBanks;
     tPainterHooks hooks;
     tPainterState state;
+    // The real-size view's rectangle, kept between openings.
+    QRect thumbnail{20, 20, 120, 60};
     // Called once the painter is shown (tests drive it from here).
     std::function<void(tPainterWindow&)> onShown;
 

@@ -10,7 +10,9 @@
 #include "formats/bank_file.h"
 #include "painter/item_clipboard.h"
 #include "ui/paint_canvas.h"
+#include "ui/paint_icons.h"
 #include "ui/paint_text_dialog.h"
+#include "ui/paint_thumbnail.h"
 #include "world/system_palette.h"
 
 #include <QActionGroup>
@@ -313,7 +315,7 @@ QWidget* tPainterWindow::BuildToolColumn()
     layout->setSpacing(2);
     mToolGroup = new QActionGroup(this);
     for (int i = 0; i < painter::ToolCount; ++i) {
-        auto* a = new QAction(ShortHint(TextHintToolFirst + i), this);
+        auto* a = new QAction(PaintToolIcon(tTool(i)), ShortHint(TextHintToolFirst + i), this);
         a->setCheckable(true);
         a->setStatusTip(LongHint(TextHintToolFirst + i));
         mToolGroup->addAction(a);
@@ -321,21 +323,24 @@ QWidget* tPainterWindow::BuildToolColumn()
         connect(a, &QAction::triggered, this, [this, tool] { ChooseTool(tool); });
         mToolActions[size_t(i)] = a;
     }
-    const auto group = [&](int hint, const QString& label) {
+    int groups = 0;
+    const auto group = [&](int hint, tTool shown) {
         auto* b = new QToolButton(column);
-        b->setText(label);
+        b->setIcon(PaintToolIcon(shown, shown == tTool::Zoom ? 2 : 0));
+        b->setIconSize(QSize(24, 24));
         b->setToolTip(ShortHint(hint));
         b->setPopupMode(QToolButton::InstantPopup);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setFixedWidth(84);
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        b->setFixedSize(40, 34);
         auto* menu = new QMenu(b);
         b->setMenu(menu);
-        layout->addWidget(b);
+        layout->addWidget(b, 0, Qt::AlignHCenter);
+        mGroupButtons[size_t(groups++)] = b;
         return menu;
     };
-    QMenu* zoom = group(TextHintPaintGroupZoom, ShortHint(TextHintPaintGroupZoom));
+    QMenu* zoom = group(TextHintPaintGroupZoom, tTool::Zoom);
     for (size_t i = 0; i < ZoomFactors.size(); ++i) {
-        QAction* a = zoom->addAction(ShortHint(TextHintZoomFirst + int(i)));
+        QAction* a = zoom->addAction(PaintToolIcon(tTool::Zoom, ZoomFactors[i]), ShortHint(TextHintZoomFirst + int(i)));
         const int factor = ZoomFactors[i];
         connect(a, &QAction::triggered, this, [this, factor] {
             if (factor == 1) {
@@ -348,32 +353,37 @@ QWidget* tPainterWindow::BuildToolColumn()
             }
         });
     }
-    QMenu* draw = group(TextHintPaintGroupDraw, ShortHint(TextHintPaintGroupDraw));
+    QMenu* draw = group(TextHintPaintGroupDraw, tTool::Freehand);
     for (tTool t : {tTool::Pixels, tTool::Freehand, tTool::Rays, tTool::Line, tTool::Rectangle, tTool::FilledRectangle,
                     tTool::Circle, tTool::FilledCircle})
         draw->addAction(mToolActions[size_t(t)]);
-    QMenu* tools = group(TextHintPaintGroupTools, QStringLiteral("Narzędzia"));
+    QMenu* tools = group(TextHintPaintGroupTools, tTool::RoundSpray);
     for (tTool t : {tTool::RoundSpray, tTool::RectangularSpray, tTool::Fill, tTool::ColourEraser, tTool::RoundEraser,
                     tTool::RectangularEraser, tTool::Text})
         tools->addAction(mToolActions[size_t(t)]);
-    QMenu* select = group(TextHintPaintGroupSelect, ShortHint(TextHintPaintGroupSelect));
+    QMenu* select = group(TextHintPaintGroupSelect, tTool::Select);
     select->addAction(mToolActions[size_t(tTool::Select)]);
-    const std::array<std::pair<int, void (painter::tPaintEngine::*)()>, 5> turns = {{
-        {TextHintFlipHorizontally, &painter::tPaintEngine::FlipHorizontally},
-        {TextHintFlipVertically, &painter::tPaintEngine::FlipVertically},
-        {TextHintRotateLeft, &painter::tPaintEngine::RotateLeft},
-        {TextHintRotate180, &painter::tPaintEngine::Rotate180},
-        {TextHintRotateRight, &painter::tPaintEngine::RotateRight},
+    struct tTurn {
+        int hint;
+        tPaintTurn icon;
+        void (painter::tPaintEngine::*op)();
+    };
+    const std::array<tTurn, 5> turns = {{
+        {TextHintFlipHorizontally, tPaintTurn::FlipHorizontally, &painter::tPaintEngine::FlipHorizontally},
+        {TextHintFlipVertically, tPaintTurn::FlipVertically, &painter::tPaintEngine::FlipVertically},
+        {TextHintRotateLeft, tPaintTurn::RotateLeft, &painter::tPaintEngine::RotateLeft},
+        {TextHintRotate180, tPaintTurn::Rotate180, &painter::tPaintEngine::Rotate180},
+        {TextHintRotateRight, tPaintTurn::RotateRight, &painter::tPaintEngine::RotateRight},
     }};
-    for (const auto& [hint, op] : turns) {
-        QAction* a = select->addAction(ShortHint(hint));
+    for (const auto& [hint, icon, op] : turns) {
+        QAction* a = select->addAction(PaintTurnIcon(icon), ShortHint(hint));
         connect(a, &QAction::triggered, this, [this, op = op] {
             (mEngine.*op)();
             mCanvas->Refresh();
             AfterChange();
         });
     }
-    QMenu* items = group(TextHintPaintGroupItems, QStringLiteral("Przedmioty"));
+    QMenu* items = group(TextHintPaintGroupItems, tTool::Items);
     items->addAction(mToolActions[size_t(tTool::Items)]);
     items->addAction(mToolActions[size_t(tTool::Transparency)]);
     QAction* off = items->addAction(ShortHint(TextHintPaintManagerOff));
@@ -383,7 +393,7 @@ QWidget* tPainterWindow::BuildToolColumn()
     mFrameButton->setText(ShortHint(TextHintPaintFrame));
     mFrameButton->setToolTip(ShortHint(TextHintPaintFrame));
     mFrameButton->setCheckable(true);
-    mFrameButton->setFixedWidth(84);
+    mFrameButton->setFixedWidth(68);
     connect(mFrameButton, &QToolButton::toggled, this, [this](bool on) {
         mEngine.SetItemFrame(on);
         mCanvas->update();
@@ -393,7 +403,7 @@ QWidget* tPainterWindow::BuildToolColumn()
     mAnimatorButton->setText(ShortHint(TextHintPaintAnimator));
     mAnimatorButton->setToolTip(Text(TextPaintAnimatorLater));
     mAnimatorButton->setEnabled(false);
-    mAnimatorButton->setFixedWidth(84);
+    mAnimatorButton->setFixedWidth(68);
     layout->addWidget(mAnimatorButton);
 
     // The option panel of the current tool.
@@ -426,23 +436,23 @@ QWidget* tPainterWindow::BuildToolColumn()
     pl->setContentsMargins(0, 0, 0, 0);
     mOpaque = new QToolButton(placing);
     mTransparent = new QToolButton(placing);
-    mOpaque->setText(ShortHint(TextHintPaintOpaque));
+    mOpaque->setIcon(PaintPlacingIcon(false));
     mOpaque->setToolTip(LongHint(TextHintPaintOpaque));
-    mTransparent->setText(ShortHint(TextHintPaintTransparent));
+    mTransparent->setIcon(PaintPlacingIcon(true));
     mTransparent->setToolTip(LongHint(TextHintPaintTransparent));
     auto* placingGroup = new QButtonGroup(placing);
     for (QToolButton* b : {mOpaque, mTransparent}) {
         b->setCheckable(true);
-        b->setFixedWidth(84);
+        b->setIconSize(QSize(24, 24));
         placingGroup->addButton(b);
         pl->addWidget(b);
     }
     mOpaque->setChecked(true);
     connect(mTransparent, &QToolButton::toggled, this, [this](bool on) { mEngine.SetTransparentPlacing(on); });
-    for (const auto& [hint, op] : turns) {
+    for (const auto& [hint, icon, op] : turns) {
         auto* b = new QToolButton(placing);
-        b->setText(ShortHint(hint));
-        b->setFixedWidth(84);
+        b->setIcon(PaintTurnIcon(icon));
+        b->setToolTip(ShortHint(hint));
         connect(b, &QToolButton::clicked, this, [this, op = op] {
             (mEngine.*op)();
             mCanvas->Refresh();
@@ -669,10 +679,14 @@ void tPainterWindow::PointerAt(QPoint at)
     mItemNumber->setText(item >= 0 ? QString::number(item + 1) : QString());
     mPosition->setText(item >= 0 ? QStringLiteral("%1:%2").arg(at.x()).arg(at.y()) : QString());
     mPaletteBar->update();
+    if (mThumbnail && item >= 0)
+        mThumbnail->SetCentre(at);
 }
 
 void tPainterWindow::AfterChange()
 {
+    if (mThumbnail)
+        mThumbnail->update();
     UpdateColours();
     UpdateStatus();
     if (mToolActions[size_t(mEngine.Tool())] && !mToolActions[size_t(mEngine.Tool())]->isChecked())
@@ -1261,6 +1275,31 @@ bool tPainterWindow::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+QRect tPainterWindow::ThumbnailRect() const
+{
+    return mThumbnail ? mThumbnail->geometry() : mThumbnailRect;
+}
+
+void tPainterWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!mThumbnail) {
+        mThumbnail = new tPaintThumbnail(this, [this]() -> const QImage& { return mCanvas->Image(); });
+        mThumbnail->setGeometry(mThumbnailRect);
+        mThumbnail->show();
+    }
+}
+
+void tPainterWindow::hideEvent(QHideEvent* event)
+{
+    if (mThumbnail) {
+        mThumbnailRect = mThumbnail->geometry();
+        delete mThumbnail;
+        mThumbnail = nullptr;
+    }
+    QDialog::hideEvent(event);
 }
 
 void tPainterWindow::reject()

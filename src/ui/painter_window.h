@@ -27,6 +27,7 @@ class QToolButton;
 namespace kortie::ui {
 
 class tPaintCanvas;
+class tPaintThumbnail;
 
 // What the host does around bank files (the `TPaintDlg` hooks and events).
 struct tPainterHooks {
@@ -83,6 +84,10 @@ public:
     void SetBeginnerMode(bool on);
     // The folder and name prefix of the default bank files (program folder + "KORTIE").
     void SetDefaultBanks(const QString& prefix) { mDefaultBanks = prefix; }
+    // The real-size view's place on the screen, kept while the painter is hidden.
+    QRect ThumbnailRect() const;
+    void SetThumbnailRect(const QRect& rect) { mThumbnailRect = rect; }
+    tPaintThumbnail* Thumbnail() const { return mThumbnail; }
 
     const QString& FileName() const { return mFileName; }
     bool Modified() const { return mEngine.Modified(); }
@@ -106,6 +111,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override;
 
@@ -140,6 +147,8 @@ private:
     painter::tPaintEngine mEngine;
     tPaintCanvas* mCanvas = nullptr;
     QScrollArea* mScroll = nullptr;
+    tPaintThumbnail* mThumbnail = nullptr;
+    QRect mThumbnailRect{20, 20, 120, 60};
     QString mFileName;
     QString mContentFrom;  // the file the content was read from when not mFileName
     QString mTitleName;

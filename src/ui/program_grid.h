@@ -157,6 +157,8 @@ Q_SIGNALS:
     void PickRequested(bool special, language::tElementCode at);
     // "Pokaż bank" on an element: the bank it comes from, shown so that another can be taken.
     void ShowBankRequested(language::tElementCode code);
+    // "&Rysuj..." on an item: the painter at that item.
+    void PainterRequested(language::tElementCode code);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

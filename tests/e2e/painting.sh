@@ -1,7 +1,7 @@
 #!/bin/sh
 # The item painter, played with the mouse and keyboard under a virtual X server: a scene
 # with a brick wall on field (2,2) is opened, the wall is carried onto the draw button, which
-# opens the painter at 800 % on that item; a red and yellow filled rectangle is drawn with
+# opens the painter at 800 % on that item; a violet and yellow filled rectangle is drawn with
 # the mouse, the grid is shown and hidden, the built-in bank is saved under the scene's own
 # bank name, the painter is closed, and the scene shows the changed wall. The saved bank is
 # read back with kortie-cli render-bank.
@@ -73,19 +73,20 @@ paintregion="${pw}x${ph}+${px}+${py}"
 wait_still "$paintregion" "opening the painter"
 shot p-2-painter-open
 
-# 2. Foreground red (palette colour 12, left click), background yellow (14, right click),
-# the filled rectangle from the drawing palette ("Rysowanie", sixth entry).
+# 2. Foreground violet (palette colour 11, left click), background yellow (14, right click),
+# the filled rectangle from the drawing palette (the second group button, sixth entry).
+# The palette's second row lies 38 pixels above the window's bottom edge.
 timeout 5 xdotool windowfocus --sync "$paint" || fail "cannot focus the painter"
-xdotool mousemove --sync $((px + 81)) $((py + 441)) click 1
-xdotool mousemove --sync $((px + 115)) $((py + 441)) click 3
-xdotool mousemove --sync $((px + 45)) $((py + 52)) click 1
+xdotool mousemove --sync $((px + 64)) $((py + ph - 38)) click 1
+xdotool mousemove --sync $((px + 115)) $((py + ph - 38)) click 3
+xdotool mousemove --sync $((px + 37)) $((py + 71)) click 1
 sleep 0.5
 keys Down Down Down Down Down Down Return
 sleep 0.3
 
 # 3. The item is centred at 800 %: picture pixel (5,5) of the wall is 8 screen pixels a
 # pixel right and down of the item's corner; drag to (30,22) in small steps.
-ix=$((px + 235)) iy=$((py + 100))
+ix=$((px + 227)) iy=$((py + 122))
 xdotool mousemove --sync $((ix + 5 * 8 + 4)) $((iy + 5 * 8 + 4))
 xdotool mousedown 1
 i=1
@@ -98,7 +99,7 @@ xdotool mouseup 1
 wait_still "$paintregion" "drawing the rectangle"
 shot p-3-drawn
 [ "$(pixel $((ix + 15 * 8 + 4)) $((iy + 12 * 8 + 4)))" = "#FFFF00" ] || fail "the rectangle is not filled yellow"
-[ "$(pixel $((ix + 5 * 8 + 4)) $((iy + 10 * 8 + 4)))" = "#FF5555" ] || fail "the rectangle's outline is not red"
+[ "$(pixel $((ix + 5 * 8 + 4)) $((iy + 10 * 8 + 4)))" = "#AA55FF" ] || fail "the rectangle's outline is not violet"
 case "$(xdotool getwindowname "$paint")" in
 *"(wewnętrzny) - QZT Paint") ;;
 *) fail "the title changed before saving" ;;
@@ -127,17 +128,48 @@ poll 30 eval '[ "$(xdotool getwindowname "$paint")" = "PARK.B00 - QZT Paint" ]' 
     fail "the title after saving is '$(xdotool getwindowname "$paint")'"
 
 # 6. Zakończ closes the saved painter without a question; the scene shows the new wall.
-xdotool mousemove --sync $((px + 650)) $((py + 464)) click 1
+xdotool mousemove --sync $((px + 650)) $((py + ph - 16)) click 1
 poll 50 no_window 'QZT Paint$' || fail "the painter did not close"
 wait_changed "39x29+${wall_x}+${wall_y}" "$before" "the scene after saving the bank"
 shot p-6-scene-after
 [ "$(pixel $((wall_x + 15)) $((wall_y + 12)))" = "#FFFF00" ] || fail "the scene's wall has no yellow inside"
-[ "$(pixel $((wall_x + 5)) $((wall_y + 10)))" = "#FF5555" ] || fail "the scene's wall has no red outline"
+[ "$(pixel $((wall_x + 5)) $((wall_y + 10)))" = "#AA55FF" ] || fail "the scene's wall has no violet outline"
 
 # 7. The saved bank read back by kortie-cli.
 "$cli" render-bank "$work/PARK.B00" --png "$tmp/bank.png" || fail "render-bank cannot read PARK.B00"
 [ "$(png_pixel "$tmp/bank.png" $((195 + 15)) $((87 + 12)))" = "#FFFF00" ] || fail "PARK.B00 has no yellow inside"
-[ "$(png_pixel "$tmp/bank.png" $((195 + 5)) $((87 + 5)))" = "#FF5555" ] || fail "PARK.B00 has no red corner"
+[ "$(png_pixel "$tmp/bank.png" $((195 + 5)) $((87 + 5)))" = "#AA55FF" ] || fail "PARK.B00 has no violet corner"
 [ "$(png_pixel "$tmp/bank.png" $((195 + 30)) $((87 + 22)))" != "#FFFF00" ] || fail "the far edges are not exclusive"
+# 8. Esc at every wait: the painter opened again on the same wall and changed; Esc asks the
+# save question, Esc there cancels (the painter stays), and "Nie" closes without saving.
+focus_main
+xdotool mousemove --sync $((wall_x + 19)) $((wall_y + 14))
+sleep 0.2
+xdotool click 1
+wait_still "$scene" "picking up the wall again"
+xdotool mousemove --sync $((wx + 392)) $((wy + 41))
+sleep 0.3
+xdotool click 1
+poll 100 has_window 'QZT Paint$' || fail "the painter did not open a second time"
+paint=$(find_window 'QZT Paint$')
+[ "$(xdotool getwindowname "$paint")" = "PARK.B00 - QZT Paint" ] ||
+    fail "the saved bank opens as '$(xdotool getwindowname "$paint")'"
+timeout 5 xdotool windowfocus --sync "$paint" || fail "cannot focus the painter"
+wait_still "$paintregion" "opening the painter again"
+xdotool mousemove --sync $((ix + 20 * 8 + 4)) $((iy + 14 * 8 + 4)) click 1
+keys Escape
+poll 50 has_window '^Zmiany$' || fail "Esc on a changed bank asked nothing"
+shot p-7-question
+keys Escape
+poll 50 no_window '^Zmiany$' || fail "Esc did not cancel the save question"
+has_window 'QZT Paint$' || fail "cancelling the question closed the painter"
+timeout 5 xdotool windowfocus --sync "$paint" || fail "cannot focus the painter again"
+keys Escape
+poll 50 has_window '^Zmiany$' || fail "the second Esc asked nothing"
+keys Tab space
+poll 50 no_window 'QZT Paint$' || fail "answering no did not close the painter"
+"$cli" render-bank "$work/PARK.B00" --png "$tmp/bank2.png" || fail "render-bank cannot read PARK.B00 again"
+cmp -s "$tmp/bank.png" "$tmp/bank2.png" || fail "closing without saving changed PARK.B00"
+exited && fail "kortie ended"
 log "passed"
 exit 0

@@ -412,3 +412,23 @@ TEST(PaintScript, WrongLinesAreNamedAndChangeNothing)
     for (int i = 0; i < ToolCount; ++i)
         EXPECT_EQ(ToolFromName(ToolName(tTool(i))), tTool(i));
 }
+
+TEST(PaintText, ATextFloatsInTheForegroundColourOverATransparentBackground)
+{
+    auto e = Engine();
+    Play(*e, "background 9\nerase-all\ncolour 14\ntool text\npress 100 100 left\nrelease 100 100 left");
+    EXPECT_EQ(e->TakeRequest().kind, tRequest::tKind::Text);
+    e->PlaceText(QStringLiteral("Ala ma kota"), QFont(QStringLiteral("DejaVu Sans"), 12), QPoint(100, 100));
+    ASSERT_TRUE(e->HasSelection());
+    const QRect r = e->Floating()->rect;
+    EXPECT_EQ(Count(*e, QRect(0, 0, 585, 290), 14), 0);  // floating, not yet in the picture
+    Play(*e, "press 102 102 right\nrelease 102 102 right");
+    EXPECT_EQ(e->TakeRequest().kind, tRequest::tKind::ContextMenu);
+    Play(*e, "press 102 102 left\nmove 152 102\nrelease 152 102 left\nkey Return");
+    EXPECT_FALSE(e->HasSelection());
+    const QRect moved = r.translated(50, 0);
+    const int ink = Count(*e, moved, 14);
+    EXPECT_GT(ink, 20);
+    EXPECT_EQ(ink + Count(*e, moved, 9), moved.width() * moved.height());
+    EXPECT_EQ(Count(*e, QRect(0, 0, 585, 290), 14), ink);
+}
