@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -227,4 +229,54 @@ TEST(PainterWindow, SavingABankTheSceneReadsRedrawsTheSceneWithIt)
     // The scene shows the new item 5 at field (0, 0).
     const QImage shownScene = window.Scene().Surfaces().Buffer().Image();
     EXPECT_EQ(shownScene.pixel(20, 15) | 0xFF000000u, world::SystemPalette[13] | 0xFF000000u);
+}
+
+TEST(PainterWindow, TheGridShowsOnlyFromFourHundredPercent)
+{
+    tPainter p;
+    ASSERT_TRUE(p.window->OpenBank(p.Path("GRID.B01")));
+    p.window->Engine().SetBackground(15);
+    p.window->Engine().EraseAll();
+    p.window->Canvas()->Refresh();
+    for (const auto& [zoom, visible] : {std::pair{2, false}, std::pair{4, true}, std::pair{8, true}}) {
+        p.window->SetZoom(zoom);
+        p.window->Canvas()->SetGrid(false);
+        const QImage plain = p.window->Canvas()->grab(QRect(0, 0, 64, 64)).toImage();
+        p.window->Canvas()->SetGrid(true);
+        const QImage grid = p.window->Canvas()->grab(QRect(0, 0, 64, 64)).toImage();
+        EXPECT_EQ(plain != grid, visible) << zoom;
+        if (visible) {
+            // The last screen column of each enlarged pixel is grey, the others white.
+            EXPECT_EQ(QColor(grid.pixel(zoom - 1, 1)).red(), QColor(grid.pixel(zoom - 1, 1)).blue());
+            EXPECT_NE(grid.pixel(zoom - 1, 1), qRgb(255, 255, 255));
+            EXPECT_EQ(grid.pixel(zoom - 2, 1) | 0xFF000000u, qRgb(255, 255, 255));
+        }
+    }
+}
+
+TEST(PainterWindow, ABankExportedAsBitmapImportsBackIntoAnotherBank)
+{
+    tPainter p;
+    ASSERT_TRUE(p.window->OpenBank(p.Path("A.B01")));
+    p.window->Engine().SetBackground(6);
+    p.window->Engine().EraseAll();
+    p.window->SetChooseFile([&p](const QString&, const QString&, bool) { return p.Path("picture"); });
+    p.window->findChild<QMenuBar*>()->actions()[0]->menu()->actions()[6]->trigger();  // "&Eksportuj BMP..."
+    ASSERT_TRUE(QFile::exists(p.Path("picture.bmp")));
+
+    ASSERT_TRUE(p.window->OpenBank(p.Path("B.B02")));
+    p.window->Engine().SetTransparentPlacing(false);
+    ASSERT_TRUE(p.window->ImportBitmap(p.Path("picture.bmp")));
+    EXPECT_TRUE(p.window->Modified());
+    EXPECT_EQ(p.window->Engine().Picture().Pixel(300, 200), 6);
+    // A file that is no bitmap says so and changes nothing.
+    QFile bad(p.Path("bad.bmp"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("XX not a bitmap");
+    bad.close();
+    p.asked.clear();
+    EXPECT_FALSE(p.window->ImportBitmap(p.Path("bad.bmp")));
+    ASSERT_EQ(p.asked.size(), 1);
+    EXPECT_TRUE(p.asked[0].contains(Text(TextBadFormat)));
+    EXPECT_EQ(p.window->Engine().Picture().Pixel(300, 200), 6);
 }
