@@ -247,8 +247,9 @@ void tMainWindow::BuildConjuringPage()
     edit->addSeparator();
     edit->addAction(mConjuring->ChooseAction());
     edit->addAction(mConjuring->ConjureAgainAction());
-    edit->addAction(Action(TextDrawItems, TextHintDrawItems, {}, {},
-                           [this] { OpenPainter(mConjuring->CurrentItem(), false); }));
+    QAction* draw = Action(TextDrawItems, TextHintDrawItems, ToolIcon(tToolIcon::Draw), {},
+                           [this] { OpenPainter(mConjuring->CurrentItem(), false); });
+    edit->addAction(draw);
     edit->addSeparator();
     QAction* clear = ClearAction();
     edit->addAction(clear);
@@ -266,6 +267,7 @@ void tMainWindow::BuildConjuringPage()
     bar->addAction(mConjuring->TurnRightAction());
     bar->addAction(mConjuring->ChooseAction());
     bar->addAction(mConjuring->ConjureAgainAction());
+    bar->addAction(draw);
     bar->addSeparator();
     bar->addAction(mMenus[ConjuringPage][4]->actions()[0]);
     bar->addAction(scene->actions().last());
