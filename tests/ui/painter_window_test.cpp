@@ -9,6 +9,7 @@
 #include "ui/main_window.h"
 #include "ui/paint_canvas.h"
 #include "ui/paint_dlg.h"
+#include "ui/paint_text_dialog.h"
 #include "ui/painter_window.h"
 #include "world/element_code.h"
 
@@ -17,7 +18,10 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -279,4 +283,33 @@ TEST(PainterWindow, ABankExportedAsBitmapImportsBackIntoAnotherBank)
     ASSERT_EQ(p.asked.size(), 1);
     EXPECT_TRUE(p.asked[0].contains(Text(TextBadFormat)));
     EXPECT_EQ(p.window->Engine().Picture().Pixel(300, 200), 6);
+}
+
+TEST(PainterWindow, TheTextDialogAnswersEscAndOk)
+{
+    QWidget owner;
+    const auto typeThen = [](const QString& text, bool ok) {
+        QTimer::singleShot(0, [=] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), Text(TextPaintTextTitle));
+            dialog->findChild<QPlainTextEdit*>()->insertPlainText(text);
+            if (ok) {
+                for (QPushButton* b : dialog->findChildren<QPushButton*>())
+                    if (b->text() == Text(TextPaintTextOk))
+                        b->click();
+            } else {
+                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(dialog, &esc);
+            }
+        });
+    };
+    typeThen(QStringLiteral("Ala"), false);
+    EXPECT_FALSE(ui::AskPaintText(&owner, {QString(), QFont()}, QSize(195, 97)));
+    typeThen(QString(300, QLatin1Char('a')), true);
+    const std::optional<ui::tPaintText> text =
+        ui::AskPaintText(&owner, {QString(), QFont(QStringLiteral("DejaVu Sans"), 14)}, QSize(195, 97));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text.size(), 255);  // the text box holds at most 255 characters
+    EXPECT_EQ(text->font.pointSize(), 14);
 }
