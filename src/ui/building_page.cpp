@@ -127,7 +127,6 @@ void tBuildingPage::MakeActions()
         }
     }
     // The painter is not part of the program yet.
-    mActions[Draw]->setEnabled(false);
     mActions[Back]->setVisible(false);
     mActions[Accept]->setVisible(false);
 

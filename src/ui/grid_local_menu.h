@@ -19,7 +19,7 @@ enum class tLocalEntry {
     Cut, Copy, Paste, Delete, RunBlock,                        // the block
     CopyBlockHere, MoveBlockHere, PasteHere,                   // the drop menu
     InsertCommand, InsertLiteral, InsertKey, InsertSymbol, InsertItem, InsertComment,
-    SelectBlock, SelectLines, CutElement, CopyElement, DeleteElement, ShowBank, Help, EditText, Find,
+    SelectBlock, SelectLines, CutElement, CopyElement, DeleteElement, ShowBank, Draw, Help, EditText, Find,
 };
 
 // Where the right click fell: the element under it (−1 for none) and its code, the block,

@@ -13,6 +13,7 @@
 #include "ui/item_picker.h"
 #include "ui/macro_dialog.h"
 #include "ui/options_dialog.h"
+#include "ui/paint_dlg.h"
 #include "ui/help_window.h"
 #include "ui/program_grid.h"
 #include "ui/programming_page.h"
@@ -86,6 +87,8 @@ tMainWindow::tMainWindow(std::unique_ptr<platform::tSoundPlayer> player, QWidget
     connect(mBuilding, &tBuildingPage::SceneNumberRequested, mBuilding, &tBuildingPage::GoToScene);
     connect(mBuilding, &tBuildingPage::HeldStatusChanged, this, [this](const QString& s) { mShortHint->setText(s); });
     connect(mBuilding, &tBuildingPage::StatusText, this, [this](const QString& s) { ShowStatus(s); });
+    connect(mBuilding, &tBuildingPage::PainterRequested, this,
+            [this](world::tElementCode code) { OpenPainter(code, false); });
     mConjuring = new tConjuringPage(mScene, mPlayer.get(), ProgramFolder(), this);
     mConjuring->SetItemChooser([this]() -> std::optional<world::tElementCode> {
         if (!mPicker)
@@ -112,6 +115,8 @@ tMainWindow::tMainWindow(std::unique_ptr<platform::tSoundPlayer> player, QWidget
             PickIntoProgram(world::BankOf(code) > world::LastUserBank, code);
         }
     });
+    connect(mProgramming->Grid(), &tProgramGrid::PainterRequested, this,
+            [this](world::tElementCode code) { OpenPainter(code, true); });
     connect(mProgramming->Grid(), &tProgramGrid::PanelRequested, this, [this](QPoint global) {
         if (!mPanelPopup) {
             mPanelPopup = mProgramming->ShowPanelPopup(global);
@@ -156,6 +161,7 @@ tMainWindow::tMainWindow(std::unique_ptr<platform::tSoundPlayer> player, QWidget
 
 tMainWindow::~tMainWindow()
 {
+    mPaint.reset();
     // The pages draw on the scene document: they go before it does.
     delete mPicker;
     delete mSpecialPicker;
@@ -257,6 +263,9 @@ void tMainWindow::BuildConjuringPage()
     edit->addSeparator();
     edit->addAction(mConjuring->ChooseAction());
     edit->addAction(mConjuring->ConjureAgainAction());
+    QAction* draw = Action(TextDrawItems, TextHintDrawItems, ToolIcon(tToolIcon::Draw), {},
+                           [this] { OpenPainter(mConjuring->CurrentItem(), false); });
+    edit->addAction(draw);
     edit->addSeparator();
     QAction* clear = ClearAction();
     edit->addAction(clear);
@@ -274,6 +283,7 @@ void tMainWindow::BuildConjuringPage()
     bar->addAction(mConjuring->TurnRightAction());
     bar->addAction(mConjuring->ChooseAction());
     bar->addAction(mConjuring->ConjureAgainAction());
+    bar->addAction(draw);
     bar->addSeparator();
     bar->addAction(mMenus[ConjuringPage][4]->actions()[0]);
     bar->addAction(scene->actions().last());
@@ -336,6 +346,11 @@ void tMainWindow::BuildProgrammingPage()
     connect(grid, &tProgramGrid::CursorMoved, this, &tMainWindow::UpdateEditActions);
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         connect(clipboard, &QClipboard::dataChanged, this, &tMainWindow::UpdateEditActions);
+    edit->addAction(Action(TextDrawItems, TextHintDrawItems, {}, {}, [this] {
+        const language::tProgram& program = mDocument.Program();
+        const int at = mProgramming->Grid()->Cursor();
+        OpenPainter(at >= 0 && at < program.Count() ? program.ElementAt(at) : 0, true);
+    }));
     edit->addSeparator();
     QAction* files = Action(TextFilesTable, 0, ToolIcon(tToolIcon::Table), {}, [this] { EditTable(false); });
     QAction* areas = Action(TextAreasTable, 0, ToolIcon(tToolIcon::Areas), {}, [this] { EditTable(true); });
@@ -475,6 +490,84 @@ void tMainWindow::UpdateTitle()
         title = mScene.Name().base + Text(sameProject ? TextTitleSuffix : TextSceneTitleSuffix);
     }
     setWindowTitle(title);
+}
+
+tPaintDlg& tMainWindow::Painter()
+{
+    if (!mPaint)
+        mPaint = std::make_unique<tPaintDlg>(this);
+    return *mPaint;
+}
+
+void tMainWindow::OpenPainter(world::tElementCode code, bool programBanks)
+{
+    const bool isItem = code > 0 && world::BankOf(code) <= world::LastUserBank;
+    const int bank = isItem ? world::BankOf(code) : 0;
+    const int index = isItem ? world::IndexOf(code) : -1;
+    const QString defaults = QDir(ProgramFolder()).filePath(QStringLiteral("KORTIE"));
+    const QString prefix = programBanks ? mLoader.DocumentPrefix() : mScene.BankSetPrefix();
+    QString fileName = (prefix.isEmpty() ? defaults : prefix) + formats::BankFileExtension(bank);
+
+    tPaintDlg& paint = Painter();
+    paint.defaultBanks = defaults;
+    paint.beginnerMode = mLevel == 0;
+    paint.initGrid = true;
+    paint.initZoomed = index;
+    paint.state = mPainterStates[programBanks ? 1 : 0];
+    if (mPainterThumbnail)
+        paint.thumbnail = *mPainterThumbnail;
+    paint.hooks.bankFastLoad = [defaults](QString& name) -> std::optional<world::tItemBank> {
+        if (ExistsCaseInsensitive(name))
+            return std::nullopt;
+        const QString ext = QLatin1Char('.') + QFileInfo(name).suffix();
+        const std::optional<int> number = formats::BankNumberFromExtension(ext);
+        if (ExistsCaseInsensitive(defaults + ext.toUpper())) {
+            name = FindPathCaseInsensitive(defaults + ext.toUpper());
+            return std::nullopt;
+        }
+        if (number == 0) {
+            world::tItemBank builtIn(0);
+            builtIn.picture = world::BuiltInStandardPicture();
+            return builtIn;
+        }
+        return std::nullopt;
+    };
+    paint.hooks.bankSaved = [this, defaults](const QString& file, const world::tItemBank& saved) {
+        const QString ext = QLatin1Char('.') + QFileInfo(file).suffix();
+        const std::optional<int> number = formats::BankNumberFromExtension(ext);
+        if (!number)
+            return;
+        const auto same = [](const QString& a, const QString& b) {
+            return !a.isEmpty() && !b.isEmpty()
+                   && QFileInfo(a).absoluteFilePath().compare(QFileInfo(b).absoluteFilePath(), Qt::CaseInsensitive) == 0;
+        };
+        // Each bank set takes the picture when the saved file is the very file it reads.
+        const std::array<std::pair<world::tBankTable*, QString>, 2> sets = {
+            {{&mScene.Banks(), mScene.BankSetPrefix()}, {&mBanks, mLoader.DocumentPrefix()}}};
+        bool changed = false;
+        for (const auto& [table, setPrefix] : sets) {
+            QString reads = setPrefix.isEmpty() ? QString() : FindPathCaseInsensitive(setPrefix + ext.toUpper());
+            if (reads.isEmpty())
+                reads = FindPathCaseInsensitive(defaults + ext.toUpper());
+            if (!same(reads, file))
+                continue;
+            world::tItemBank content = saved;
+            if (const world::tItemBank* old = table->Slot(*number); old && old->IsLoaded()) {
+                content.attribute = old->attribute;
+                content.fromProject = old->fromProject;
+            }
+            table->Replace(*number, std::move(content));
+            changed = true;
+        }
+        if (changed) {
+            mScene.Redraw();
+            mProgramming->Grid()->viewport()->update();
+        }
+    };
+    QString name = fileName;
+    paint.Execute(tPaintDlg::tMode::BankFile, name);
+    mPainterStates[programBanks ? 1 : 0] = paint.state;
+    mPainterThumbnail = paint.thumbnail;
 }
 
 tMainWindow::tAnswer tMainWindow::Ask(const QString& first, const QString& second, tButtons buttons,
@@ -1015,6 +1108,7 @@ void tMainWindow::RebuildHistoryMenu()
 void tMainWindow::ApplySettings(const shell::tAppSettings& settings)
 {
     mOptions = settings.options;
+    mPainterThumbnail = settings.thumbnail;
     mProgramming->SetOptions(mOptions);
     mLevel = settings.level;
     mProgramming->SetLevel(mLevel);
@@ -1051,6 +1145,7 @@ void tMainWindow::StoreSettings(shell::tAppSettings& settings) const
     settings.programTop = mProgramming->Grid()->TopLine();
     settings.find = mFind ? mFind->ShownAt() : mFindAt;
     settings.programLeft = mProgramming->Grid()->LeftColumn();
+    settings.thumbnail = mPainterThumbnail;
 }
 
 void tMainWindow::ScrollProgramTo(int topLine, int leftColumn)

@@ -16,6 +16,7 @@
 #include "shell/item_picker_model.h"
 #include "shell/program_document.h"
 #include "shell/scene_document.h"
+#include "ui/painter_window.h"
 #include "world/bank_table.h"
 
 #include <QMainWindow>
@@ -39,6 +40,7 @@ class tConjuringPage;
 class tFindDialog;
 class tSearchStrip;
 class tItemPicker;
+class tPaintDlg;
 class tProgrammingPage;
 class tRunWindow;
 
@@ -114,6 +116,11 @@ public:
     editor::tMacros& Macros() { return mMacros; }
     // The definition dialog of a command's macro (window-modal, answered later).
     QDialog* DefineMacro(world::tElementCode command);
+    // Opens the item painter on an item's bank (bank 0 for no item), zoomed on the item;
+    // the scene's bank set or the program's.
+    void OpenPainter(world::tElementCode code, bool programBanks);
+    // The painter's host component (tests reach the painter window through it).
+    tPaintDlg& Painter();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -132,6 +139,11 @@ private:
     runtime::tRunStatus mLastOutcome = runtime::tRunStatus::Normal;
     bool mClosing = false;
     tQuestion mQuestion;
+    std::unique_ptr<tPaintDlg> mPaint;
+    // The painter's drawing state for the scene's banks and for the program's.
+    std::array<tPainterState, 2> mPainterStates;
+    // The painter's real-size view rectangle from the settings (absent: the painter's own).
+    std::optional<QRect> mPainterThumbnail;
     // The scene's edit count when the user last chose not to save its changes.
     std::optional<uint64_t> mSceneDeclined;
     platform::tSingleInstance* mInstance = nullptr;

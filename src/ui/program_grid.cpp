@@ -877,6 +877,7 @@ void tProgramGrid::DoLocalEntry(tLocalEntry entry, const tLocalMenuPlace& place,
         AfterChange(mEdit->DeleteElement(place.index));
         break;
     case tLocalEntry::ShowBank: Q_EMIT ShowBankRequested(language::CodeBits(place.code)); break;
+    case tLocalEntry::Draw: Q_EMIT PainterRequested(language::CodeBits(place.code)); break;
     case tLocalEntry::Help:
         if (const language::tElementInfo* info = language::FindElement(language::CodeBits(place.code)))
             Q_EMIT HelpRequested(QString::fromLatin1(info->helpTopic));

@@ -175,6 +175,8 @@ Q_SIGNALS:
     void NewElementDropped(int index, language::tElementCode code);
     // The text editor opened by EditMacroText closed.
     void MacroTextFinished(bool accepted);
+    // "&Rysuj..." on an item: the painter at that item.
+    void PainterRequested(language::tElementCode code);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -67,7 +67,7 @@ TEST(GridLocalMenu, TheEntriesDependOnWhereTheClickFell)
         {"empty space beside a block", {-1, 0, {1, 3}, true}, {E::CopyBlockHere, E::MoveBlockHere, E::PasteHere}},
         {"empty space", {-1, 0, {}, true}, withInsert({E::PasteHere})},
         {"a command", {0, 200001, {}, true}, onElement({E::ShowBank, E::Help, E::Find})},
-        {"an item", {0, 7005, {}, true}, onElement({E::ShowBank, E::Find})},
+        {"an item", {0, 7005, {}, true}, onElement({E::ShowBank, E::Draw, E::Find})},
         {"a comment", {0, language::FirstTextComment, {}, true}, onElement({E::Find, E::EditText})},
         {"a literal", {0, language::FirstLiteral + 4, {}, true}, onElement({E::Find, E::EditText})},
     };
