@@ -163,6 +163,7 @@ int Run(const QStringList& args)
         host.SetKeys(std::move(*keys));
     }
     host.SetAnswerStop(answer == QStringLiteral("yes"));
+    host.SetAnswerConfirm(answer == QStringLiteral("yes"));
     host.SetAllowStart(args.contains(QStringLiteral("--allow-start")));
 
     formats::tBankFileLoader loader(options.documentPrefix, QCoreApplication::applicationDirPath());
