@@ -136,8 +136,18 @@ tFileNumber ReadFileNumber(tRunContext& ctx, int start)
         name = ReadString(ctx, true);
     } else {
         ctx.Expect(ElTableCell);
-        if (StartsNumber(ctx))
-            n = ReadIntegerOr(ctx, 0, true);
+        if (StartsNumber(ctx)) {
+            // "Files 1 datesep" is the date of file 1, never the date literal 1 datesep ...
+            const bool outer = ctx.literalPart;
+            ctx.literalPart = true;
+            try {
+                n = ReadIntegerOr(ctx, 0, true);
+            } catch (...) {
+                ctx.literalPart = outer;
+                throw;
+            }
+            ctx.literalPart = outer;
+        }
     }
     if (open && !ctx.Expect(ElCloseParenthesis) && ctx.evaluating)
         ctx.RaiseRunErrorAt(start, RunErrorMissingParenthesis);
