@@ -11,6 +11,8 @@
 #include "runtime/readers.h"
 #include "runtime/run_codes.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <cmath>
@@ -193,12 +195,43 @@ std::optional<QByteArray> LoadData(tRunContext& ctx, int start, const QString& p
         FileFailure(ctx, start, RunErrorFile, FileErrorCopy);
         return std::nullopt;
     }
+    struct stat st;
+    const bool stamped = ::stat(QFile::encodeName(path).constData(), &st) == 0;
+    const int64_t modified = stamped ? int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec : -1;
+    tFileRunState::tDataFile& cached = FileState(ctx).dataFiles[path];
+    if (stamped && cached.size == int64_t(st.st_size) && cached.modifiedNs == modified)
+        return cached.bytes;
     try {
-        return ReadWholeFile(path, MaxDataFile);
+        cached = {};
+        cached.bytes = ReadWholeFile(path, MaxDataFile);
+        cached.size = stamped ? int64_t(st.st_size) : -1;
+        cached.modifiedNs = modified;
+        return cached.bytes;
     } catch (const tError&) {
+        FileState(ctx).dataFiles.remove(path);
         FileFailure(ctx, start, RunErrorFile, FileErrorCopy);
         return std::nullopt;
     }
+}
+
+// Where the record reached last in the file begins, when it lies before `record` of the
+// same format; record 1 at offset 0 otherwise.
+std::pair<int64_t, int64_t> RecordHint(tRunContext& ctx, const QString& path, const QByteArray& format, int64_t record)
+{
+    const auto it = FileState(ctx).dataFiles.constFind(path);
+    if (it == FileState(ctx).dataFiles.constEnd() || it->format != format || it->record > record)
+        return {1, 0};
+    return {it->record, it->offset};
+}
+
+void RememberRecord(tRunContext& ctx, const QString& path, const QByteArray& format, int64_t record, int64_t offset)
+{
+    const auto it = FileState(ctx).dataFiles.find(path);
+    if (it == FileState(ctx).dataFiles.end())
+        return;
+    it->format = format;
+    it->record = record;
+    it->offset = offset;
 }
 
 // Where an access lands: the selected item's position, the format narrowed to it, whether
@@ -209,19 +242,26 @@ struct tSeek {
     bool extended = false;
     bool tooLarge = false;
     int64_t remaining = 0;
+    int64_t recordStart = -1;  // where the target record begins, −1 when not reached as it stands
 };
 
-tSeek Seek(QByteArray& data, const QByteArray& format, const tSelector& s, bool extend)
+tSeek Seek(QByteArray& data, const QByteArray& format, const tSelector& s, bool extend,
+          std::pair<int64_t, int64_t> from = {1, 0})
 {
     const bool wasEmpty = data.isEmpty();
     tWalk walk{data, extend};
-    for (int64_t r = 1; r < s.n[0]; ++r) {
+    walk.pos = from.first > 1 && from.second <= data.size() ? from.second : 0;
+    bool reached = true;
+    for (int64_t r = walk.pos > 0 ? from.first : 1; r < s.n[0]; ++r) {
         const int64_t before = walk.pos;
         walk.StepRecord(format);
-        if (walk.tooLarge || (walk.pos == before && !walk.extended))
+        if (walk.tooLarge || (walk.pos == before && !walk.extended)) {
+            reached = false;
             break;  // a format that does not move, or a file that may not grow further
+        }
     }
     tSeek seek;
+    seek.recordStart = reached && !walk.extended ? walk.pos : -1;
     const bool oneLetter = FieldCount(format) == 1;
     int64_t offset = 1;
     int64_t field = 1;
@@ -375,11 +415,10 @@ void ForgetDataFile(tRunContext& ctx, int slot)
     if (!ctx.files)
         return;
     if (slot == NamedFileSlot) {
-        ctx.files->recordStarts.clear();
+        ctx.files->dataFiles.clear();
         return;
     }
-    const QString path = SlotFile(ctx, slot).path;
-    ctx.files->recordStarts.remove(path);
+    ctx.files->dataFiles.remove(SlotFile(ctx, slot).path);
 }
 
 tRecordRead ReadDataRecord(tRunContext& ctx, int start, const tFileNumber& number)
@@ -391,7 +430,9 @@ tRecordRead ReadDataRecord(tRunContext& ctx, int start, const tFileNumber& numbe
     std::optional<QByteArray> data = LoadData(ctx, start, file.path);
     if (!data)
         return {};
-    const tSeek seek = Seek(*data, file.format, s, false);
+    const tSeek seek = Seek(*data, file.format, s, false, RecordHint(ctx, file.path, file.format, s.n[0]));
+    if (seek.recordStart >= 0)
+        RememberRecord(ctx, file.path, file.format, s.n[0], seek.recordStart);
     return ReadRecordAt(*data, seek.pos, seek.format);
 }
 

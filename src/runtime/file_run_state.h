@@ -19,8 +19,18 @@ struct tFileRunState {
     QString folder;
     bool questionsOff = false;
     QByteArray namedText;
-    // Where the last record reached in each data file begins: its index and byte offset.
-    QHash<QString, std::pair<int64_t, int64_t>> recordStarts;
+    // Each data file as last read: its bytes while its size and date stay, and where the
+    // last record reached (by its format) begins, so reading record after record does not
+    // walk the file from its start every time.
+    struct tDataFile {
+        QByteArray bytes;
+        int64_t size = -1;
+        int64_t modifiedNs = -1;
+        QByteArray format;
+        int64_t record = 1;
+        int64_t offset = 0;
+    };
+    QHash<QString, tDataFile> dataFiles;
 };
 
 tFileRunState& FileState(tRunContext& ctx);
