@@ -373,8 +373,10 @@ QByteArray NumberBytes(char letter, double v)
     }
 }
 
+// The file stays as it was; a program that handles its errors itself reads -101 and goes on.
 [[noreturn]] void CannotWrite(tRunContext& ctx, int start, const QString& path)
 {
+    ctx.errors.lastNumber = FileErrorCreate;
     ctx.RaiseQuestionAt(start, ResourceCaption(tResourceFamily::File),
                         Text(TextCannotCreateFile).arg(QDir::toNativeSeparators(path)));
 }
