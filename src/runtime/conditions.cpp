@@ -8,6 +8,7 @@
 #include "language/condition.h"
 #include "language/run_errors.h"
 #include "language/string_ops.h"
+#include "runtime/file_terms.h"
 #include "runtime/readers.h"
 #include "runtime/run_codes.h"
 
@@ -669,14 +670,8 @@ tValue ReadConditionTerm(tRunContext& ctx)
         ++ctx.pos;
         return Truth(false);
     case ElFile:
-        if (ctx.evaluating)
-            ctx.RaiseAt(ctx.pos, tErrorKind::Program, TextNotAvailable);
-        ++ctx.pos;
-        if (StartsString(ctx))
-            ReadString(ctx, true);
-        else if (StartsNumber(ctx))
-            Argument(ctx, 0);
-        return Truth(false);
+    case CmdFolder:
+        return FileCondition(ctx);
     case CmdInputChar:
     case CmdChr:
         return EnteredCharacter(ctx);

@@ -196,6 +196,12 @@ std::optional<QPoint> tHeadlessHost::JoystickPosition(int joystick)
     return mJoysticks[size_t(joystick - 1)];
 }
 
+bool tHeadlessHost::Confirm(const QString&, const QString& text)
+{
+    mMessages << text;
+    return mAnswerConfirm;
+}
+
 bool tHeadlessHost::AllowStart(const QString& commandLine)
 {
     mMessages << Text(TextAllowStart).arg(commandLine);

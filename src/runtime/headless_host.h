@@ -47,6 +47,8 @@ public:
 
     void SetKeys(std::vector<tScriptedKey> keys);
     void SetAnswerStop(bool stop) { mAnswerStop = stop; }
+    // The answer to the questions before files and folders change (no unless set).
+    void SetAnswerConfirm(bool yes) { mAnswerConfirm = yes; }
     // Whether the program may start other programs; and whether anything is started at all.
     void SetAllowStart(bool allow) { mAllowStart = allow; }
     void SetEngine(tRunEngine* engine) { mEngine = engine; }
@@ -66,6 +68,8 @@ public:
     std::optional<QPoint> JoystickPosition(int joystick) override;
     // The question is recorded in the messages and answered as SetAllowStart says.
     bool AllowStart(const QString& commandLine) override;
+    // The question is recorded in the messages and answered as SetAnswerConfirm says.
+    bool Confirm(const QString& caption, const QString& text) override;
     // The launch is recorded in the messages as "[uruchom] TARGET ARGS"; it is made only
     // when starting is allowed, so by default a headless run starts nothing, not even a
     // document's application.
@@ -88,6 +92,7 @@ private:
     size_t mNextLine = 0;
     std::array<std::optional<QPoint>, 2> mJoysticks;
     bool mAnswerStop = false;
+    bool mAnswerConfirm = false;
     bool mAllowStart = false;
     tRunEngine* mEngine = nullptr;
     platform::tRecordingSoundPlayer mSound;

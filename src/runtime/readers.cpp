@@ -6,6 +6,8 @@
 #include "runtime/animation.h"
 #include "runtime/colours.h"
 #include "runtime/conditions.h"
+#include "runtime/data_files.h"
+#include "runtime/file_terms.h"
 #include "runtime/keyboard_input.h"
 #include "runtime/positions.h"
 #include "runtime/run_codes.h"
@@ -365,11 +367,16 @@ tValue Distance(tRunContext& ctx)
     return tValue::Real(std::sqrt((x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2)));
 }
 
-// The time, date and stopwatch terms.
-tValue TimeOrDate(tRunContext& ctx, tElementCode element)
+// The time, date and stopwatch terms; the second time and date forms take a file's or
+// folder's date (`fileDays`) in place of the clock's.
+tValue TimeOrDate(tRunContext& ctx, tElementCode element, std::optional<double> fileDays = std::nullopt)
 {
+    if (!fileDays && (element == ElTimeSeparator || element == ElDateSeparator) && StartsFileDate(ctx))
+        fileDays = ReadFileDate(ctx);
     const QDateTime now = ctx.host.CurrentDateTime();
-    const double timeOfDay = now.time().msecsSinceStartOfDay() / 86400000.0;
+    double timeOfDay = now.time().msecsSinceStartOfDay() / 86400000.0;
+    if (fileDays)
+        timeOfDay = *fileDays - std::floor(*fileDays);
     tRunErrors& errors = ctx.errors;
     const bool isTime = element == CmdTime || element == ElTimeSeparator || element == CmdStopwatch;
     std::optional<tValue> index;
@@ -407,7 +414,7 @@ tValue TimeOrDate(tRunContext& ctx, tElementCode element)
             part = -part;
         return tValue::Integer(part);
     }
-    double days = std::floor(double(QDate(1899, 12, 30).daysTo(now.date())));
+    double days = std::floor(fileDays ? *fileDays : double(QDate(1899, 12, 30).daysTo(now.date())));
     if (!index)
         return {days, ValueDayCount, {}};
     if (second) {
@@ -432,13 +439,17 @@ tValue TimeOrDate(tRunContext& ctx, tElementCode element)
     return tValue::Integer(parts[i - 1]);
 }
 
-tValue DateTime(tRunContext& ctx)
+tValue DateTime(tRunContext& ctx, std::optional<double> fileDays = std::nullopt)
 {
     ctx.Expect(ElComma);
     std::optional<QByteArray> format = OptionalStringArgument(ctx);
     ctx.Expect(ElComma);
     std::optional<tValue> source;
-    if (StartsNumber(ctx))
+    if (fileDays)
+        source = tValue{*fileDays, ValueRealFunction, {}};
+    else if (StartsFileDate(ctx))
+        source = tValue{ReadFileDate(ctx), ValueRealFunction, {}};
+    else if (StartsNumber(ctx))
         source = Argument(ctx);
     if (!ctx.evaluating)
         return {};
@@ -604,6 +615,9 @@ tValue ToNumber(tRunContext& ctx)
     case MouseMiddle: ++ctx.pos; return integer(77);
     case MouseRight: ++ctx.pos; return integer(78);
     case MouseNone: ++ctx.pos; return integer(0);
+    case ElFile:
+    case CmdFolder:
+        return FileToNumber(ctx);
     default:
         break;
     }
@@ -681,12 +695,12 @@ tValue ObjectCoordinate(tRunContext& ctx, tElementCode element)
     }
 }
 
-[[noreturn]] void NotAvailable(tRunContext& ctx, int position)
-{
-    ctx.RaiseAt(position, tErrorKind::Program, TextNotAvailable);
-}
-
 }  // namespace
+
+tValue TimeOrDateFrom(tRunContext& ctx, tElementCode element, double sourceDays)
+{
+    return element == ElDateTime ? DateTime(ctx, sourceDays) : TimeOrDate(ctx, element, sourceDays);
+}
 
 tValue EvaluateNumber(tRunContext& ctx, bool singleTerm)
 {
@@ -1058,9 +1072,7 @@ tValue ReadTerm(tRunContext& ctx)
     case CmdFileSize:
     case CmdFileRecords:
     case CmdFolder:
-        if (ctx.evaluating)
-            NotAvailable(ctx, start);
-        return {};
+        return FileTerm(ctx, code, start);
     case ElStore:
         return ReadStoredNumber(ctx, start);
     default:
@@ -1080,6 +1092,8 @@ bool StartsString(const tRunContext& ctx)
         return StartsStoredString(ctx);
     if (code == ElKeyboardInput)
         return KeyboardInputIsText(ctx);
+    if (code == ElFile)
+        return FileReadsRecord(const_cast<tRunContext&>(ctx));
     if (code > 0 && IsSymbolBank(bank) && SymbolTypeOf(bank) == tSymbolType::String)
         return true;
     switch (code) {
@@ -1124,6 +1138,12 @@ QByteArray ReadStringTerm(tRunContext& ctx)
         s = ReadStringSymbol(ctx);
     } else if (code == ElStore) {
         s = ReadStoredString(ctx);
+    } else if (code == ElFile) {
+        ++ctx.pos;
+        const tFileNumber number = ReadFileNumber(ctx, start);
+        const tRecordRead read = ReadDataRecord(ctx, start, number);
+        if (ctx.evaluating)
+            s = read.isText ? read.text : FormatNumber(read.isReal ? tValue::Real(read.number) : tValue::Integer(std::trunc(read.number)));
     } else {
         ++ctx.pos;
         switch (code) {

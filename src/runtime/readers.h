@@ -45,6 +45,9 @@ int64_t ReadIntegerOr(tRunContext& ctx, int64_t fallback, bool singleTerm = fals
 
 // The value of the numeric term at the cursor (kind 1 when the element is none).
 tValue ReadTerm(tRunContext& ctx);
+// A time, date or date-and-time element (the cursor past it) whose source is `sourceDays`
+// (a file's date) instead of the clock, with the index and format that follow it.
+tValue TimeOrDateFrom(tRunContext& ctx, tElementCode element, double sourceDays);
 
 // Whether the element at the cursor starts a string term.
 bool StartsString(const tRunContext& ctx);

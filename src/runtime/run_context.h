@@ -101,6 +101,7 @@ private:
 };
 
 class tRunContext;
+struct tFileRunState;
 
 // Calls a helper from inside an expression and gives back its result; the engine runs the
 // helper's statements before the call returns.
@@ -189,6 +190,9 @@ public:
     tAreaRecords areas;
     // The file slot (FileSlot) that a file number 0 addresses: entry 1 when a run starts.
     int currentFileSlot = 0;
+    // The program's current folder, its question switch and its data files (file_run_state.h);
+    // made when a file statement first needs it, dropped when a run starts.
+    std::shared_ptr<tFileRunState> files;
 
     // The animated items 1..100 (index 0..99) and the index of the one selected last.
     std::array<world::tAnimatedItem, world::AnimatedItemCount> animated;

@@ -69,6 +69,8 @@ void tRunEngine::Start()
     ctx.drawers.LoadInitialValues(ctx.program.Symbols());
     ctx.realFunctions.Reset();
     ctx.errors = {};
+    ctx.files.reset();
+    ctx.currentFileSlot = 0;
     ctx.showRunErrors = true;
     ctx.escEnds = true;
     ctx.keyboardEnabled = true;

@@ -19,6 +19,11 @@ std::optional<QPoint> tRunHost::JoystickPosition(int joystick)
     return device->Position();
 }
 
+bool tRunHost::Confirm(const QString&, const QString&)
+{
+    return false;
+}
+
 bool tRunHost::AllowStart(const QString&)
 {
     return false;

@@ -81,6 +81,10 @@ public:
     // joysticks, opened when first read.
     virtual std::optional<QPoint> JoystickPosition(int joystick);
 
+    // The question before a program deletes, renames or replaces a file or folder; true for
+    // yes. A host that cannot ask answers no, so nothing is lost.
+    virtual bool Confirm(const QString& caption, const QString& text);
+
     // Asks whether the program may start another program, shown by its whole command line
     // ("Program chce uruchomić: …"); the answer is no unless the user says yes.
     virtual bool AllowStart(const QString& commandLine);

@@ -335,6 +335,7 @@ void Command(tRunContext& ctx, tElementCode code, int start, const tToken& token
     case CmdHelperValue: case CmdHelperValue2: case CmdHelperValue3: return HelperValue(ctx, start);
     case ElLineEnd: case ElLineSplit: case ElEmpty: case ElLiteralPlaceholder: return;
     case ElFile: return Files(ctx, start, token);
+    case CmdFolder: return Folder(ctx, start);
     default: return NotAvailableOrUnexpected(ctx, code, start, token);
     }
 }

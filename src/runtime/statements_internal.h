@@ -112,10 +112,17 @@ void ErrorNumber(tRunContext& ctx);
 void NoKeys(tRunContext& ctx);
 void EscExit(tRunContext& ctx);
 
-// ---- commands not built yet, and files (statements_pending.cpp) ----
+// ---- files and folders (statements_files.cpp) ----
 
-// "Files n": the file table's entry n started; other forms are commands not built yet.
+// A statement that begins with the file element: the question switch, the current entry,
+// an entry's file copied, renamed, made empty, deleted, given attributes or opened, or a
+// data file written.
 void Files(tRunContext& ctx, int start, const tToken& token);
+// A statement that begins with the folder element: change, copy, move, rename, make, delete.
+void Folder(tRunContext& ctx, int start);
+
+// ---- commands not built yet (statements_pending.cpp) ----
+
 // The scene-items element: a transfer's bank operand, else the item picker (not built yet).
 void SceneItems(tRunContext& ctx, int start);
 // A command of the not-available list read with its arguments (the run stops there while

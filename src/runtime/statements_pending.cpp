@@ -1,21 +1,16 @@
 // Commands this version does not carry out yet, in one table with the reader of their
 // arguments: running one stops the run with the "not available" message after its
 // arguments are read; measuring passes over it with the same reader, so a skipped one never
-// stops the run and ends where running would end. Also here: the forms of the files
-// element that the file table serves, and the scene-items element.
+// stops the run and ends where running would end. Also here: the scene-items element.
 #include "runtime/statements_internal.h"
 
 #include "base/text.h"
 #include "language/run_errors.h"
-#include "runtime/file_entry.h"
-#include "runtime/file_table.h"
 #include "runtime/positions.h"
 #include "runtime/readers.h"
 #include "runtime/run_codes.h"
 #include "runtime/transfer.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <algorithm>
 
 namespace kortie::runtime::statements {
@@ -54,10 +49,8 @@ constexpr tPendingCommand PendingCommands[] = {
     {CmdAniWind, tPendingReader::Arguments},
     {CmdAniStart, tPendingReader::Arguments},
     // files, folders, data tables and areas
-    {ElFile, tPendingReader::Arguments},  // the forms the file table does not serve
     {ElTableCell, tPendingReader::Arguments},
     {ElTableCell2, tPendingReader::Arguments},  // table2
-    {CmdFolder, tPendingReader::Arguments},
     {CmdFileProperties, tPendingReader::Arguments},  // fileprops
     {CmdArea, tPendingReader::Arguments},
     {ElStore, tPendingReader::Arguments},  // the forms the store statement does not serve
@@ -156,48 +149,6 @@ void PendingCommand(tRunContext& ctx, const tPendingCommand& command, int start)
         ctx.RaiseAt(start, tErrorKind::Program, TextNotAvailable);
 }
 
-// "Files n" with nothing after the number: the file table's entry n is started with its
-// parameters; a number that addresses no file slot is run error code 10. False, with the
-// cursor left where it was, for the other forms of the element.
-bool OpenFileEntry(tRunContext& ctx, int start)
-{
-    const int after = ctx.pos;
-    if (!StartsNumber(ctx))
-        return false;
-    const int64_t n = ReadIntegerOr(ctx, 0, true);
-    const tElementCode next = ctx.pos < ctx.scanEnd ? ctx.Code() : ElLineEnd;
-    if (!(IsLineEnd(next) || next == ElBlockEnd || ctx.IsBlank(next))) {
-        ctx.pos = after;
-        return false;
-    }
-    if (!ctx.evaluating)
-        return true;
-    const std::optional<int> slot = FileSlot(n, ctx.currentFileSlot);
-    if (!slot)
-        ctx.RaiseRunErrorAt(start, RunErrorTableFile);
-    // The named-file slot holds no file: no statement of this version names one.
-    const QString text = *slot < NamedFileSlot
-                             ? EntryText(ctx.program.Program().FileTable(), tTableCategory::Files, *slot + 1)
-                             : QString();
-    const QString folder = ctx.documentPrefix.isEmpty() ? QDir::currentPath() : QFileInfo(ctx.documentPrefix).absolutePath();
-    const QString temporary = text.contains(QStringLiteral("?\\")) ? ctx.writeGuard.TempFolder() : QString();
-    const std::optional<tLaunch> launch = PrepareLaunch(text, folder, temporary);
-    // The outcome is what the run error number reads: 0, or −103 for an entry without a file.
-    if (!launch) {
-        ctx.errors.lastNumber = LastErrorFileNotFound;
-        return true;
-    }
-    ctx.errors.lastNumber = 0;
-    AtElement(ctx, start, [&] {
-        // Another program starts only when the user allows it; refused, the statement is
-        // passed over like any step the user said no to.
-        if (!StartsProgram(*launch) || ctx.host.AllowStart(CommandLine(*launch)))
-            ctx.host.Launch(*launch);
-        return 0;
-    });
-    return true;
-}
-
 }  // namespace
 
 void NotAvailableOrUnexpected(tRunContext& ctx, tElementCode code, int start, const tToken& token)
@@ -207,12 +158,6 @@ void NotAvailableOrUnexpected(tRunContext& ctx, tElementCode code, int start, co
         return;
     }
     ctx.RaiseAt(start, tErrorKind::Syntax, TextUnexpectedCommand);
-}
-
-void Files(tRunContext& ctx, int start, const tToken& token)
-{
-    if (!OpenFileEntry(ctx, start))
-        NotAvailableOrUnexpected(ctx, ElFile, start, token);
 }
 
 void SceneItems(tRunContext& ctx, int start)

@@ -82,7 +82,7 @@ bool Within(const QString& root, const QString& folder, const QString& name)
 
 }  // namespace
 
-tWriteGuard::tWriteGuard() = default;
+tWriteGuard::tWriteGuard() : mStartFolder(RealFolder(QDir::currentPath())) {}
 tWriteGuard::~tWriteGuard() = default;
 
 void tWriteGuard::SetProjectFolder(const QString& folder)
@@ -136,6 +136,58 @@ std::optional<QString> tWriteGuard::Resolve(const QString& path)
             return candidate;
         return std::nullopt;
     }
+    return std::nullopt;
+}
+
+bool tWriteGuard::Protected(const QString& realPath) const
+{
+    if (realPath.isEmpty() || realPath == u"/")
+        return true;
+    const QString home = RealFolder(QDir::homePath());
+    if (realPath == home || realPath == mStartFolder)
+        return true;
+    for (const char* system : {"/proc", "/sys", "/dev"}) {
+        const QString s = QString::fromLatin1(system);
+        if (realPath == s || realPath.startsWith(s + u'/'))
+            return true;
+    }
+    // The project's and the run's own folders, and every folder above them.
+    for (const QString& own : {mProject, mTempPath}) {
+        if (!own.isEmpty() && (own == realPath || own.startsWith(realPath + u'/')))
+            return true;
+    }
+    return false;
+}
+
+std::optional<QString> tWriteGuard::ResolveEntry(const QString& path)
+{
+    QString p = QString(path).replace(u'\\', u'/');
+    if (p.isEmpty())
+        return std::nullopt;
+    if (!p.startsWith(u'/'))
+        p = Join(QDir::currentPath(), p);
+    while (p.size() > 1 && p.endsWith(u'/'))
+        p.chop(1);
+    const qsizetype slash = p.lastIndexOf(u'/');
+    const QString name = p.mid(slash + 1);
+    if (name.isEmpty() || name == u"." || name == u"..")
+        return std::nullopt;
+    const QString folder = RealFolder(slash == 0 ? QStringLiteral("/") : p.left(slash));
+    if (folder.isEmpty())
+        return std::nullopt;
+    QString candidate = Join(folder, name);
+    struct stat st;
+    if (::lstat(QFile::encodeName(candidate).constData(), &st) != 0) {
+        // A new name, or the existing entry under another case of it.
+        const QString found = FindPathCaseInsensitive(candidate);
+        if (!found.isEmpty() && found.lastIndexOf(u'/') == candidate.lastIndexOf(u'/') && found.startsWith(folder))
+            candidate = found;
+    }
+    const QString spelled = candidate.mid(candidate.lastIndexOf(u'/') + 1);
+    if (Protected(candidate))
+        return std::nullopt;
+    if (Within(mProject, folder, spelled) || (mTemp && Within(mTempPath, folder, spelled)))
+        return candidate;
     return std::nullopt;
 }
 

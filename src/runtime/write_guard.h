@@ -33,6 +33,15 @@ public:
     // The real path to write for `path` (a relative one counts from the current folder), or
     // nothing when it is not the program's to write.
     std::optional<QString> Resolve(const QString& path);
+    // The entry itself that `path` names, for deleting, moving and renaming it: its folder
+    // as the system reaches it, its existing spelling, and a link taken as the link, never
+    // followed. Nothing when the entry is not the program's, and never the project's or the
+    // temporary folder itself, a folder above them, the root, the home folder, the folder
+    // Kortie was started from, or anything under /proc, /sys or /dev.
+    std::optional<QString> ResolveEntry(const QString& path);
+    // Whether `realPath` (as the system names it) is one of the folders a program may never
+    // remove or move, whatever lies around it.
+    bool Protected(const QString& realPath) const;
 
     // The run's own temporary folder, made when first asked for and removed with the guard;
     // empty when none can be made.
@@ -42,6 +51,7 @@ public:
 
 private:
     QString mProject;
+    QString mStartFolder;  // the process's own folder, which it never changes
     std::unique_ptr<QTemporaryDir> mTemp;
     QString mTempPath;
 };

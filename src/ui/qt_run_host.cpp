@@ -183,6 +183,20 @@ QMessageBox* NewAllowStartBox(QWidget* parent, const QString& commandLine)
     return box;
 }
 
+bool tQtRunHost::Confirm(const QString& caption, const QString& text)
+{
+    if (Evaluating()) {
+        WriteResult(text);
+        return false;
+    }
+    auto* box = new QMessageBox(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, mWindow);
+    box->button(QMessageBox::Yes)->setText(Text(TextYesButton));
+    box->button(QMessageBox::No)->setText(Text(TextNoButton));
+    box->setDefaultButton(QMessageBox::No);
+    box->setEscapeButton(QMessageBox::No);
+    return RunBox(box) == QMessageBox::Yes;
+}
+
 bool tQtRunHost::AllowStart(const QString& commandLine)
 {
     if (Evaluating()) {

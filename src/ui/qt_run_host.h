@@ -69,6 +69,9 @@ public:
     void WaitUntil(int64_t dueMs) override;
     bool AskStop(const QString& caption, const QString& text) override;
     bool AllowStart(const QString& commandLine) override;
+    // A Yes/No box whose No is the default and Esc; evaluation mode writes the question to
+    // the result file and answers no.
+    bool Confirm(const QString& caption, const QString& text) override;
     void ShowMessage(const QString& caption, const QString& text) override;
     void Beep(int kind) override;
     platform::tSoundPlayer* SoundPlayer() override { return mPlayer.get(); }

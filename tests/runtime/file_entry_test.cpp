@@ -116,7 +116,7 @@ TEST(FileEntry, TheFilesStatementAddressesEntriesByNumber)
         {"file 201", "", -103, 0},  // the named-file slot, with no file named yet
         {"file 1", "", 0, 1},
         {"file 0", "", 0, 1},       // the current entry, entry 1 when a run starts
-        {"file neg 1", "", 0, 1},   // a marked number addresses the same entry
+        {"file neg 1", "Błąd pliku.", 0, 0},  // a marked number deletes: there is nothing to delete
         {"file 2 nl file 1", "", 0, 1},
         {"file 2 nl drawer.int#2 assign 1 + 1", "", 0, 0},  // each operator clears it
         {"file 300", wrongNumber, 0, 0},

@@ -2,14 +2,21 @@
 // NAME.expected. NAME.options may set "answer=yes|no", "keys=FILE" (a key script),
 // "scene=FILE", "seed=N", "max-ms=N" and "picture=yes", one per line. When NAME.png exists
 // (or the options ask for a picture) the composed scene at the run's end must equal it pixel
-// for pixel. With KORTIE_UPDATE_GOLDEN=1 in the environment the expected summaries and
+// for pixel. When NAME.tree exists the program runs as a project in a folder made from it,
+// and the summary holds that folder's tree afterwards (see MakeTree, TreeOf). With KORTIE_UPDATE_GOLDEN=1 in the environment the expected summaries and
 // pictures are written instead of compared.
 #include "formats/scene_file.h"
 #include "runtime/run_summary.h"
 #include "support/run_fixture.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <sys/stat.h>
 #include <QImage>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
@@ -23,6 +30,82 @@ QByteArray ReadFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A folder tree from its description, one entry a line: "D path" a folder, "F path [@DATE]
+// TEXT" a file holding TEXT ("\n" for a line break, "\0" a zero byte) last written at DATE
+// (yyyy-MM-ddTHH:mm:ss), "R path" the same entry made read-only, "L path TARGET" a link,
+// "P path" the project's folder (the root when none is given), which it returns.
+QString MakeTree(const QString& root, const QByteArray& description)
+{
+    QString project = root;
+    for (const QByteArray& raw : description.split('\n')) {
+        const QString line = QString::fromUtf8(raw);
+        if (line.trimmed().isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QString kind = line.section(u' ', 0, 0);
+        const QString path = root + u'/' + line.section(u' ', 1, 1);
+        QString rest = line.section(u' ', 2);
+        if (kind == u"D") {
+            QDir().mkpath(path);
+        } else if (kind == u"P") {
+            QDir().mkpath(path);
+            project = path;
+        } else if (kind == u"L") {
+            QFile::link(rest, path);
+        } else if (kind == u"R") {
+            ::chmod(QFile::encodeName(path).constData(), 0444);
+        } else if (kind == u"F") {
+            QDateTime date;
+            if (rest.startsWith(u'@')) {
+                date = QDateTime::fromString(rest.section(u' ', 0, 0).mid(1), Qt::ISODate);
+                rest = rest.section(u' ', 1);
+            }
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QFile f(path);
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+            f.write(rest.replace(QStringLiteral("\\n"), QStringLiteral("\r\n")).replace(QStringLiteral("\\0"), QString(QChar(0))).toLatin1());
+            f.close();
+            if (date.isValid() && f.open(QIODevice::ReadWrite))
+                f.setFileTime(date, QFileDevice::FileModificationTime);
+        }
+    }
+    return project;
+}
+
+// Every entry below `root` (links not followed): "folder", "link TARGET", or a file's bytes
+// (printable as they stand, others as \xNN), prefixed by its date when that is an old one
+// kept from the description and by "R " when it is read-only.
+QJsonObject TreeOf(const QString& root)
+{
+    QJsonObject tree;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString relative = QDir(root).relativeFilePath(info.filePath());
+        if (info.isSymLink()) {
+            tree.insert(relative, QStringLiteral("link ") + QDir(root).relativeFilePath(info.symLinkTarget()));
+            continue;
+        }
+        if (info.isDir()) {
+            tree.insert(relative, QStringLiteral("folder"));
+            continue;
+        }
+        QFile f(info.filePath());
+        QString text;
+        if (f.open(QIODevice::ReadOnly)) {
+            for (const char c : f.readAll())
+                text += c >= 32 && c < 127 && c != '\\' ? QString(QChar(c)) : QStringLiteral("\\x%1").arg(uint8_t(c), 2, 16, QChar(u'0'));
+        }
+        const QDateTime date = info.lastModified();
+        if (date.date().year() < 2020)
+            text = u'@' + date.toString(Qt::ISODate) + u' ' + text;
+        if (!(info.permissions() & QFile::WriteOwner))
+            text = QStringLiteral("R ") + text;
+        tree.insert(relative, text);
+    }
+    return tree;
 }
 
 // Runs program NAME; `picture`, when given, receives the composed scene at the run's end
@@ -43,6 +126,12 @@ QJsonObject RunGolden(const QString& name, QImage* picture = nullptr, bool* want
         runOptions.startScene = scene;
     }
     runOptions.documentPrefix = name;  // messages name files without this machine's folders
+    QTemporaryDir project;
+    const bool withTree = QFile::exists(dir.filePath(name + QStringLiteral(".tree")));
+    if (withTree) {
+        const QString folder = MakeTree(project.path(), ReadFile(dir.filePath(name + QStringLiteral(".tree"))));
+        runOptions.documentPrefix = folder + u'/' + name;
+    }
     tRunFixture run(QString::fromUtf8(ReadFile(dir.filePath(name + QStringLiteral(".txt")))), runOptions);
     if (options.contains(QStringLiteral("keys"))) {
         QString error;
@@ -53,6 +142,7 @@ QJsonObject RunGolden(const QString& name, QImage* picture = nullptr, bool* want
             run.host.SetKeys(*keys);
     }
     run.host.SetAnswerStop(options.value(QStringLiteral("answer")) == QStringLiteral("yes"));
+    run.host.SetAnswerConfirm(options.value(QStringLiteral("answer")) == QStringLiteral("yes"));
     language::tVariableBlock startDrawers;
     startDrawers.LoadInitialValues(run.program.Symbols());
     run.Run(options.value(QStringLiteral("max-ms"), QStringLiteral("600000")).toLongLong());
@@ -60,7 +150,16 @@ QJsonObject RunGolden(const QString& name, QImage* picture = nullptr, bool* want
         *picture = run.engine->Context().surfaces.Buffer().Image().convertToFormat(QImage::Format_RGB32);
     if (wantsPicture)
         *wantsPicture = options.value(QStringLiteral("picture")) == QStringLiteral("yes");
-    return runtime::RunSummary(*run.engine, run.host, startDrawers);
+    QJsonObject summary = runtime::RunSummary(*run.engine, run.host, startDrawers);
+    if (withTree) {
+        // The questions name the project's folder, which is another one every run.
+        QJsonArray messages;
+        for (const QJsonValue& m : summary.value(QStringLiteral("messages")).toArray())
+            messages.append(m.toString().replace(project.path(), QStringLiteral("<projekt>")));
+        summary.insert(QStringLiteral("messages"), messages);
+        summary.insert(QStringLiteral("tree"), TreeOf(project.path()));
+    }
+    return summary;
 }
 
 class GoldenProgram : public ::testing::TestWithParam<std::string> {};

@@ -24,7 +24,7 @@ TEST(StatementsPending, ACommandNotBuiltYetStopsTheRunButIsPassedOverUnderAFalse
         {"wave", any}, {"midi", any}, {"cdtrack", any}, {"video", any},
         {"animrepeat", any}, {"animplay", any}, {"animtime", any}, {"animvisible", any}, {"animend", any},
         {"animtrail", any}, {"animstyle", any}, {"animphase", any}, {"animforward", any}, {"animstart", any},
-        {"file", "\"a\" , 2"}, {"table", any}, {"table2", any}, {"folder", any}, {"fileprops", any},
+        {"table", any}, {"table2", any}, {"fileprops", any},
         {"area", any}, {"store", "\"a\" , 2"}, {"sceneitems", "3"},
         {"fieldx", any}, {"fieldy", any}, {"fieldxy", any}, {"pixelx", any}, {"pixely", any}, {"pixelxy", any},
         {"mouseleft", any}, {"mousemiddle", any}, {"mouseright", any}, {"mouseany", any}, {"mousenone", any},

@@ -11,10 +11,13 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QAbstractButton>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -487,4 +490,52 @@ TEST(RunWindowApp, RunsAProgramFromTheCommandLineInEvaluationMode)
     const QJsonObject summary = QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
     EXPECT_EQ(summary.value(QStringLiteral("message")).toString(), misplacedEnd);
     EXPECT_EQ(cli.exitCode(), 1);
+}
+
+// The question before a program deletes a folder is a box of the run window: Esc answers
+// no and the folder stays, Yes deletes it, and the run goes on after both.
+TEST(RunWindow, TheQuestionBeforeAFolderIsDeletedIsTheWindowsAndEscKeepsTheFolder)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("A"));
+    WriteText(dir.filePath(QStringLiteral("A/x.txt")), "x");
+    world::tBankTable banks(world::tBankTable::RunTimeLastBank);
+    const language::tProgram program = language::AssembleProgram(
+        QStringLiteral("kortie-program 1\nspeed infinity folder neg \"A\" nl folder neg \"A\" nl step"));
+    runtime::tRunOptions options;
+    options.documentPrefix = dir.filePath(QStringLiteral("gra"));
+    ui::tRunWindow window(QStringLiteral("próba"), program, banks, options,
+                          std::make_unique<platform::tRecordingSoundPlayer>());
+    QStringList questions;
+    bool keptAfterEsc = false;
+    QTimer watchdog;
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        questions << box->windowTitle() + u'|' + box->text();
+        EXPECT_EQ(box->parentWidget(), &window);
+        if (questions.size() == 1) {
+            SendKey(box, Qt::Key_Escape);
+        } else {
+            keptAfterEsc = QFileInfo::exists(dir.filePath(QStringLiteral("A/x.txt")));
+            box->button(QMessageBox::Yes)->click();
+        }
+    });
+    watchdog.start(20);
+    int reports = 0;
+    runtime::tRunOutcome outcome;
+    QObject::connect(&window, &ui::tRunWindow::RunFinished, [&](const runtime::tRunOutcome& o) {
+        ++reports;
+        outcome = o;
+    });
+    window.Start();
+    Pump(5000, [&] { return reports > 0; });
+    ASSERT_EQ(reports, 1);
+    EXPECT_EQ(outcome.status, tRunStatus::Normal) << outcome.message.toStdString();
+    const QString question = QStringLiteral("Plik|Chcesz usunąć folder %1 ?").arg(dir.filePath(QStringLiteral("A")));
+    EXPECT_EQ(questions, (QStringList{question, question}));
+    EXPECT_TRUE(keptAfterEsc);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("A"))));
+    EXPECT_EQ(window.Engine().Context().scene.wizardX, 2);
 }

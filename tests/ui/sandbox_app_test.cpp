@@ -1,7 +1,8 @@
 // Evaluation mode (kortie PROGRAM /R /E RESULT) with programs that reach beyond their bounds:
 // "/T SECONDS" ends an endless loop with its message in the result file, a write outside
 // the project is refused with the file's question there, and another program starts only
-// with --allow-start.
+// with --allow-start, and the steps no program may take on files and folders leave the
+// whole tree as it was, with the question or the error in the result file.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -9,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include "support/tree_snapshot.h"
 
 namespace {
 
@@ -116,4 +119,46 @@ TEST(SandboxApp, AnotherProgramStartsOnlyWithAllowStart)
     while (!QFile::exists(marker) && t.elapsed() < 5000)
         QThread::msleep(20);
     EXPECT_TRUE(QFile::exists(marker));
+}
+
+TEST(SandboxApp, RefusedFileStepsChangeNothingAndSayWhyInTheResultFile)
+{
+    QTemporaryDir dir;
+    QDir root(dir.path());
+    root.mkpath(QStringLiteral("projekt/A/sub"));
+    root.mkpath(QStringLiteral("projekt/cel/a1.txt"));
+    root.mkpath(QStringLiteral("poza"));
+    for (const char* name : {"projekt/A/a1.txt", "projekt/c.txt", "poza/skarb.txt"}) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(name);
+    }
+    QFile::link(dir.filePath(QStringLiteral("poza")), dir.filePath(QStringLiteral("projekt/wyjscie")));
+    const QString result = dir.filePath(QStringLiteral("wynik.txt"));
+    const QString folderError = QStringLiteral("Błędny folder.");
+    const struct {
+        const char* statement;
+        QString result;
+    } cases[] = {
+        {"folder neg \"*\\\\\" freeze", folderError},                 // the project folder
+        {"folder neg \"..\" freeze", folderError},                       // the folder above it
+        {"folder neg \"wyjscie\\\\skarb.txt\" freeze", QStringLiteral("Błąd pliku.")},  // through a link out
+        {"folder \"A\\\\sub\" assign folder \"A\" freeze", folderError},  // a folder into itself
+        {"folder \"wyjscie\" assign folder \"A\" freeze", folderError},   // into a link out
+        {"folder \"cel\" assign folder neg \"A\" freeze", folderError},   // a move whose copy fails
+        {"folder \"*\\\\\" assign file \"c.txt\" freeze", QStringLiteral("Błąd pliku.")},  // onto itself
+        // Evaluation mode answers the question no, and writes it down.
+        {"folder neg \"A\"", QStringLiteral("Chcesz usunąć folder %1 ?").arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("projekt/A"))))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statement);
+        const QString program = WriteProgram(dir.filePath(QStringLiteral("projekt/gra.txt")), QString::fromUtf8(c.statement));
+        const auto before = kortie::test::Snapshot(dir.filePath(QStringLiteral("projekt")));
+        const auto outside = kortie::test::Snapshot(dir.filePath(QStringLiteral("poza")));
+        const tAppRun run = Evaluate({program, QStringLiteral("/R"), QStringLiteral("/E"), result});
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(ReadText(result), c.result);
+        EXPECT_EQ(kortie::test::Changes(before, kortie::test::Snapshot(dir.filePath(QStringLiteral("projekt")))), QStringList());
+        EXPECT_EQ(kortie::test::Changes(outside, kortie::test::Snapshot(dir.filePath(QStringLiteral("poza")))), QStringList());
+    }
 }

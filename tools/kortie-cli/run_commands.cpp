@@ -163,6 +163,7 @@ int Run(const QStringList& args)
         host.SetKeys(std::move(*keys));
     }
     host.SetAnswerStop(answer == QStringLiteral("yes"));
+    host.SetAnswerConfirm(answer == QStringLiteral("yes"));
     host.SetAllowStart(args.contains(QStringLiteral("--allow-start")));
 
     formats::tBankFileLoader loader(options.documentPrefix, QCoreApplication::applicationDirPath());
@@ -231,7 +232,9 @@ const tRegistration run({"run",
                          "PROGRAM [--scene PLIK] [--seed N] [--now RRRR-MM-DDTGG:MM:SS] [--input PLIK] [--answer yes|no] "
                          "[--max-ms N] [--max-statements N] [--max-seconds S] [--allow-start] [--save-scene PLIK] "
                          "[--png PLIK]",
-                         "Wykonuje program bez okna (z zegarem wirtualnym) i wypisuje podsumowanie jako JSON.", Run});
+                         "Wykonuje program bez okna (z zegarem wirtualnym) i wypisuje podsumowanie jako JSON. "
+                         "--answer odpowiada na pytania programu, także przed usunięciem, zmianą nazwy "
+                         "lub zastąpieniem pliku (bez niej: nie).", Run});
 const tRegistration check({"check", "PROGRAM",
                            "Sprawdza polecenia programu bez wykonywania i wypisuje pierwszy błąd z numerem elementu.",
                            Check});
