@@ -30,6 +30,8 @@ public:
     }
     QRgb* Line(int y) { return reinterpret_cast<QRgb*>(mImage.scanLine(y)); }
     const QRgb* Line(int y) const { return reinterpret_cast<const QRgb*>(mImage.constScanLine(y)); }
+    // Pixels from one line to the next, for walking down a rectangle from one Line pointer.
+    qsizetype Stride() const { return mImage.bytesPerLine() / qsizetype(sizeof(QRgb)); }
 
     void Fill(QRgb c);
     void FillRect(const QRect& r, QRgb c);

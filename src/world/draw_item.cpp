@@ -43,6 +43,20 @@ void DrawSprite(gfx::tSurface& surface, const tItemDraw& d)
     }
 }
 
+// The item's shape on a mask surface: its own pixels where it is transparent, the whole
+// cell otherwise.
+void DrawMask(gfx::tSurface* mask, const gfx::tIndexedPicture& picture, const QRect& cell, bool transparent, QRgb key,
+              const tItemDraw& d)
+{
+    if (!mask)
+        return;
+    if (transparent) {
+        gfx::tColourMask::FromPicture(picture, cell, key).PaintInto(*mask, d.x, d.y);
+    } else {
+        FillBlack(*mask, d.x, d.y);
+    }
+}
+
 }  // namespace
 
 tColourValue ItemPixel(tBankTable& banks, tElementCode code, QPoint point)
@@ -93,34 +107,47 @@ void DrawItem(gfx::tSurface& surface, gfx::tSurface* mask, tBankTable& banks, co
     const bool partly = level >= 1 && level <= 8;
     const gfx::tRasterOp op = DrawModeTable[size_t(d.drawMode >= 0 && d.drawMode < 16 ? d.drawMode : DefaultDrawMode)];
 
-    // Colours and transparency by palette index, looked up once per draw rather than per pixel.
+    // Colours and transparency by palette index, looked up once per draw rather than per pixel;
+    // indices past the palette are black, as the picture reads them.
     QRgb colour[256];
     bool hidden[256];
-    for (int i = 0; i < 256; ++i) {
-        colour[i] = picture.Colour(uint8_t(i));
+    const QList<QRgb>& palette = picture.Palette();
+    const int known = int(std::min<qsizetype>(palette.size(), 256));
+    for (int i = 0; i < known; ++i) {
+        colour[i] = palette[i];
         hidden[i] = transparent && (colour[i] & 0xFFFFFFu) == (key & 0xFFFFFFu);
     }
+    const bool blackHidden = transparent && (key & 0xFFFFFFu) == 0;
+    std::fill(colour + known, colour + 256, QRgb(0xFF000000u));
+    std::fill(hidden + known, hidden + 256, blackHidden);
     const int x0 = std::max(0, -d.x), x1 = std::min(ItemWidth, surface.Width() - d.x);
     const int y0 = std::max(0, -d.y), y1 = std::min(ItemHeight, surface.Height() - d.y);
-    for (int yy = y0; yy < y1; ++yy) {
+    if (y0 >= y1 || x0 >= x1)
+        return DrawMask(mask, picture, cell, transparent, key, d);
+    const qsizetype stride = surface.Stride();
+    QRgb* out = surface.Line(d.y + y0) + d.x;
+    const bool copy = transparent || partly || op == gfx::tRasterOp::Copy;
+    for (int yy = y0; yy < y1; ++yy, out += stride) {
         const uint8_t* src = picture.Row(cell.top() + yy) + cell.left();
-        QRgb* out = surface.Line(d.y + yy) + d.x;
+        if (!partly && copy) {
+            // The common case, every transparent or copied item: the pixels a key leaves,
+            // chosen without a branch, since a key's pixels follow no pattern.
+            for (int xx = x0; xx < x1; ++xx) {
+                const uint8_t p = src[xx];
+                out[xx] = hidden[p] ? out[xx] : colour[p];
+            }
+            continue;
+        }
         for (int xx = x0; xx < x1; ++xx) {
             const uint8_t p = src[xx];
             if (hidden[p] || (partly && !gfx::ShadeShows(level, xx, yy)))
                 continue;
             // Transparent and partly visible items are copied; opaque ones follow the draw mode.
-            out[xx] = transparent || partly || op == gfx::tRasterOp::Copy ? colour[p]
-                                                                         : gfx::ApplyRasterOp(op, colour[p], out[xx]);
+            out[xx] = copy ? colour[p] : gfx::ApplyRasterOp(op, colour[p], out[xx]);
         }
     }
-    if (!mask)
-        return;
-    if (transparent) {
-        gfx::tColourMask::FromPicture(picture, cell, key).PaintInto(*mask, d.x, d.y);
-    } else {
-        FillBlack(*mask, d.x, d.y);
-    }
+    DrawMask(mask, picture, cell, transparent, key, d);
 }
+
 
 }  // namespace kortie::world
