@@ -179,3 +179,33 @@ TEST_F(DrawItemTest, ItemPixelReadsColoursInsideTheItemOnly)
     EXPECT_EQ(ItemPixel(banks, code, {0, -1}), -1);
     EXPECT_EQ(ItemPixel(banks, ItemCode(55, 1), {0, 0}), -1);
 }
+
+// An item placed across any edge of the surface shows exactly its part inside, pixel for
+// pixel as the item reads, transparent or not, and nothing wraps to another line.
+TEST_F(DrawItemTest, ItemsAcrossTheEdgesShowTheirInsidePartOnly)
+{
+    const QRgb cream = Palette(6);
+    const QPoint places[] = {{-5, -3}, {40, 25}, {-38, 10}, {30, -28}, {59, 39}, {-39, 0}, {60, 0}};
+    for (const int transparency : {int(TransparencyNone), int(TransparencyOwn)}) {
+        for (const QPoint at : places) {
+            surface.Fill(cream);
+            DrawItem(surface, nullptr, banks, {at.x(), at.y(), FixtureBank, 1, transparency, {}, DefaultDrawMode},
+                     settings);
+            const QRgb own = Palette(13);  // the fixture item's own transparent colour is orange
+            for (int y = 0; y < surface.Height(); ++y) {
+                for (int x = 0; x < surface.Width(); ++x) {
+                    const QPoint inItem(x - at.x(), y - at.y());
+                    QRgb expected = cream;
+                    if (inItem.x() >= 0 && inItem.x() < ItemWidth && inItem.y() >= 0 && inItem.y() < ItemHeight) {
+                        QRgb c = 0;
+                        ASSERT_TRUE(ResolveColour(ItemPixel(banks, ItemCode(FixtureBank, 1), inItem), &c));
+                        c |= 0xFF000000u;
+                        expected = transparency == TransparencyOwn && c == own ? cream : c;
+                    }
+                    ASSERT_EQ(surface.Pixel(x, y), expected)
+                        << "item at " << at.x() << "," << at.y() << " pixel " << x << "," << y;
+                }
+            }
+        }
+    }
+}
