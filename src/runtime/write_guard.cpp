@@ -34,6 +34,16 @@ QString Join(const QString& folder, const QString& name)
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
 }
 
+// A path a program gave, with its backslashes as slashes, made absolute from the current
+// folder; empty stays empty.
+QString AbsoluteWithSlashes(const QString& path)
+{
+    QString p = QString(path).replace(u'\\', u'/');
+    if (!p.isEmpty() && !p.startsWith(u'/'))
+        p = Join(QDir::currentPath(), p);
+    return p;
+}
+
 struct tLinkCheck {
     bool readable = true;  // false: the entry could not be looked at
     bool link = false;
@@ -101,11 +111,9 @@ QString tWriteGuard::TempFolder()
 
 std::optional<QString> tWriteGuard::Resolve(const QString& path)
 {
-    QString p = QString(path).replace(u'\\', u'/');
+    QString p = AbsoluteWithSlashes(path);
     if (p.isEmpty())
         return std::nullopt;
-    if (!p.startsWith(u'/'))
-        p = Join(QDir::currentPath(), p);
     for (int hop = 0; hop <= MaxLinks; ++hop) {
         while (p.size() > 1 && p.endsWith(u'/'))
             p.chop(1);
@@ -161,11 +169,9 @@ bool tWriteGuard::Protected(const QString& realPath) const
 
 std::optional<QString> tWriteGuard::ResolveEntry(const QString& path)
 {
-    QString p = QString(path).replace(u'\\', u'/');
+    QString p = AbsoluteWithSlashes(path);
     if (p.isEmpty())
         return std::nullopt;
-    if (!p.startsWith(u'/'))
-        p = Join(QDir::currentPath(), p);
     while (p.size() > 1 && p.endsWith(u'/'))
         p.chop(1);
     const qsizetype slash = p.lastIndexOf(u'/');

@@ -347,9 +347,9 @@ void tMainWindow::BuildProgrammingPage()
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         connect(clipboard, &QClipboard::dataChanged, this, &tMainWindow::UpdateEditActions);
     edit->addAction(Action(TextDrawItems, TextHintDrawItems, {}, {}, [this] {
-        const language::tProgram& program = mDocument.Program();
+        const language::tProgram& shown = mDocument.Program();
         const int at = mProgramming->Grid()->Cursor();
-        OpenPainter(at >= 0 && at < program.Count() ? program.ElementAt(at) : 0, true);
+        OpenPainter(at >= 0 && at < shown.Count() ? shown.ElementAt(at) : 0, true);
     }));
     edit->addSeparator();
     QAction* files = Action(TextFilesTable, 0, ToolIcon(tToolIcon::Table), {}, [this] { EditTable(false); });

@@ -157,30 +157,36 @@ void tQtRunHost::WaitUntil(int64_t dueMs)
     }
 }
 
+namespace {
+
+// A question with the system's "Tak" and "Nie", answered by Enter with `defaultButton` and by
+// Esc with "Nie".
+QMessageBox* NewYesNoBox(QMessageBox::Icon icon, const QString& caption, const QString& text, QWidget* parent,
+                         QMessageBox::StandardButton defaultButton)
+{
+    auto* box = new QMessageBox(icon, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box->button(QMessageBox::Yes)->setText(Text(TextYesButton));
+    box->button(QMessageBox::No)->setText(Text(TextNoButton));
+    box->setDefaultButton(defaultButton);
+    box->setEscapeButton(QMessageBox::No);
+    return box;
+}
+
+}  // namespace
+
 bool tQtRunHost::AskStop(const QString& caption, const QString& text)
 {
     if (Evaluating()) {
         WriteResult(text);
         return false;
     }
-    auto* box = new QMessageBox(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, mWindow);
-    box->button(QMessageBox::Yes)->setText(Text(TextYesButton));
-    box->button(QMessageBox::No)->setText(Text(TextNoButton));
-    box->setDefaultButton(QMessageBox::Yes);
-    box->setEscapeButton(QMessageBox::No);
-    return RunBox(box) == QMessageBox::Yes;
+    return RunBox(NewYesNoBox(QMessageBox::Question, caption, text, mWindow, QMessageBox::Yes)) == QMessageBox::Yes;
 }
 
 QMessageBox* NewAllowStartBox(QWidget* parent, const QString& commandLine)
 {
-    auto* box = new QMessageBox(QMessageBox::Warning, Text(TextAllowStartCaption),
-                                Text(TextAllowStart).arg(commandLine), QMessageBox::Yes | QMessageBox::No,
-                                parent);
-    box->button(QMessageBox::Yes)->setText(Text(TextYesButton));
-    box->button(QMessageBox::No)->setText(Text(TextNoButton));
-    box->setDefaultButton(QMessageBox::No);
-    box->setEscapeButton(QMessageBox::No);
-    return box;
+    return NewYesNoBox(QMessageBox::Warning, Text(TextAllowStartCaption), Text(TextAllowStart).arg(commandLine), parent,
+                       QMessageBox::No);
 }
 
 bool tQtRunHost::Confirm(const QString& caption, const QString& text)
@@ -189,12 +195,7 @@ bool tQtRunHost::Confirm(const QString& caption, const QString& text)
         WriteResult(text);
         return false;
     }
-    auto* box = new QMessageBox(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, mWindow);
-    box->button(QMessageBox::Yes)->setText(Text(TextYesButton));
-    box->button(QMessageBox::No)->setText(Text(TextNoButton));
-    box->setDefaultButton(QMessageBox::No);
-    box->setEscapeButton(QMessageBox::No);
-    return RunBox(box) == QMessageBox::Yes;
+    return RunBox(NewYesNoBox(QMessageBox::Question, caption, text, mWindow, QMessageBox::No)) == QMessageBox::Yes;
 }
 
 bool tQtRunHost::AllowStart(const QString& commandLine)

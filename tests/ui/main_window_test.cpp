@@ -304,8 +304,8 @@ TEST(MainWindow, AnElementPutDownOnTheHelpOrAPickerButtonOpensItsHelpOrItsBank)
     const auto dragOut = [&](int index, QWidget* target) {
         const QPoint from = grid->CellRect(index).center();
         const QPoint to = vp->mapFromGlobal(target->mapToGlobal(target->rect().center()));
-        const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
-            QMouseEvent e(type, QPointF(at), QPointF(vp->mapToGlobal(at)), button, buttons, Qt::NoModifier);
+        const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton pressed, Qt::MouseButtons buttons) {
+            QMouseEvent e(type, QPointF(at), QPointF(vp->mapToGlobal(at)), pressed, buttons, Qt::NoModifier);
             QCoreApplication::sendEvent(vp, &e);
         };
         send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);

@@ -413,8 +413,9 @@ TEST(RunWindowApp, RunsAPackedProjectFromTheCommandLineInEvaluationMode)
         language::tProgram program =
             language::AssembleProgram(QStringLiteral("kortie-program 1\nspeed infinity nl\nscreen assign buildscene 7\n"));
         ASSERT_TRUE(formats::SaveProgram(program, project.filePath(QStringLiteral("gra.bpr"))).ok);
-        if (c.withScene)
+        if (c.withScene) {
             ASSERT_TRUE(formats::SaveSceneFile(world::tScene{}, project.filePath(QStringLiteral("gra.S07"))).ok);
+        }
         const QString archive = dir.filePath(QStringLiteral("paczka.bzip"));
         if (c.packed)
             formats::PackProject(archive, project.path(), formats::ProjectFiles(project.path(), QStringLiteral("gra")));
