@@ -232,6 +232,14 @@ int main(int argc, char** argv)
         }
         window.SetPage(settings.page);
     }
+    const auto saveSettings = [&] {
+        window.StoreSettings(settings);
+        shell::WriteAppSettings(settings, ini, window.isMinimized());
+        const tSaveResult saved = shell::SaveSettingsFile(ini);
+        if (!saved.ok)
+            Complain(saved.error);
+    };
+    window.SetSettingsSaver(saveSettings);
     window.show();
     if (!settingsError.isEmpty())
         Complain(settingsError);
@@ -239,10 +247,6 @@ int main(int argc, char** argv)
     if (window.RunAtStart())
         return window.LastOutcome() == runtime::tRunStatus::Error ? ExitProgramError : ExitNormal;
 
-    window.StoreSettings(settings);
-    shell::WriteAppSettings(settings, ini, window.isMinimized());
-    const tSaveResult saved = shell::SaveSettingsFile(ini);
-    if (!saved.ok)
-        Complain(saved.error);
+    saveSettings();
     return status;
 }

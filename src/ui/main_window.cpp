@@ -865,6 +865,8 @@ void tMainWindow::EditOptions()
     mProgramming->SetOptions(mOptions);
     mHistoryCount = dialog.HistoryCount();
     RebuildHistoryMenu();
+    if (mSaveSettings)
+        mSaveSettings();
 }
 
 void tMainWindow::ShowHelp(const QString& topic)

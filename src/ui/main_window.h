@@ -86,6 +86,9 @@ public:
     void StartProgram(int selectionStart = -1, int selectionEnd = -1);
     bool ProgramRunning() const { return !mRun.isNull(); }
     // Runs the program as soon as the window is shown, and closes when that run ends.
+    // What writes the settings file now (the window's state with the rest of the settings);
+    // the options dialog's OK calls it, so a choice survives whatever happens after.
+    void SetSettingsSaver(std::function<void()> save) { mSaveSettings = std::move(save); }
     void SetRunAtStart(bool on) { mRunAtStart = on; }
     bool RunAtStart() const { return mRunAtStart; }
     // How the last run ended.
@@ -149,6 +152,7 @@ private:
     platform::tSingleInstance* mInstance = nullptr;
     editor::tOptions mOptions;
     QStringList mHistory;
+    std::function<void()> mSaveSettings;
     int mHistoryCount = shell::DefaultHistoryCount;
     QList<QAction*> mHistoryActions;
     QMenu* mProgramMenu = nullptr;

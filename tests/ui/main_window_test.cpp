@@ -8,6 +8,7 @@
 #include "language/element_catalogue.h"
 #include "language/program_text.h"
 #include "platform/sound_player.h"
+#include "shell/app_settings.h"
 #include "shell/help_topics.h"
 #include "support/outside_tools.h"
 #include "support/test_files.h"
@@ -21,6 +22,7 @@
 #include "world/system_palette.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QCloseEvent>
@@ -640,3 +642,34 @@ TEST(MainWindow, TheProgrammingPageUsesTheWindowsRoom)
 }
 
 }  // namespace
+
+// The options dialog's OK writes the settings at once, so a choice survives a crash after
+// it; Cancel writes nothing.
+TEST(MainWindow, OptionsOkWritesTheSettingsAtOnceAndCancelDoesNot)
+{
+    for (const bool ok : {true, false}) {
+        tMainWindow window(std::make_unique<platform::tRecordingSoundPlayer>());
+        int saves = 0;
+        window.SetSettingsSaver([&] { ++saves; });
+        QAction* environment = nullptr;
+        for (QAction* action : window.findChildren<QAction*>()) {
+            if (action->text() == Text(TextEnvironment))
+                environment = action;
+        }
+        ASSERT_TRUE(environment);
+        QTimer::singleShot(50, [ok] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            for (QCheckBox* box : dialog->findChildren<QCheckBox*>()) {
+                if (box->text() == QStringLiteral("&Minimalizuj przed uruchomieniem"))
+                    box->click();
+            }
+            ok ? dialog->accept() : dialog->reject();
+        });
+        environment->trigger();
+        EXPECT_EQ(saves, ok ? 1 : 0);
+        shell::tAppSettings settings;
+        window.StoreSettings(settings);
+        EXPECT_EQ(settings.options.minimizeAtRun, ok);
+    }
+}
