@@ -21,6 +21,7 @@ constexpr tTopicRow TopicRows[] = {
     {"BuildScene", "building.html", ""},
     {"ConjureScene", "conjuring.html", ""},
     {"Programming", "programming.html", ""},
+    {"Painter", "painter.html", ""},
     {"CmdEnter", "programming.html", "wiersze"},
     {"CmdSpace", "programming.html", "wiersze"},
     {"LogicalRow", "programming.html", "wiersze"},
