@@ -13,7 +13,10 @@ enter_virtual_server() { # SECONDS WHAT SCRIPT
     for f in "$kortie" "$cli"; do
         [ -x "$f" ] || { echo "e2e: FAIL: $f is missing; build kortie and kortie-cli first" >&2; exit 1; }
     done
-    KORTIE_E2E_INSIDE=1 timeout "$1" xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" sh "$3" "$build" "$cli"
+    # Sessions started at the same moment elsewhere on the machine would all try the same
+    # first free display; each starts its search at a number of its own.
+    KORTIE_E2E_INSIDE=1 timeout "$1" xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24 -nolisten tcp" \
+        sh "$3" "$build" "$cli"
     status=$?
     [ $status -eq 124 ] && echo "e2e: FAIL: $2 took longer than $1 s" >&2
     exit $status
