@@ -537,6 +537,7 @@ std::optional<tOutput> ReadOutput(tRunContext& ctx, int start)
     tOutputParts parts;
     ReadOutputParts(ctx, parts);
     tPrintable value;
+    const bool anyTerm = StartsString(ctx) || StartsNumber(ctx);
     if (StartsString(ctx)) {
         value.given = true;
         value.isString = true;
@@ -549,6 +550,9 @@ std::optional<tOutput> ReadOutput(tRunContext& ctx, int start)
     ReadOutputParts(ctx, parts);
     if (ctx.pos == start)
         ++ctx.pos;  // an element that yields nothing to write
+    // Nothing written at all is a mistake a check sees too, not only a run.
+    if (ctx.checking && !anyTerm)
+        ctx.RaiseRunErrorAt(start, RunErrorMissingParameter);
     if (!ctx.evaluating)
         return std::nullopt;
     if (!value.given)

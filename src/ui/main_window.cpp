@@ -1058,6 +1058,10 @@ void tMainWindow::StartProgram(int selectionStart, int selectionEnd)
             run->deleteLater();
         if (minimized)
             showNormal();
+        // Where the run failed or was stopped: the programming page with that element marked.
+        const bool failed = outcome.status == runtime::tRunStatus::Error || outcome.status == runtime::tRunStatus::Stopped;
+        if (failed && outcome.element >= 0 && !mRunAtStart && !mClosing && SetPage(ProgrammingPage))
+            mProgramming->Grid()->ShowFailingElement(outcome.element);
         if (mRunAtStart) {
             // A run asked for on the command line closes the window without a question.
             mClosing = true;

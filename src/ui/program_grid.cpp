@@ -9,6 +9,7 @@
 #include "editor/element_variants.h"
 #include "language/element_catalogue.h"
 #include "language/text_store.h"
+#include "runtime/statement_description.h"
 #include "ui/choice_dialogs.h"
 #include "ui/element_text_editor.h"
 #include "ui/grid_local_menu.h"
@@ -61,7 +62,41 @@ tProgramGrid::tProgramGrid(QWidget* parent) : QAbstractScrollArea(parent)
     UpdateLook();
     verticalScrollBar()->setSingleStep(1);
     horizontalScrollBar()->setSingleStep(1);
+    mBlink = new QTimer(this);
+    mBlink->setInterval(400);
+    connect(mBlink, &QTimer::timeout, this, [this] {
+        mMarkOn = !mMarkOn;
+        viewport()->update();
+    });
     Relayout();
+}
+
+QString tProgramGrid::StatementHint(int index) const
+{
+    if (!mEdit || index < 0 || index >= mEdit->Program().Count() || index >= mLayout.ElementCount())
+        return QString();
+    const int line = mLayout.LineOf(index);
+    const int icon = index - mLayout.Line(line).first;
+    const runtime::tStatementDescriber describer(mEdit->Program(), mDescription);
+    QString text = describer.DescribeAt(index);
+    if (text.isEmpty())
+        text = editor::ElementHint(mEdit->Program().ElementAt(index));
+    return QStringLiteral("%1:%2\t%3").arg(line + 1).arg(icon + 1).arg(text);
+}
+
+void tProgramGrid::ShowFailingElement(int index)
+{
+    if (!mEdit || index < 0 || index >= mEdit->Program().Count())
+        return;
+    SetCursor(index);
+    mEdit->SetBlock(index, index + 1);
+    Q_EMIT SelectionChanged(true);
+    mMarked = index;
+    mMarkOn = true;
+    mBlink->start();
+    EnsureCursorVisible();
+    viewport()->update();
+    Q_EMIT StatusText(StatementHint(index));
 }
 
 tProgramGrid::~tProgramGrid()
@@ -310,8 +345,10 @@ void tProgramGrid::SetCursorInternal(int index, bool extend)
     const bool hasBlock = mEdit && !mEdit->Block().IsEmpty();
     if (hadBlock != hasBlock || extend)
         Q_EMIT SelectionChanged(hasBlock);
-    if (old != mCursor)
+    if (old != mCursor) {
         Q_EMIT CursorMoved(mCursor);
+        Q_EMIT StatusText(StatementHint(std::min(mCursor, count - 1)));
+    }
 }
 
 // ---- changes ----
@@ -716,6 +753,7 @@ void tProgramGrid::SelectAll()
 
 void tProgramGrid::keyPressEvent(QKeyEvent* event)
 {
+    StopMarker();
     if (!mEdit) {
         QAbstractScrollArea::keyPressEvent(event);
         return;
@@ -970,7 +1008,7 @@ bool tProgramGrid::viewportEvent(QEvent* event)
         auto* help = static_cast<QHelpEvent*>(event);
         const editor::tGridHit hit = mLayout.PositionAt(help->pos().x(), help->pos().y(), mTopLine, mLeftColumn);
         if (hit.index >= 0) {
-            const QString text = editor::ElementHint(mEdit->Program().ElementAt(hit.index));
+            const QString text = StatementHint(hit.index).section(QLatin1Char('\t'), 1);
             QToolTip::showText(help->globalPos(), text, viewport());
         } else {
             QToolTip::hideText();
@@ -1019,6 +1057,12 @@ void tProgramGrid::paintEvent(QPaintEvent*)
         p.drawLine(r.topLeft() + QPoint(3, 3), r.bottomRight() - QPoint(3, 3));
         p.drawLine(r.bottomLeft() + QPoint(3, -3), r.topRight() + QPoint(-3, 3));
     }
+    // The element a run failed at, until the user goes on.
+    if (mMarked >= 0 && mMarked < mLayout.ElementCount() && mMarkOn) {
+        p.setPen(QPen(QColor(255, 0, 0), 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(CellRect(mMarked).adjusted(1, 1, -2, -2));
+    }
     // Where the next element goes.
     if (hasFocus() || !mCarry.IsCarrying()) {
         const QRect c = InsertionRect(mCursor);
@@ -1047,6 +1091,15 @@ void tProgramGrid::paintEvent(QPaintEvent*)
         }
         p.fillRect(at.adjusted(-1, 0, 1, 0), QColor(0, 255, 0));
     }
+}
+
+void tProgramGrid::StopMarker()
+{
+    if (mMarked < 0)
+        return;
+    mMarked = -1;
+    mBlink->stop();
+    viewport()->update();
 }
 
 }  // namespace kortie::ui

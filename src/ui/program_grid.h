@@ -31,6 +31,7 @@
 #include "world/bank_table.h"
 
 #include <QAbstractScrollArea>
+#include <QTimer>
 #include <QColor>
 #include <functional>
 #include <optional>
@@ -151,6 +152,13 @@ public Q_SLOTS:
     // partly out of view is deleted only after the user says yes to a question.
     bool DeleteSelection();
     void SelectAll();
+    // The status line's text for the statement holding element `index`: "line:icon", a tab
+    // and the statement in words; empty for no element.
+    QString StatementHint(int index) const;
+    // After a run's error or stop: the element at fault selected, the cursor before it and a
+    // marker blinking around it until the next key or click.
+    void ShowFailingElement(int index);
+    int MarkedElement() const { return mMarked; }
 
 Q_SIGNALS:
     void Modified();
@@ -202,6 +210,11 @@ private:
     editor::tOptions mOptions;
     editor::tGridLayout mLayout;
     runtime::tProgramDescription mDescription;
+    int mHovered = -1;            // the element whose statement the status line shows
+    int mMarked = -1;             // the failing element the marker blinks around
+    bool mMarkOn = false;
+    QTimer* mBlink = nullptr;
+    void StopMarker();
     int mCursor = 0;
     int mTopLine = 0;
     int mLeftColumn = 0;

@@ -28,6 +28,7 @@ using language::tElementCode;
 
 void tProgramGrid::mousePressEvent(QMouseEvent* event)
 {
+    StopMarker();
     if (!mEdit)
         return;
     const QPoint pos = event->position().toPoint();
@@ -104,8 +105,18 @@ void tProgramGrid::mouseMoveEvent(QMouseEvent* event)
         viewport()->update();
         return;
     }
-    if (!mCarry.IsCarrying())
+    if (!mCarry.IsCarrying()) {
+        // The statement under the mouse, in words, on the status line.
+        if (mEdit) {
+            const editor::tGridHit hit = mLayout.PositionAt(pos.x(), pos.y(), mTopLine, mLeftColumn);
+            if (hit.index != mHovered) {
+                mHovered = hit.index;
+                if (hit.index >= 0)
+                    Q_EMIT StatusText(StatementHint(hit.index));
+            }
+        }
         return;
+    }
     if (mCarry.MoveTo(pos))
         FollowMouse(true);
     if (mCarry.Following()) {

@@ -86,6 +86,10 @@ play()
     title_is "$name - Kortie" || fail "$name: the main window is titled '$(xdotool getwindowname "$win")'"
     [ "$(md5sum <"$work/$name.bpr")" = "$before" ] || fail "$name: the program file changed"
     focus_main
+    # A stopped run leaves the element it stopped at selected and marked; going back to the
+    # program's start clears both, and the page must then look as it did.
+    keys ctrl+Home
+    sleep 0.3
     [ "$(region_sum "$(main_region)")" = "$grid_before" ] ||
         fail "$name: the programming page does not look as it did before the run"
     kill "$pid" 2>/dev/null

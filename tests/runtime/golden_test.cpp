@@ -6,6 +6,8 @@
 // and the summary holds that folder's tree afterwards (see MakeTree, TreeOf). With KORTIE_UPDATE_GOLDEN=1 in the environment the expected summaries and
 // pictures are written instead of compared.
 #include "formats/scene_file.h"
+#include "language/program_text.h"
+#include "runtime/program_check.h"
 #include "runtime/run_summary.h"
 #include "support/run_fixture.h"
 
@@ -231,4 +233,25 @@ TEST(GoldenProgram, TwoRunsGiveTheSameSummary)
 }
 
 }  // namespace
+// The editor's marks agree with the run: a golden run that ends in a syntax error stops at
+// the first element the describing walk marks, and a program with no marks never ends in
+// one.
+TEST(GoldenProgram, TheFirstMarkedElementIsWhereTheRunRaisesItsSyntaxError)
+{
+    for (const std::string& name : GoldenNames()) {
+        const QString base = QString::fromStdString(name);
+        const language::tProgram program = language::AssembleProgram(
+            QString::fromUtf8(ReadFile(QDir(ProgramsDir).filePath(base + QStringLiteral(".txt")))));
+        const runtime::tProgramDescription walk = runtime::DescribeProgram(program);
+        const QJsonObject expected =
+            QJsonDocument::fromJson(ReadFile(QDir(ProgramsDir).filePath(base + QStringLiteral(".expected")))).object();
+        const bool syntax = expected.value(QStringLiteral("status")).toString() == QStringLiteral("error") &&
+                            expected.value(QStringLiteral("caption")).toString() == QStringLiteral("Błąd syntaktyczny");
+        if (syntax) {
+            ASSERT_FALSE(walk.errors.empty()) << name;
+            EXPECT_EQ(walk.errors.front(), expected.value(QStringLiteral("element")).toInt()) << name;
+        }
+    }
+}
+
 }  // namespace kortie::test

@@ -673,3 +673,40 @@ TEST(MainWindow, OptionsOkWritesTheSettingsAtOnceAndCancelDoesNot)
         EXPECT_EQ(settings.options.minimizeAtRun, ok);
     }
 }
+
+namespace kortie {
+namespace {
+
+// A run that fails brings the programming page up with the failing element selected and
+// marked, its statement in words on the status line.
+TEST(MainWindow, AfterAProgramErrorTheGridSelectsTheFailingElement)
+{
+    QTemporaryDir dir;
+    const QString program = WriteProgram(QDir(dir.path()), QStringLiteral("blad"), QStringLiteral("step nl wizard 3 , 4"));
+    tWindow w;
+    ASSERT_TRUE(w.window.OpenFile(program));
+    ASSERT_TRUE(w.window.SetPage(ui::tMainWindow::BuildingPage));
+    w.window.show();
+    w.window.StartProgram();
+    QElapsedTimer t;
+    t.start();
+    while ((w.window.ProgramRunning() || qApp->findChildren<ui::tRunWindow*>().value(0)) && t.elapsed() < 10000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(w.window.LastOutcome(), runtime::tRunStatus::Error);
+    EXPECT_EQ(w.window.Page(), ui::tMainWindow::ProgrammingPage);
+    ui::tProgramGrid* grid = w.window.Programming()->Grid();
+    EXPECT_EQ(grid->MarkedElement(), 4);
+    ASSERT_NE(grid->Edit(), nullptr);
+    EXPECT_EQ(grid->Edit()->Block().start, 4);
+    EXPECT_EQ(grid->Edit()->Block().end, 5);
+    EXPECT_TRUE(grid->StatementHint(4).startsWith(QStringLiteral("2:3\tprzesuń Kortiego w 3"))) << grid->StatementHint(4).toStdString();
+    // A key goes on editing: the marker stops.
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid, &right);
+    EXPECT_EQ(grid->MarkedElement(), -1);
+}
+
+}  // namespace
+}  // namespace kortie

@@ -16,6 +16,7 @@
 #include "runtime/program_check.h"
 #include "runtime/run_engine.h"
 #include "runtime/run_summary.h"
+#include "runtime/statement_description.h"
 #include "runtime/statements.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -210,6 +212,12 @@ int Check(const QStringList& args)
     world::tBankTable banks(world::tBankTable::RunTimeLastBank);
     tRunContext ctx(host, program, banks, QString());
     QJsonObject out;
+    // Every statement's first error, as the editor marks them; the first one is also
+    // reported in full below.
+    QJsonArray errors;
+    for (int e : DescribeProgram(program).errors)
+        errors.append(e);
+    out[QStringLiteral("errors")] = errors;
     try {
         CheckProgram(ctx);
         out[QStringLiteral("status")] = QStringLiteral("ok");
@@ -228,6 +236,33 @@ int Check(const QStringList& args)
     return ExitNormal;
 }
 
+// One line a statement: its first and last element, its error or -1, and its description.
+int Describe(const QStringList& args)
+{
+    const QStringList pos = Positional(args, {});
+    if (pos.size() != 1)
+        return BadArguments(QStringLiteral("użycie: kortie-cli describe PROGRAM"));
+    tProgram program;
+    QString error;
+    if (!LoadAnyProgram(pos[0], program, &error))
+        return BadArguments(error);
+    const tProgramDescription walk = DescribeProgram(program);
+    const tStatementDescriber describer(program, walk);
+    std::vector<tStatementSpan> spans = walk.statements;
+    std::sort(spans.begin(), spans.end(), [](const tStatementSpan& a, const tStatementSpan& b) {
+        return a.start != b.start ? a.start < b.start : a.end > b.end;
+    });
+    for (const tStatementSpan& span : spans) {
+        const int err = describer.ErrorIn(span.start, span.end);
+        Print(QStringLiteral("%1 %2 %3 %4")
+                  .arg(span.start)
+                  .arg(span.end - 1)
+                  .arg(err)
+                  .arg(describer.DescribeSpan(span)));
+    }
+    return ExitNormal;
+}
+
 const tRegistration run({"run",
                          "PROGRAM [--scene PLIK] [--seed N] [--now RRRR-MM-DDTGG:MM:SS] [--input PLIK] [--answer yes|no] "
                          "[--max-ms N] [--max-statements N] [--max-seconds S] [--allow-start] [--save-scene PLIK] "
@@ -238,6 +273,11 @@ const tRegistration run({"run",
 const tRegistration check({"check", "PROGRAM",
                            "Sprawdza polecenia programu bez wykonywania i wypisuje pierwszy błąd z numerem elementu.",
                            Check});
+
+const tRegistration describe({"describe", "PROGRAM",
+                              "Wypisuje każde polecenie programu: pierwszy i ostatni element, element z błędem "
+                              "(lub -1) i opis słowami.",
+                              Describe});
 
 }  // namespace
 
