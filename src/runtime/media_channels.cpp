@@ -40,11 +40,25 @@ void tMediaChannels::TogglePause(tRunHost& host, int64_t nowMs, int channel)
         return;
     if (c.pausedAtMs < 0) {
         c.pausedAtMs = nowMs;
-        host.MediaPause(channel, true);
+        if (!mHeld)
+            host.MediaPause(channel, true);
     } else {
         c.startedMs += nowMs - c.pausedAtMs;
         c.pausedAtMs = -1;
-        host.MediaPause(channel, false);
+        if (!mHeld)
+            host.MediaPause(channel, false);
+    }
+}
+
+void tMediaChannels::HoldAll(tRunHost& host, bool held)
+{
+    if (held == mHeld)
+        return;
+    mHeld = held;
+    for (int i = 0; i < Count; ++i) {
+        const tChannel& c = mChannels[size_t(i)];
+        if (c.count > 0 && c.pausedAtMs < 0)
+            host.MediaPause(i, held);
     }
 }
 

@@ -28,6 +28,9 @@ public:
     void StopAll(tRunHost& host);
     // Pauses a playing channel, or resumes a paused one.
     void TogglePause(tRunHost& host, int64_t nowMs, int channel);
+    // Holds what plays while the whole run is paused, and lets it go on after; a channel the
+    // program paused stays paused.
+    void HoldAll(tRunHost& host, bool held);
     // Counts down the playings that have ended by `nowMs` and starts the repeats (each at
     // the moment the one before it ended).
     void Update(tRunHost& host, int64_t nowMs);
@@ -45,6 +48,7 @@ private:
         int64_t pausedAtMs = -1;
     };
     std::array<tChannel, Count> mChannels;
+    bool mHeld = false;
 };
 
 }  // namespace kortie::runtime

@@ -309,6 +309,8 @@ void tRunEngine::Slice()
     // Looked at before anything else: a paused run, or one waiting inside a slice, ends too.
     if (EndAtTimeLimit())
         return;
+    if (Running())
+        ctx.media.HoldAll(mHost, ctx.clock.Paused());
     if (!Running() || ctx.clock.Paused() || mInSlice)
         return;
     mInSlice = true;

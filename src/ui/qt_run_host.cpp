@@ -46,6 +46,32 @@ tQtRunHost::tQtRunHost(std::unique_ptr<platform::tSoundPlayer> player)
 
 tQtRunHost::~tQtRunHost() = default;
 
+platform::tWaveRangePlayer& tQtRunHost::WavePlayer()
+{
+    if (!mWave)
+        mWave = std::make_unique<platform::tWaveRangePlayer>();
+    return *mWave;
+}
+
+void tQtRunHost::MediaPlay(const runtime::tMediaPlay& play)
+{
+    // A file the engine has measured but the player cannot open is timed all the same.
+    if (play.channel == 0)
+        WavePlayer().Play(play.file, play.fromMs, play.toMs);
+}
+
+void tQtRunHost::MediaStop(int channel)
+{
+    if (channel == 0 && mWave)
+        mWave->Stop();
+}
+
+void tQtRunHost::MediaPause(int channel, bool paused)
+{
+    if (channel == 0 && mWave)
+        mWave->SetPaused(paused);
+}
+
 bool tQtRunHost::StartResultFile(const QString& path, QString* error)
 {
     return SaveResult(path, QString(), error);
