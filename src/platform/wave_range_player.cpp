@@ -4,9 +4,6 @@
 // range's length on a timer that pauses with the player.
 #include "platform/wave_range_player.h"
 
-#include "base/error.h"
-#include "formats/wave_file.h"
-
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
@@ -15,6 +12,7 @@
 #include <QFile>
 #include <QMediaDevices>
 #include <QTimer>
+#include <algorithm>
 
 namespace kortie::platform {
 
@@ -48,9 +46,9 @@ tWaveRangePlayer::~tWaveRangePlayer()
 
 namespace {
 
-QAudioFormat FormatOf(const formats::tWaveInfo& info)
+QAudioFormat FormatOf(const tSampleRange& info)
 {
-    using S = formats::tWaveInfo::tSample;
+    using S = tSampleRange::tSample;
     QAudioFormat format;
     format.setSampleRate(info.sampleRate);
     format.setChannelCount(info.channels);
@@ -78,35 +76,39 @@ QByteArray Widen24(const QByteArray& in)
 
 }  // namespace
 
-bool tWaveRangePlayer::Play(const QString& file, int64_t fromMs, int64_t toMs)
+bool tWaveRangePlayer::Play(const QString& file, const tSampleRange& info)
 {
     Stop();
-    formats::tWaveInfo info;
-    try {
-        info = formats::ReadWaveInfo(file);
-    } catch (const tError&) {
+    if (info.frames <= 0 || info.bytesPerFrame <= 0 || info.sampleRate <= 0 || info.channels <= 0)
         return false;
-    }
-    const int64_t first = info.FrameAt(fromMs);
-    const int64_t last = std::min(info.FrameAt(toMs), first + MaxRangeBytes / info.bytesPerFrame);
-    if (last <= first)
+    // Whole frames that the file really holds, at most MaxRangeBytes of them.
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly) || info.offset < 0 || info.offset >= in.size())
+        return false;
+    const int64_t frames = std::min<int64_t>({info.frames, MaxRangeBytes / info.bytesPerFrame,
+                                     (in.size() - info.offset) / info.bytesPerFrame});
+    if (frames <= 0)
         return false;
     tImpl& d = *mImpl;
     d.playing = true;
     d.paused = false;
     if (!d.audible) {
-        d.remainingMs = (last - first) * 1000 / info.sampleRate;
+        d.remainingMs = frames * 1000 / info.sampleRate;
         d.running.start();
         d.timer.start(int(std::min<int64_t>(d.remainingMs, INT32_MAX)));
         return true;
     }
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly) || !in.seek(info.dataOffset + first * info.bytesPerFrame)) {
+    if (!in.seek(info.offset)) {
         d.playing = false;
         return false;
     }
-    d.samples = in.read((last - first) * info.bytesPerFrame);
-    if (info.sample == formats::tWaveInfo::tSample::Int24)
+    d.samples = in.read(frames * info.bytesPerFrame);
+    d.samples.chop(d.samples.size() % info.bytesPerFrame);
+    if (d.samples.isEmpty()) {
+        d.playing = false;
+        return false;
+    }
+    if (info.sample == tSampleRange::tSample::Int24)
         d.samples = Widen24(d.samples);
     d.buffer.setData(d.samples);
     d.buffer.open(QIODevice::ReadOnly);

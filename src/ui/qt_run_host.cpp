@@ -1,5 +1,7 @@
 #include "ui/qt_run_host.h"
 
+#include "formats/wave_file.h"
+
 #include <QCursor>
 
 #include "base/safe_save.h"
@@ -53,11 +55,29 @@ platform::tWaveRangePlayer& tQtRunHost::WavePlayer()
     return *mWave;
 }
 
+static platform::tSampleRange SampleRange(const formats::tWaveInfo& info, int64_t fromMs, int64_t toMs)
+{
+    platform::tSampleRange range;
+    range.sample = platform::tSampleRange::tSample(int(info.sample));
+    range.channels = info.channels;
+    range.sampleRate = info.sampleRate;
+    range.bytesPerFrame = info.bytesPerFrame;
+    const int64_t first = info.FrameAt(fromMs);
+    range.offset = info.dataOffset + first * info.bytesPerFrame;
+    range.frames = std::max<int64_t>(0, info.FrameAt(toMs) - first);
+    return range;
+}
+
 void tQtRunHost::MediaPlay(const runtime::tMediaPlay& play)
 {
     // A file the engine has measured but the player cannot open is timed all the same.
-    if (play.channel == 0)
-        WavePlayer().Play(play.file, play.fromMs, play.toMs);
+    if (play.channel != 0)
+        return;
+    try {
+        WavePlayer().Play(play.file, SampleRange(formats::ReadWaveInfo(play.file), play.fromMs, play.toMs));
+    } catch (const tError&) {
+        WavePlayer().Stop();
+    }
 }
 
 void tQtRunHost::MediaStop(int channel)
