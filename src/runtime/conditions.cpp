@@ -663,9 +663,13 @@ tValue ReadConditionTerm(tRunContext& ctx)
     }
     case CmdWave:
     case CmdMidi:
-    case CmdCdTrack:
+    case CmdCdTrack: {
         ++ctx.pos;
-        return Truth(false);  // the run plays no media yet
+        if (!ctx.evaluating || !ctx.programSounds)
+            return Truth(false);
+        ctx.media.Update(ctx.host, ctx.clock.NowMs());
+        return Truth(ctx.media.Playing(code == CmdWave ? 0 : code == CmdMidi ? 1 : 2));
+    }
     case CmdInfinity:
         ++ctx.pos;
         return Truth(false);

@@ -3,6 +3,9 @@
 #include "base/cp1250.h"
 #include "base/text.h"
 
+#include <QFileInfo>
+#include <QJsonObject>
+
 #include <algorithm>
 
 namespace kortie::runtime {
@@ -263,6 +266,49 @@ void tHeadlessHost::Run(tRunEngine& engine, int64_t maxMs)
         mClock.Set(std::max(mClock.NowMs(), next));
     }
     mEngine = nullptr;
+}
+
+namespace {
+
+QString ChannelName(int channel)
+{
+    static const char* const names[] = {"wave", "midi", "cd"};
+    return QString::fromLatin1(names[std::clamp(channel, 0, 2)]);
+}
+
+}  // namespace
+
+void tHeadlessHost::MediaPlay(const tMediaPlay& play)
+{
+    QJsonObject action;
+    action[QStringLiteral("channel")] = ChannelName(play.channel);
+    action[QStringLiteral("action")] = QStringLiteral("play");
+    if (play.channel == 2)
+        action[QStringLiteral("track")] = play.track;
+    else
+        action[QStringLiteral("file")] = QFileInfo(play.file).fileName();
+    action[QStringLiteral("from_ms")] = qint64(play.fromMs);
+    action[QStringLiteral("to_ms")] = qint64(play.toMs);
+    action[QStringLiteral("at_ms")] = qint64(play.atMs);
+    mMedia.append(action);
+}
+
+void tHeadlessHost::MediaStop(int channel)
+{
+    QJsonObject action;
+    action[QStringLiteral("channel")] = ChannelName(channel);
+    action[QStringLiteral("action")] = QStringLiteral("stop");
+    action[QStringLiteral("at_ms")] = qint64(mClock.NowMs());
+    mMedia.append(action);
+}
+
+void tHeadlessHost::MediaPause(int channel, bool paused)
+{
+    QJsonObject action;
+    action[QStringLiteral("channel")] = ChannelName(channel);
+    action[QStringLiteral("action")] = paused ? QStringLiteral("pause") : QStringLiteral("resume");
+    action[QStringLiteral("at_ms")] = qint64(mClock.NowMs());
+    mMedia.append(action);
 }
 
 }  // namespace kortie::runtime

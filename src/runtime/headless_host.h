@@ -8,6 +8,7 @@
 #include "runtime/run_engine.h"
 #include "runtime/run_host.h"
 
+#include <QJsonArray>
 #include <QPointF>
 #include <QStringList>
 #include <vector>
@@ -62,6 +63,10 @@ public:
     void Beep(int) override {}
     void MovePointer(QPointF) override {}  // no pointer to move; the run keeps its position
     platform::tSoundPlayer* SoundPlayer() override { return &mSound; }
+    // Nothing is heard: each playing, stop and pause is recorded with its virtual time.
+    void MediaPlay(const tMediaPlay& play) override;
+    void MediaStop(int channel) override;
+    void MediaPause(int channel, bool paused) override;
     // The next scripted line; a run that opens the window with none left is blocked.
     tInputResult ReadInput(const tInputRequest& request) override;
     // The scripted position of the joystick, nothing before the script gives one.
@@ -78,6 +83,9 @@ public:
     int64_t NowMs() const { return mClock.NowMs(); }
     // Every message and question shown, in order.
     const QStringList& Messages() const { return mMessages; }
+    // Every media action, in order: {"channel", "action" (play, stop, pause, resume),
+    // "at_ms", and for a playing "file" (its name) or "track", "from_ms", "to_ms"}.
+    const QJsonArray& Media() const { return mMedia; }
 
     // Runs the engine to its end, or until the virtual clock passes `maxMs` (−1: no limit).
     void Run(tRunEngine& engine, int64_t maxMs);
@@ -97,6 +105,7 @@ private:
     tRunEngine* mEngine = nullptr;
     platform::tRecordingSoundPlayer mSound;
     QStringList mMessages;
+    QJsonArray mMedia;
 
     void DeliverKeys();
 };

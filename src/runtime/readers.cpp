@@ -9,6 +9,7 @@
 #include "runtime/data_files.h"
 #include "runtime/file_terms.h"
 #include "runtime/keyboard_input.h"
+#include "runtime/media_terms.h"
 #include "runtime/positions.h"
 #include "runtime/run_codes.h"
 #include "runtime/statements.h"
@@ -373,6 +374,9 @@ tValue TimeOrDate(tRunContext& ctx, tElementCode element, std::optional<double> 
 {
     if (!fileDays && (element == ElTimeSeparator || element == ElDateSeparator) && StartsFileDate(ctx))
         fileDays = ReadFileDate(ctx);
+    std::optional<int64_t> mediaMs;
+    if (element == CmdStopwatch && IsMediaLengthElement(ctx.Code()))
+        mediaMs = ReadMediaLength(ctx);
     const QDateTime now = ctx.host.CurrentDateTime();
     double timeOfDay = now.time().msecsSinceStartOfDay() / 86400000.0;
     if (fileDays)
@@ -393,7 +397,7 @@ tValue TimeOrDate(tRunContext& ctx, tElementCode element, std::optional<double> 
     if (isTime) {
         double t = timeOfDay;
         if (element == CmdStopwatch)
-            t = ctx.StopwatchReading() / 86400000.0;
+            t = double(mediaMs.value_or(ctx.StopwatchReading())) / 86400000.0;
         if (second) {
             if (second->IsError())
                 return *second;

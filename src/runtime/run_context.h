@@ -19,6 +19,7 @@
 #include "language/variables.h"
 #include "runtime/compiled_expression.h"
 #include "runtime/file_table.h"
+#include "runtime/media_channels.h"
 #include "runtime/message_queue.h"
 #include "runtime/run_host.h"
 #include "runtime/run_program.h"
@@ -184,6 +185,9 @@ public:
     world::tSceneSurfaces surfaces;
     world::tSchedule schedule;
     world::tKorSounds sounds;
+    // The program's WAVE, MIDI and CD channels, and whether they may play at all.
+    tMediaChannels media;
+    bool programSounds = true;
     world::tWizard wizard;
 
     // The program's areas 1..200 (index 0..199), read from its table when the run starts.

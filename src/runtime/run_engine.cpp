@@ -34,6 +34,7 @@ tRunEngine::tRunEngine(tRunHost& host, const tProgram& program, world::tBankTabl
 {
     mCtx->expressionCalls = this;
     mCtx->documentPrefix = mOptions.documentPrefix;
+    mCtx->programSounds = mOptions.programSounds;
     mCtx->memory.SetLimit(mOptions.memoryLimit);
     if (mOptions.maxStatements >= 0)
         mStatementLimit = mOptions.maxStatements;
@@ -231,6 +232,7 @@ void tRunEngine::Finish(tRunStatus status, const QString& caption, const QString
     mOutcome.message = message;
     mOutcome.element = runIndex >= 0 ? mCtx->program.EditorIndex(runIndex) : -1;
     mCtx->sounds.Play(world::SoundStopWalking);
+    mCtx->media.StopAll(mHost);
     if (!message.isEmpty())
         mHost.ShowMessage(caption, message);
 }
@@ -307,11 +309,14 @@ void tRunEngine::Slice()
     // Looked at before anything else: a paused run, or one waiting inside a slice, ends too.
     if (EndAtTimeLimit())
         return;
+    if (Running())
+        ctx.media.HoldAll(mHost, ctx.clock.Paused());
     if (!Running() || ctx.clock.Paused() || mInSlice)
         return;
     mInSlice = true;
     ++mSlices;
     try {
+        ctx.media.Update(mHost, ctx.clock.NowMs());
         // A timer's event may end the wait of a reading statement.
         if (ctx.events.Waiting() && ctx.FireDueTimers() && !ctx.events.Waiting())
             ctx.schedule.ScheduleNow();

@@ -47,6 +47,9 @@ struct tRunOptions {
     // A run that lasts longer than this in real time, waits and pauses included, stops with a
     // message (−1: no limit).
     int64_t timeLimitMs = -1;
+    // Whether the program's media commands play (the "ProgramSounds" option); when off they
+    // do nothing, raise nothing, and the media conditions are false.
+    bool programSounds = true;
 };
 
 class tRunEngine final : public tExpressionCalls {

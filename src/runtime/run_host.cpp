@@ -19,6 +19,21 @@ std::optional<QPoint> tRunHost::JoystickPosition(int joystick)
     return device->Position();
 }
 
+void tRunHost::MediaPlay(const tMediaPlay&) {}
+void tRunHost::MediaStop(int) {}
+void tRunHost::MediaPause(int, bool) {}
+
+// Few machines this system runs on have a CD drive; none is looked for.
+bool tRunHost::CdAvailable()
+{
+    return false;
+}
+
+std::optional<int64_t> tRunHost::CdTrackLength(int)
+{
+    return std::nullopt;
+}
+
 bool tRunHost::Confirm(const QString&, const QString&)
 {
     return false;

@@ -38,6 +38,17 @@ struct tInputRequest {
     QColor background = Qt::white;
 };
 
+// One playing of a medium on a channel (0 WAVE, 1 MIDI, 2 CD): a file's range in
+// milliseconds, or a CD track.
+struct tMediaPlay {
+    int channel = 0;
+    QString file;        // WAVE and MIDI
+    int track = 0;       // CD
+    int64_t fromMs = 0;
+    int64_t toMs = 0;    // past the start; never beyond the medium's length
+    int64_t atMs = 0;    // when it begins on the run's clock
+};
+
 // What the input window gave back: the text, and whether Esc closed it.
 struct tInputResult {
     QString text;
@@ -72,6 +83,17 @@ public:
     virtual void MovePointer(QPointF scenePoint) = 0;
     // The player of the wizard's sounds and the program's WAVE files; may be null.
     virtual platform::tSoundPlayer* SoundPlayer() = 0;
+
+    // The media service. The engine times every playing itself on the run's clock (so a
+    // run without a sound card goes on as if it had heard it); the host only makes it
+    // heard. A playing replaces whatever the channel played; pausing keeps the place.
+    virtual void MediaPlay(const tMediaPlay& play);
+    virtual void MediaStop(int channel);
+    virtual void MediaPause(int channel, bool paused);
+    // Whether a CD drive with an audio disc answers; none by default.
+    virtual bool CdAvailable();
+    // The length in milliseconds of CD track `track`, nothing when the disc has no such track.
+    virtual std::optional<int64_t> CdTrackLength(int track);
 
     // Shows the keyboard input window and returns once Enter or Esc closes it; the
     // application's events go on meanwhile.

@@ -107,6 +107,8 @@ QJsonObject RunSummary(const tRunEngine& engine, const tHeadlessHost& host, cons
     if (!animated.isEmpty())
         out[QStringLiteral("animated")] = animated;
     out[QStringLiteral("messages")] = QJsonArray::fromStringList(host.Messages());
+    if (!host.Media().isEmpty())
+        out[QStringLiteral("media")] = host.Media();
     return out;
 }
 

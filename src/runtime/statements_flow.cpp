@@ -170,6 +170,13 @@ void Repetition(tRunContext& ctx)
             continue;
         break;
     }
+    // A count before a medium is how often it plays while the program goes on.
+    if (IsMediaChannelCommand(ctx.Code())) {
+        const tElementCode code = ctx.Code();
+        ++ctx.pos;
+        Media(ctx, code, start, forever ? tMediaChannels::Endless : count);
+        return;
+    }
     // A number followed by nothing to repeat is an item code to conjure; a constant, a
     // basket or a real or string drawer standing alone is no statement.
     if (ctx.AtEnd() || IsLineEnd(ctx.Code()) || ctx.Code() == ElHelperDefinition) {

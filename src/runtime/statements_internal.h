@@ -112,6 +112,14 @@ void ErrorNumber(tRunContext& ctx);
 void NoKeys(tRunContext& ctx);
 void EscExit(tRunContext& ctx);
 
+// ---- media (statements_media.cpp) ----
+
+// Whether `code` is a media command that a repetition count before it tells how often to play.
+bool IsMediaChannelCommand(tElementCode code);
+// The WAVE, MIDI or CD command, its argument behind the cursor: play `count` times
+// (tMediaChannels::Endless for ever), stop (−1), wait for the end (−2), or pause and resume.
+void Media(tRunContext& ctx, tElementCode code, int start, int64_t count);
+
 // ---- files and folders (statements_files.cpp) ----
 
 // A statement that begins with the file element: the question switch, the current entry,

@@ -33,9 +33,6 @@ struct tPendingCommand {
 // Codes without a name yet are given with their text-form mnemonic.
 constexpr tPendingCommand PendingCommands[] = {
     // media
-    {CmdWave, tPendingReader::Arguments},  // wave
-    {CmdMidi, tPendingReader::Arguments},  // midi
-    {CmdCdTrack, tPendingReader::Arguments},  // cdtrack
     {CmdVideo, tPendingReader::Arguments},  // video
     // animated items
     {CmdAniRepetitions, tPendingReader::Arguments},

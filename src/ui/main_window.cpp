@@ -1038,6 +1038,7 @@ void tMainWindow::StartProgram(int selectionStart, int selectionEnd)
     options.documentPrefix = mDocument.Prefix();
     options.selectionStart = selectionStart;
     options.selectionEnd = selectionEnd;
+    options.programSounds = mOptions.programSounds;
     const QString title = mDocument.IsNew() ? Text(TextAppTitle) : mDocument.Base();
     // Without program sounds the run plays into a silent player.
     std::unique_ptr<platform::tSoundPlayer> player;

@@ -1,5 +1,7 @@
 #include "ui/qt_run_host.h"
 
+#include "formats/wave_file.h"
+
 #include <QCursor>
 
 #include "base/safe_save.h"
@@ -45,6 +47,50 @@ tQtRunHost::tQtRunHost(std::unique_ptr<platform::tSoundPlayer> player)
 }
 
 tQtRunHost::~tQtRunHost() = default;
+
+platform::tWaveRangePlayer& tQtRunHost::WavePlayer()
+{
+    if (!mWave)
+        mWave = std::make_unique<platform::tWaveRangePlayer>();
+    return *mWave;
+}
+
+static platform::tSampleRange SampleRange(const formats::tWaveInfo& info, int64_t fromMs, int64_t toMs)
+{
+    platform::tSampleRange range;
+    range.sample = platform::tSampleRange::tSample(int(info.sample));
+    range.channels = info.channels;
+    range.sampleRate = info.sampleRate;
+    range.bytesPerFrame = info.bytesPerFrame;
+    const int64_t first = info.FrameAt(fromMs);
+    range.offset = info.dataOffset + first * info.bytesPerFrame;
+    range.frames = std::max<int64_t>(0, info.FrameAt(toMs) - first);
+    return range;
+}
+
+void tQtRunHost::MediaPlay(const runtime::tMediaPlay& play)
+{
+    // A file the engine has measured but the player cannot open is timed all the same.
+    if (play.channel != 0)
+        return;
+    try {
+        WavePlayer().Play(play.file, SampleRange(formats::ReadWaveInfo(play.file), play.fromMs, play.toMs));
+    } catch (const tError&) {
+        WavePlayer().Stop();
+    }
+}
+
+void tQtRunHost::MediaStop(int channel)
+{
+    if (channel == 0 && mWave)
+        mWave->Stop();
+}
+
+void tQtRunHost::MediaPause(int channel, bool paused)
+{
+    if (channel == 0 && mWave)
+        mWave->SetPaused(paused);
+}
 
 bool tQtRunHost::StartResultFile(const QString& path, QString* error)
 {

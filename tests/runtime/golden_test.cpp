@@ -1,6 +1,6 @@
 // Golden programs: each tests/programs/NAME.txt runs headless and its summary must equal
 // NAME.expected. NAME.options may set "answer=yes|no", "keys=FILE" (a key script),
-// "scene=FILE", "seed=N", "max-ms=N" and "picture=yes", one per line. When NAME.png exists
+// "sounds=off" (the program's media silenced), "scene=FILE", "seed=N", "max-ms=N" and "picture=yes", one per line. When NAME.png exists
 // (or the options ask for a picture) the composed scene at the run's end must equal it pixel
 // for pixel. When NAME.tree exists the program runs as a project in a folder made from it,
 // and the summary holds that folder's tree afterwards (see MakeTree, TreeOf). With KORTIE_UPDATE_GOLDEN=1 in the environment the expected summaries and
@@ -9,7 +9,9 @@
 #include "language/program_text.h"
 #include "runtime/program_check.h"
 #include "runtime/run_summary.h"
+#include "support/media_files.h"
 #include "support/run_fixture.h"
+#include "support/test_files.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -37,7 +39,8 @@ QByteArray ReadFile(const QString& path)
 // A folder tree from its description, one entry a line: "D path" a folder, "F path [@DATE]
 // TEXT" a file holding TEXT ("\n" for a line break, "\0" a zero byte) last written at DATE
 // (yyyy-MM-ddTHH:mm:ss), "R path" the same entry made read-only, "L path TARGET" a link,
-// "P path" the project's folder (the root when none is given), which it returns.
+// "P path" the project's folder (the root when none is given), which it returns; "W path MS"
+// a silent WAVE file MS milliseconds long (8000 Hz, mono, 8 bit).
 QString MakeTree(const QString& root, const QByteArray& description)
 {
     QString project = root;
@@ -55,6 +58,9 @@ QString MakeTree(const QString& root, const QByteArray& description)
             project = path;
         } else if (kind == u"L") {
             QFile::link(rest, path);
+        } else if (kind == u"W") {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            Write(path, SilentWave(rest.toInt()));
         } else if (kind == u"R") {
             ::chmod(QFile::encodeName(path).constData(), 0444);
         } else if (kind == u"F") {
@@ -127,6 +133,7 @@ QJsonObject RunGolden(const QString& name, QImage* picture = nullptr, bool* want
         formats::LoadSceneFile(dir.filePath(options[QStringLiteral("scene")]), scene);
         runOptions.startScene = scene;
     }
+    runOptions.programSounds = options.value(QStringLiteral("sounds")) != QStringLiteral("off");
     runOptions.documentPrefix = name;  // messages name files without this machine's folders
     QTemporaryDir project;
     const bool withTree = QFile::exists(dir.filePath(name + QStringLiteral(".tree")));

@@ -9,6 +9,7 @@
 #include "formats/program_file.h"
 #include "formats/scene_file.h"
 #include "formats/variables_file.h"
+#include "formats/wave_file.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -110,12 +111,25 @@ QJsonObject DumpVariables(const QString& path)
     return {{QStringLiteral("records"), out}};
 }
 
+QJsonObject DumpWave(const QString& path)
+{
+    const formats::tWaveInfo info = formats::ReadWaveInfo(path);
+    QJsonObject out;
+    out[QStringLiteral("format")] = info.Describe();
+    out[QStringLiteral("channels")] = info.channels;
+    out[QStringLiteral("sample_rate")] = info.sampleRate;
+    out[QStringLiteral("frames")] = qint64(info.Frames());
+    out[QStringLiteral("data_offset")] = qint64(info.dataOffset);
+    out[QStringLiteral("length_ms")] = qint64(info.LengthMs());
+    return out;
+}
+
 int Dump(const QStringList& args)
 {
     const QString png = OptionValue(args, QStringLiteral("--png"));
     const QStringList pos = Positional(args, {QStringLiteral("--png")});
     if (pos.size() != 2)
-        return Fail(QStringLiteral("użycie: kortie-cli dump (bank|scene|program|vars) PLIK [--png OBRAZ.png]"));
+        return Fail(QStringLiteral("użycie: kortie-cli dump (bank|scene|program|vars|wave) PLIK [--png OBRAZ.png]"));
     QJsonObject out;
     try {
         if (pos[0] == QStringLiteral("bank"))
@@ -126,8 +140,10 @@ int Dump(const QStringList& args)
             out = DumpProgram(pos[1]);
         else if (pos[0] == QStringLiteral("vars"))
             out = DumpVariables(pos[1]);
+        else if (pos[0] == QStringLiteral("wave"))
+            out = DumpWave(pos[1]);
         else
-            return Fail(QStringLiteral("nieznany rodzaj pliku \"%1\" (bank, scene, program albo vars)").arg(pos[0]));
+            return Fail(QStringLiteral("nieznany rodzaj pliku \"%1\" (bank, scene, program, vars albo wave)").arg(pos[0]));
     } catch (const tError& e) {
         return Fail(e.Message());
     }
@@ -135,8 +151,8 @@ int Dump(const QStringList& args)
     return 0;
 }
 
-const tRegistration dump({"dump", "(bank|scene|program|vars) PLIK [--png OBRAZ.png]",
-                          "Wypisuje zawartość pliku banku, sceny, programu albo zmiennych jako JSON.", Dump});
+const tRegistration dump({"dump", "(bank|scene|program|vars|wave) PLIK [--png OBRAZ.png]",
+                          "Wypisuje zawartość pliku banku, sceny, programu, zmiennych albo dźwięku WAVE jako JSON.", Dump});
 
 }  // namespace
 

@@ -78,7 +78,7 @@ int Run(const QStringList& args)
                                 QStringLiteral("--answer"),     QStringLiteral("--max-ms"),
                                 QStringLiteral("--max-statements"), QStringLiteral("--save-scene"),
                                 QStringLiteral("--png"),        QStringLiteral("--max-seconds")};
-    const QStringList flags = {QStringLiteral("--allow-start")};
+    const QStringList flags = {QStringLiteral("--allow-start"), QStringLiteral("--no-sounds")};
     const QStringList pos = Positional(args, valued);
     for (const QString& a : args) {
         if (a.startsWith(QStringLiteral("--")) && !valued.contains(a) && !flags.contains(a))
@@ -91,7 +91,7 @@ int Run(const QStringList& args)
     if (pos.size() != 1)
         return BadArguments(QStringLiteral(
             "użycie: kortie-cli run PROGRAM [--scene PLIK] [--seed N] [--now RRRR-MM-DDTGG:MM:SS] [--input PLIK] "
-            "[--answer yes|no] [--max-ms N] [--max-statements N] [--max-seconds S] [--allow-start] "
+            "[--answer yes|no] [--max-ms N] [--max-statements N] [--max-seconds S] [--allow-start] [--no-sounds] "
             "[--save-scene PLIK] [--png PLIK]"));
 
     bool ok = true;
@@ -143,6 +143,7 @@ int Run(const QStringList& args)
     options.documentPrefix = DocumentPrefix(pos[0]);
     options.maxStatements = maxStatements;
     options.timeLimitMs = timeLimitMs;
+    options.programSounds = !args.contains(QStringLiteral("--no-sounds"));
     if (const QString scene = OptionValue(args, QStringLiteral("--scene")); !scene.isEmpty()) {
         world::tScene s;
         try {
@@ -265,11 +266,11 @@ int Describe(const QStringList& args)
 
 const tRegistration run({"run",
                          "PROGRAM [--scene PLIK] [--seed N] [--now RRRR-MM-DDTGG:MM:SS] [--input PLIK] [--answer yes|no] "
-                         "[--max-ms N] [--max-statements N] [--max-seconds S] [--allow-start] [--save-scene PLIK] "
+                         "[--max-ms N] [--max-statements N] [--max-seconds S] [--allow-start] [--no-sounds] [--save-scene PLIK] "
                          "[--png PLIK]",
                          "Wykonuje program bez okna (z zegarem wirtualnym) i wypisuje podsumowanie jako JSON. "
                          "--answer odpowiada na pytania programu, także przed usunięciem, zmianą nazwy "
-                         "lub zastąpieniem pliku (bez niej: nie).", Run});
+                         "lub zastąpieniem pliku (bez niej: nie). --no-sounds wycisza polecenia multimedialne programu.", Run});
 const tRegistration check({"check", "PROGRAM",
                            "Sprawdza polecenia programu bez wykonywania i wypisuje pierwszy błąd z numerem elementu.",
                            Check});

@@ -1,0 +1,215 @@
+// The WAVE, MIDI and CD commands. A command reads its one argument whatever the run mode and
+// acts only while executing and while the program's sounds are on: a text or a table number
+// plays (the medium's length read from the file's head, so the channel is timed even with
+// no sound card), −1 stops, −2 holds the program until the channel is done, any other
+// negative number pauses or resumes. Problems are the questions of the media family.
+#include "runtime/statements_internal.h"
+
+#include "base/cp1250.h"
+#include "base/error.h"
+#include "base/paths.h"
+#include "base/text.h"
+#include "formats/wave_file.h"
+#include "runtime/media_terms.h"
+#include "runtime/readers.h"
+#include "runtime/run_codes.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace kortie::runtime::statements {
+
+using namespace language;
+
+namespace {
+
+constexpr int ChannelWave = 0;
+constexpr int ChannelMidi = 1;
+constexpr int ChannelCd = 2;
+constexpr int MaxCdTrack = 100;
+
+int ChannelOf(tElementCode code)
+{
+    return code == CmdWave ? ChannelWave : code == CmdMidi ? ChannelMidi : ChannelCd;
+}
+
+// What a WAVE or MIDI argument names: the file as written and as found, and the range.
+struct tMediaSpec {
+    QString written;
+    QString file;
+    std::optional<int64_t> fromMs, toMs;
+};
+
+QString ProjectFolder(const tRunContext& ctx)
+{
+    return ctx.documentPrefix.isEmpty() ? QString() : QFileInfo(ctx.documentPrefix).absolutePath();
+}
+
+// A program's text: a quoted name with up to two numbers after it, or else a name whole.
+tMediaSpec SpecFromProgramText(const tRunContext& ctx, const QString& text)
+{
+    const bool quoted = text.trimmed().startsWith(u'"');
+    const tEntryFile entry =
+        ResolveEntryFile(quoted ? text : QStringLiteral("\"%1\"").arg(text), ProjectFolder(ctx));
+    tMediaSpec spec;
+    spec.file = entry.file;
+    spec.written = quoted ? text.trimmed().mid(1).section(u'"', 0, 0) : text;
+    if (quoted) {
+        spec.fromMs = entry.numbers[0];
+        spec.toMs = entry.numbers[1];
+    }
+    return spec;
+}
+
+// A table entry: a name (quoted or not) and up to two numbers.
+tMediaSpec SpecFromEntry(const tRunContext& ctx, const QString& text)
+{
+    const tEntryFile entry = ResolveEntryFile(text, ProjectFolder(ctx));
+    tMediaSpec spec;
+    spec.file = entry.file;
+    spec.written = entry.file.isEmpty() ? QString() : QFileInfo(entry.file).fileName();
+    spec.fromMs = entry.numbers[0];
+    spec.toMs = entry.numbers[1];
+    return spec;
+}
+
+[[noreturn]] void RaiseMedia(tRunContext& ctx, int start, const QString& text)
+{
+    ctx.RaiseQuestionAt(start, Text(TextMediaCaption), text);
+}
+
+// The length of a WAVE or MIDI file in milliseconds; nothing when it cannot be played.
+std::optional<int64_t> FileLengthMs(int channel, const QString& file)
+{
+    if (channel != ChannelWave)
+        return std::nullopt;  // no MIDI sequencer is built in
+    try {
+        return formats::ReadWaveInfo(file).LengthMs();
+    } catch (const tError&) {
+        return std::nullopt;
+    }
+}
+
+void PlayFile(tRunContext& ctx, int start, int channel, const tMediaSpec& spec, int64_t count)
+{
+    if (spec.written.trimmed().isEmpty())
+        RaiseMedia(ctx, start, Text(TextMediaNotSpecified));
+    if (spec.file.isEmpty() || !ExistsCaseInsensitive(spec.file) || QFileInfo(spec.file).isDir())
+        RaiseMedia(ctx, start, Text(TextMediaNotFound) + u'"' + spec.written + u'"' + Text(TextMediaNotFoundEnd));
+    ctx.media.Stop(ctx.host, channel);
+    const std::optional<int64_t> length = FileLengthMs(channel, spec.file);
+    if (!length)
+        RaiseMedia(ctx, start, Text(TextMediaDeviceNotAvailable));
+    tMediaPlay play;
+    play.channel = channel;
+    play.file = spec.file;
+    play.fromMs = std::clamp<int64_t>(spec.fromMs.value_or(0), 0, *length);
+    play.toMs = std::clamp<int64_t>(spec.toMs.value_or(*length), 0, *length);
+    // A start at or after the end plays nothing and counts as finished.
+    ctx.media.Start(ctx.host, ctx.clock.NowMs(), play, count);
+}
+
+void PlayCdTrack(tRunContext& ctx, int start, int64_t track, int64_t count)
+{
+    if (track > MaxCdTrack)
+        return;
+    ctx.media.Stop(ctx.host, ChannelCd);
+    if (!ctx.host.CdAvailable())
+        RaiseMedia(ctx, start, Text(TextMediaDeviceNotAvailable));
+    const std::optional<int64_t> length = ctx.host.CdTrackLength(int(track));
+    if (!length)
+        RaiseMedia(ctx, start, Text(TextCdTrackNotFound));
+    tMediaPlay play;
+    play.channel = ChannelCd;
+    play.track = int(track);
+    play.toMs = std::max<int64_t>(*length, 0);
+    ctx.media.Start(ctx.host, ctx.clock.NowMs(), play, count);
+}
+
+// Holds the program until the channel is done; a channel that never ends by itself holds
+// it until the run ends.
+void WaitForChannel(tRunContext& ctx, int channel)
+{
+    const int64_t now = ctx.clock.NowMs();
+    const std::optional<int64_t> end = ctx.media.EndMs(channel, now);
+    ctx.surfaces.Flush();
+    ctx.schedule.ScheduleNow();
+    ctx.schedule.AddDelayMs(end ? std::max<int64_t>(*end - now, 0) : std::numeric_limits<int32_t>::max());
+}
+
+}  // namespace
+
+bool IsMediaChannelCommand(tElementCode code)
+{
+    return code == CmdWave || code == CmdMidi || code == CmdCdTrack;
+}
+
+void Media(tRunContext& ctx, tElementCode code, int start, int64_t count)
+{
+    const int channel = ChannelOf(code);
+    std::optional<QString> text;
+    int64_t n = 0;
+    const int argument = ctx.pos;
+    if (channel != ChannelCd && StartsString(ctx))
+        text = FromCp1250(ReadString(ctx).value_or(QByteArray()));
+    else
+        n = ReadIntegerOr(ctx, 0);
+    if (!ctx.evaluating || !ctx.programSounds)
+        return;
+    ctx.media.Update(ctx.host, ctx.clock.NowMs());
+    if (text) {
+        PlayFile(ctx, start, channel, SpecFromProgramText(ctx, *text), count);
+    } else if (n == -1) {
+        ctx.media.Stop(ctx.host, channel);
+    } else if (n == -2) {
+        WaitForChannel(ctx, channel);
+        return;
+    } else if (n < 0) {
+        ctx.media.TogglePause(ctx.host, ctx.clock.NowMs(), channel);
+    } else if (channel == ChannelCd) {
+        if (n == 0)
+            ctx.RaiseRunErrorAt(argument, RunErrorWrongParameter);
+        PlayCdTrack(ctx, start, n, count);
+    } else {
+        if (n == 0 || n > TableEntries)
+            ctx.RaiseRunErrorAt(argument, RunErrorWrongParameter);
+        const tTableCategory category = channel == ChannelWave ? tTableCategory::Wave : tTableCategory::Midi;
+        PlayFile(ctx, start, channel,
+                 SpecFromEntry(ctx, EntryText(ctx.program.Program().FileTable(), category, int(n))), count);
+    }
+    ctx.wizard.EndAction();
+}
+
+}  // namespace kortie::runtime::statements
+
+namespace kortie::runtime {
+
+using namespace language;
+
+int64_t ReadMediaLength(tRunContext& ctx)
+{
+    using namespace statements;
+    const tElementCode code = ctx.Code();
+    ++ctx.pos;
+    const int channel = ChannelOf(code);
+    std::optional<QString> text;
+    int64_t n = 0;
+    if (StartsString(ctx))
+        text = FromCp1250(ReadString(ctx).value_or(QByteArray()));
+    else
+        n = ReadIntegerOr(ctx, 0);
+    if (!ctx.evaluating)
+        return 0;
+    tMediaSpec spec;
+    if (text)
+        spec = SpecFromProgramText(ctx, *text);
+    else if (n >= 1 && n <= TableEntries && code != CmdVideo)
+        spec = SpecFromEntry(ctx, EntryText(ctx.program.Program().FileTable(),
+                                            channel == ChannelWave ? tTableCategory::Wave : tTableCategory::Midi,
+                                            int(n)));
+    if (spec.file.isEmpty() || code == CmdVideo)
+        return 0;
+    return FileLengthMs(channel, spec.file).value_or(0);
+}
+
+}  // namespace kortie::runtime
