@@ -122,6 +122,8 @@ tMainWindow::tMainWindow(std::unique_ptr<platform::tSoundPlayer> player, QWidget
     connect(mProgramming->Grid(), &tProgramGrid::PainterRequested, this,
             [this](world::tElementCode code) { OpenPainter(code, true); });
     connect(mProgramming->Grid(), &tProgramGrid::AnimatorRequested, this, [this](int index) { OpenAnimatorFor(index); });
+    connect(mProgramming->Grid(), &tProgramGrid::SceneRequested, this,
+            [this](int start, int end) { ChooseSceneForProgram(start, end); });
     connect(mProgramming->Grid(), &tProgramGrid::PanelRequested, this, [this](QPoint global) {
         if (!mPanelPopup) {
             mPanelPopup = mProgramming->ShowPanelPopup(global);

@@ -903,8 +903,14 @@ void tProgramGrid::DoLocalEntry(tLocalEntry entry, const tLocalMenuPlace& place,
         break;
     case tLocalEntry::ShowBank: Q_EMIT ShowBankRequested(language::CodeBits(place.code)); break;
     case tLocalEntry::Draw:
-        if (language::CodeBits(place.code) == language::CmdAnimated)
+        if (language::CodeBits(place.code) == language::CmdAnimated) {
             Q_EMIT AnimatorRequested(place.index);
+        } else if (language::CodeBits(place.code) == language::CmdBuildScene) {
+            // The scene's literal after the command (none yet: it goes in after it).
+            const int next = place.index + 1;
+            const bool literal = language::IsLiteral(language::CodeBits(mEdit->Program().ElementAt(next)));
+            Q_EMIT SceneRequested(next, literal ? next + 1 : next);
+        }
         else
             Q_EMIT PainterRequested(language::CodeBits(place.code));
         break;

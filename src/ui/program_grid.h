@@ -184,6 +184,9 @@ Q_SIGNALS:
     void PainterRequested(language::tElementCode code);
     // "&Rysuj..." on an animated-item statement at `index`: the animator filled from it.
     void AnimatorRequested(int index);
+    // "&Rysuj..." on a scene-building command: a scene chosen on the building page replaces
+    // the elements [start, end) (its literal).
+    void SceneRequested(int start, int end);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
