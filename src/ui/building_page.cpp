@@ -186,7 +186,7 @@ void tBuildingPage::MakeActions()
 
 void tBuildingPage::FillToolBar(QToolBar* bar) const
 {
-    for (tCommand c : {Open, Save, Clear, Current, Previous, Number, Next, Choose, Draw, Help, Exit, Back, Accept})
+    for (tCommand c : {Open, Save, Clear, Current, Previous, Number, Next, Choose, Draw, Transfer, Help, Exit, Back, Accept})
         bar->addAction(mActions[c]);
 }
 

@@ -39,7 +39,7 @@ public:
 
     QAction* Action(tCommand command) const { return mActions[command]; }
     // Tool-bar order: open, save, clear, current item, previous, number, next, choose,
-    // draw, help, exit (back and accept beside it, shown only with a program link).
+    // draw, transfer, help, exit (back and accept beside it, shown only with a program link).
     void FillToolBar(QToolBar* bar) const;
     // "&Scena": new, open, save, save as, separator, exit. "&Edycja": choose, draw,
     // separator, clear.

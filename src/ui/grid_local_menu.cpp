@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "language/element_catalogue.h"
+#include "language/element_codes.h"
 
 #include <QMenu>
 
@@ -55,7 +56,8 @@ QMenu* NewLocalMenu(const tLocalMenuPlace& place, QWidget* parent, std::function
     const int bank = code / 1000;
     if (bank <= world::LastUserBank || (bank >= 200 && bank <= 210))
         add(menu, TextShowBank, tLocalEntry::ShowBank);
-    if (code > 0 && bank <= world::LastUserBank)
+    if ((code > 0 && bank <= world::LastUserBank) || code == language::CmdAnimated
+        || code == language::CmdBuildScene)
         add(menu, TextDrawItems, tLocalEntry::Draw);
     if (const language::tElementInfo* info = language::FindElement(code); info && info->helpTopic)
         add(menu, TextHelpMenu, tLocalEntry::Help);

@@ -6,6 +6,7 @@
 #include "editor/clipboard_codec.h"
 #include "formats/scene_file.h"
 #include "language/element_catalogue.h"
+#include "language/element_codes.h"
 #include "ui/building_page.h"
 #include "ui/command_panel.h"
 #include "ui/conjuring_page.h"
@@ -89,6 +90,9 @@ tMainWindow::tMainWindow(std::unique_ptr<platform::tSoundPlayer> player, QWidget
     connect(mBuilding, &tBuildingPage::StatusText, this, [this](const QString& s) { ShowStatus(s); });
     connect(mBuilding, &tBuildingPage::PainterRequested, this,
             [this](world::tElementCode code) { OpenPainter(code, false); });
+    connect(mBuilding, &tBuildingPage::TransferRequested, this, [this] { TransferScene(); });
+    connect(mBuilding, &tBuildingPage::BackRequested, this, [this] { SceneLinkBack(); });
+    connect(mBuilding, &tBuildingPage::AcceptRequested, this, [this] { SceneLinkAccept(); });
     mConjuring = new tConjuringPage(mScene, mPlayer.get(), ProgramFolder(), this);
     mConjuring->SetItemChooser([this]() -> std::optional<world::tElementCode> {
         if (!mPicker)
@@ -117,6 +121,9 @@ tMainWindow::tMainWindow(std::unique_ptr<platform::tSoundPlayer> player, QWidget
     });
     connect(mProgramming->Grid(), &tProgramGrid::PainterRequested, this,
             [this](world::tElementCode code) { OpenPainter(code, true); });
+    connect(mProgramming->Grid(), &tProgramGrid::AnimatorRequested, this, [this](int index) { OpenAnimatorFor(index); });
+    connect(mProgramming->Grid(), &tProgramGrid::SceneRequested, this,
+            [this](int start, int end) { ChooseSceneForProgram(start, end); });
     connect(mProgramming->Grid(), &tProgramGrid::PanelRequested, this, [this](QPoint global) {
         if (!mPanelPopup) {
             mPanelPopup = mProgramming->ShowPanelPopup(global);
@@ -499,7 +506,7 @@ tPaintDlg& tMainWindow::Painter()
     return *mPaint;
 }
 
-void tMainWindow::OpenPainter(world::tElementCode code, bool programBanks)
+void tMainWindow::OpenPainter(world::tElementCode code, bool programBanks, std::optional<tPainterAnimation> animation)
 {
     const bool isItem = code > 0 && world::BankOf(code) <= world::LastUserBank;
     const int bank = isItem ? world::BankOf(code) : 0;
@@ -513,6 +520,9 @@ void tMainWindow::OpenPainter(world::tElementCode code, bool programBanks)
     paint.beginnerMode = mLevel == 0;
     paint.initGrid = true;
     paint.initZoomed = index;
+    // Only the programming page takes the animator's statement.
+    paint.animationUse = programBanks;
+    paint.initAnimation = animation ? std::optional<painter::tAnimationSpec>(animation->spec) : std::nullopt;
     paint.state = mPainterStates[programBanks ? 1 : 0];
     if (mPainterThumbnail)
         paint.thumbnail = *mPainterThumbnail;
@@ -568,6 +578,110 @@ void tMainWindow::OpenPainter(world::tElementCode code, bool programBanks)
     paint.Execute(tPaintDlg::tMode::BankFile, name);
     mPainterStates[programBanks ? 1 : 0] = paint.state;
     mPainterThumbnail = paint.thumbnail;
+    paint.initAnimation.reset();
+    if (paint.usedAnimation) {
+        const painter::tAnimationSpec used = *paint.usedAnimation;
+        paint.usedAnimation.reset();
+        PutAnimation(used, name, animation);
+    }
+}
+
+void tMainWindow::OpenAnimatorFor(int index)
+{
+    if (!mProgramming->Grid()->Edit())
+        return;
+    const language::tProgram& program = mProgramming->Grid()->Edit()->Program();
+    const std::span<const world::tElementCode> all = program.Elements();
+    if (index < 0 || index >= int(all.size()))
+        return;
+    const std::optional<painter::tReadAnimation> read = painter::ReadAnimationStatement(all.subspan(size_t(index)));
+    if (!read) {
+        OpenPainter(0, true);
+        return;
+    }
+    // The leading element and the item's number stay; the rest is written again.
+    int pictures = index + 1;
+    while (pictures < int(all.size()) && language::CodeBits(all[size_t(pictures)]) >= language::ElDigit0
+           && language::CodeBits(all[size_t(pictures)]) <= language::ElDigit9)
+        ++pictures;
+    tPainterAnimation animation{read->spec, pictures, index + read->length - pictures};
+    OpenPainter(world::ItemCode(read->bank, read->spec.firstPicture), true, animation);
+}
+
+bool tMainWindow::PutAnimation(const painter::tAnimationSpec& spec, const QString& bankFile,
+                               const std::optional<tPainterAnimation>& replacing)
+{
+    const int bank = painter::BankOfPainterFile(bankFile).value_or(0);
+    tProgramGrid* grid = mProgramming->Grid();
+    const bool ok = replacing
+                        ? grid->PutElements(replacing->replaceAt, replacing->replaceCount, painter::AnimationElements(spec, bank, false))
+                        : grid->PutElements(grid->Cursor(), 0, painter::AnimationElements(spec, bank, true));
+    if (!ok)
+        Inform(Text(TextTransferProgramFull));
+    return ok;
+}
+
+void tMainWindow::Inform(const QString& text)
+{
+    if (mQuestion) {
+        mQuestion(text, QString());
+        return;
+    }
+    QMessageBox::warning(this, Text(TextAppTitle), text);
+}
+
+bool tMainWindow::TransferScene()
+{
+    const formats::tSceneName& scene = mScene.Name();
+    const bool same = QDir::cleanPath(scene.folder).toUpper() == QDir::cleanPath(mDocument.Folder()).toUpper()
+                      && scene.base.toUpper() == mDocument.Base().toUpper();
+    if (!same && Ask(Text(TextTransferSceneQuestion), QString(), tButtons::YesNo, Text(TextTransferSceneTitle)) != tAnswer::Yes)
+        return false;
+    const QByteArray literal = "0" + QByteArray::number(scene.number);
+    tProgramGrid* grid = mProgramming->Grid();
+    const bool ok = grid->PutElements(grid->Cursor(), 0, {language::CmdBuildScene, language::FirstLiteral}, {QByteArray(), literal});
+    if (!ok)
+        Inform(Text(TextTransferProgramFull));
+    return ok;
+}
+
+void tMainWindow::ChooseSceneForProgram(int start, int end)
+{
+    mSceneLink = std::make_pair(start, std::max(start, end));
+    mBuilding->SetProgramLink(true);
+    if (!SetPage(BuildingPage)) {
+        mSceneLink.reset();
+        mBuilding->SetProgramLink(false);
+    }
+}
+
+void tMainWindow::SceneLinkBack()
+{
+    mSceneLink.reset();
+    mBuilding->SetProgramLink(false);
+    SetPage(ProgrammingPage);
+}
+
+bool tMainWindow::SceneLinkAccept()
+{
+    if (!mSceneLink) {
+        SceneLinkBack();
+        return false;
+    }
+    const auto [start, end] = *mSceneLink;
+    const QByteArray literal = "0" + QByteArray::number(mScene.Name().number);
+    mSceneLink.reset();
+    mBuilding->SetProgramLink(false);
+    if (!SetPage(ProgrammingPage)) {
+        // A cancelled save question keeps the user on the scene, still linked.
+        mSceneLink = std::make_pair(start, end);
+        mBuilding->SetProgramLink(true);
+        return false;
+    }
+    const bool ok = mProgramming->Grid()->PutElements(start, end - start, {language::FirstLiteral}, {literal});
+    if (!ok)
+        Inform(Text(TextTransferProgramFull));
+    return ok;
 }
 
 tMainWindow::tAnswer tMainWindow::Ask(const QString& first, const QString& second, tButtons buttons,

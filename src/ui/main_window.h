@@ -19,6 +19,8 @@
 #include "ui/painter_window.h"
 #include "world/bank_table.h"
 
+#include "painter/animation_spec.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
@@ -67,6 +69,18 @@ public:
     // Proceed (true) or not: nothing to save, saved, or the user chose not to save.
     bool AskSaveScene();
     bool AskSaveProgram();
+    // "Przenieś scenę": the scene-building command and the scene's number at the program's
+    // cursor (after a question when the scene is not the program's). False when nothing went in.
+    bool TransferScene();
+    // The programming page sends the user to choose a scene for the elements [start, end):
+    // the building page shows its back and accept buttons until one of them is pressed.
+    void ChooseSceneForProgram(int start, int end);
+    void SceneLinkBack();
+    bool SceneLinkAccept();
+    bool SceneLinked() const { return mSceneLink.has_value(); }
+    // A message with only an OK button (through the question hook when tests set one).
+    void Inform(const QString& text);
+
     // Replaces the question dialog (tests answer it themselves).
     void SetQuestion(tQuestion question) { mQuestion = std::move(question); }
 
@@ -121,7 +135,19 @@ public:
     QDialog* DefineMacro(world::tElementCode command);
     // Opens the item painter on an item's bank (bank 0 for no item), zoomed on the item;
     // the scene's bank set or the program's.
-    void OpenPainter(world::tElementCode code, bool programBanks);
+    // `animation`: the animator opens over the painter with a description read from the
+    // program, and its "Użyj" replaces `replaceCount` elements at `replaceAt`.
+    struct tPainterAnimation {
+        painter::tAnimationSpec spec;
+        int replaceAt = 0;
+        int replaceCount = 0;
+    };
+    void OpenPainter(world::tElementCode code, bool programBanks, std::optional<tPainterAnimation> animation = std::nullopt);
+    // "&Rysuj..." on an animated-item statement: the painter and the animator filled from it.
+    void OpenAnimatorFor(int index);
+    // The animator's description put into the program as the animated-item statement.
+    bool PutAnimation(const painter::tAnimationSpec& spec, const QString& bankFile,
+                      const std::optional<tPainterAnimation>& replacing);
     // The painter's host component (tests reach the painter window through it).
     tPaintDlg& Painter();
 
@@ -143,6 +169,7 @@ private:
     bool mClosing = false;
     tQuestion mQuestion;
     std::unique_ptr<tPaintDlg> mPaint;
+    std::optional<std::pair<int, int>> mSceneLink;  // the program elements a chosen scene replaces
     // The painter's drawing state for the scene's banks and for the program's.
     std::array<tPainterState, 2> mPainterStates;
     // The painter's real-size view rectangle from the settings (absent: the painter's own).

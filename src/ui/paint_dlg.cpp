@@ -34,6 +34,13 @@ bool tPaintDlg::Execute(tMode mode, QString& fileName, const gfx::tIndexedPictur
     w.SetState(state, !initGrid);
     w.SetUseButton(applyOn);
     w.SetBeginnerMode(beginnerMode);
+    w.SetAnimationUse(animationUse);
+    w.SetAnimatorPosition(animatorPosition);
+    usedAnimation.reset();
+    if (initAnimation) {
+        const painter::tAnimationSpec spec = *initAnimation;
+        QTimer::singleShot(0, &w, [&w, spec] { w.OpenAnimator(spec); });
+    }
     if (initGrid) {
         // The view can be centred only once the window has its size.
         const int item = initZoomed;
@@ -48,9 +55,11 @@ bool tPaintDlg::Execute(tMode mode, QString& fileName, const gfx::tIndexedPictur
     QPointer<tPainterWindow> alive = mWindow;
     if (alive) {
         state = alive->State();
+        animatorPosition = alive->AnimatorPosition();
         thumbnail = alive->ThumbnailRect();
         if (alive->Used()) {
             fileName = alive->FileName();
+            usedAnimation = alive->UsedAnimation();
             if (used)
                 *used = true;
         }

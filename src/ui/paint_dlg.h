@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -31,6 +32,12 @@ public:
     tPainterState state;
     // The real-size view's rectangle, kept between openings.
     QRect thumbnail{20, 20, 120, 60};
+    // The animator: whether its "Użyj" hands a description back (the host's use), the
+    // description to open it with, the one it handed back, and its remembered place.
+    bool animationUse = false;
+    std::optional<painter::tAnimationSpec> initAnimation;
+    std::optional<painter::tAnimationSpec> usedAnimation;
+    std::optional<QPoint> animatorPosition;
     // Called once the painter is shown (tests drive it from here).
     std::function<void(tPainterWindow&)> onShown;
 

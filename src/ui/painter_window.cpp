@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "formats/bank_file.h"
 #include "painter/item_clipboard.h"
+#include "ui/animator_window.h"
 #include "ui/paint_canvas.h"
 #include "ui/paint_icons.h"
 #include "ui/paint_text_dialog.h"
@@ -296,8 +297,7 @@ void tPainterWindow::BuildMenus(QMenuBar* bar)
     connect(mGridAction, &QAction::toggled, this, [this](bool on) { mCanvas->SetGrid(on); });
     view->addSeparator();
     mAnimatorAction = view->addAction(Text(TextPaintAnimator));
-    mAnimatorAction->setEnabled(false);
-    mAnimatorAction->setStatusTip(Text(TextPaintAnimatorLater));
+    connect(mAnimatorAction, &QAction::triggered, this, [this] { OpenAnimator(); });
 
     QMenu* help = bar->addMenu(Text(TextPaintMenuHelp));
     help->addAction(Text(TextPaintContents))->setEnabled(false);
@@ -401,8 +401,8 @@ QWidget* tPainterWindow::BuildToolColumn()
     layout->addWidget(mFrameButton);
     mAnimatorButton = new QToolButton(column);
     mAnimatorButton->setText(ShortHint(TextHintPaintAnimator));
-    mAnimatorButton->setToolTip(Text(TextPaintAnimatorLater));
-    mAnimatorButton->setEnabled(false);
+    mAnimatorButton->setToolTip(LongHint(TextHintPaintAnimator));
+    connect(mAnimatorButton, &QToolButton::clicked, this, [this] { OpenAnimator(); });
     mAnimatorButton->setFixedWidth(68);
     layout->addWidget(mAnimatorButton);
 
@@ -1238,10 +1238,43 @@ void tPainterWindow::SetUseButton(bool shown)
 
 void tPainterWindow::SetBeginnerMode(bool on)
 {
-    // The animator is not built yet: its button and menu item stay disabled either way.
-    mAnimatorButton->setEnabled(false);
-    mAnimatorAction->setEnabled(false);
-    Q_UNUSED(on);
+    // The animator writes statements a beginner's command panel does not offer.
+    mAnimatorButton->setEnabled(!on);
+    mAnimatorAction->setEnabled(!on);
+}
+
+void tPainterWindow::OpenAnimator(const std::optional<painter::tAnimationSpec>& spec)
+{
+    if (mAnimator) {
+        if (spec)
+            mAnimator->SetSpec(*spec);
+        mAnimator->raise();
+        mAnimator->activateWindow();
+        return;
+    }
+    const int bank = painter::BankOfPainterFile(mFileName).value_or(0);
+    tAnimatorWindow::tUse use;
+    if (mAnimationUse)
+        use = [this](const painter::tAnimationSpec& used) {
+            mUsedAnimation = used;
+            mUsed = true;
+            close();
+            if (isVisible()) {
+                mUsed = false;
+                mUsedAnimation.reset();
+            }
+        };
+    mAnimator = new tAnimatorWindow(mEngine, bank, std::move(use), this);
+    mAnimator->setAttribute(Qt::WA_DeleteOnClose);
+    connect(mAnimator, &QObject::destroyed, this, [this] { mAnimator = nullptr; });
+    connect(mAnimator, &QDialog::finished, this, [this] {
+        if (mAnimator)
+            mAnimatorPosition = mAnimator->pos();
+    });
+    if (mAnimatorPosition)
+        mAnimator->move(*mAnimatorPosition);
+    mAnimator->show();
+    mAnimator->Start(spec);
 }
 
 void tPainterWindow::closeEvent(QCloseEvent* event)
@@ -1256,6 +1289,10 @@ void tPainterWindow::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
+    if (mAnimator) {
+        mAnimatorPosition = mAnimator->pos();
+        mAnimator->close();
+    }
     mClosing = true;
     done(mUsed ? QDialog::Accepted : QDialog::Rejected);
     mClosing = false;

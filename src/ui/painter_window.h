@@ -5,6 +5,7 @@
 // that fails keeps the flag, the title and the host's banks as they were.
 #pragma once
 
+#include "painter/animation_spec.h"
 #include "painter/paint_engine.h"
 #include "world/item_bank.h"
 
@@ -26,6 +27,7 @@ class QToolButton;
 
 namespace kortie::ui {
 
+class tAnimatorWindow;
 class tPaintCanvas;
 class tPaintThumbnail;
 
@@ -109,6 +111,21 @@ public:
     // the save failed.
     bool AskSave();
 
+    // The animator over this painter (opened by its button and menu item): with a
+    // description it shows it, without one it asks for a run of pictures first. With the
+    // host's use switched on, its "Użyj" closes the painter and keeps the description.
+    void OpenAnimator(const std::optional<painter::tAnimationSpec>& spec = std::nullopt);
+    tAnimatorWindow* Animator() const { return mAnimator; }
+    void SetAnimationUse(bool on)
+    {
+        mAnimationUse = on;
+        mUsedAnimation.reset();
+    }
+    const std::optional<painter::tAnimationSpec>& UsedAnimation() const { return mUsedAnimation; }
+    // The animator's place on the screen, kept between its openings.
+    std::optional<QPoint> AnimatorPosition() const { return mAnimatorPosition; }
+    void SetAnimatorPosition(std::optional<QPoint> at) { mAnimatorPosition = at; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -157,6 +174,10 @@ private:
     bool mMissing = false;
     bool mUsed = false;
     bool mClosing = false;
+    bool mAnimationUse = false;
+    std::optional<painter::tAnimationSpec> mUsedAnimation;
+    std::optional<QPoint> mAnimatorPosition;
+    tAnimatorWindow* mAnimator = nullptr;
     QPoint mPointer{-1, -1};
     tAsk mAsk;
     tChooseFile mChooseFile;

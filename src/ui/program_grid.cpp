@@ -17,6 +17,7 @@
 #include "ui/variant_window.h"
 #include "world/element_pictures.h"
 
+#include <algorithm>
 #include <QClipboard>
 #include <QDrag>
 #include <QFontMetrics>
@@ -609,6 +610,30 @@ bool tProgramGrid::InsertAtCursor(tElementCode code)
     return true;
 }
 
+bool tProgramGrid::PutElements(int position, int removeCount, std::vector<tElementCode> codes,
+                               const std::vector<QByteArray>& texts)
+{
+    if (!mEdit || IsCarrying() || codes.empty())
+        return false;
+    FinishTextEdit(true);
+    CloseChooser();
+    const int count = mEdit->Program().Count();
+    position = std::clamp(position, 0, count);
+    removeCount = std::clamp(removeCount, 0, count - position);
+    if (removeCount > 0)
+        mEdit->SetBlock(position, position + removeCount);
+    else
+        mEdit->ClearBlock();
+    const int n = int(codes.size());
+    if (!mEdit->PasteCodes(position, false, removeCount > 0, std::move(codes), &texts))
+        return false;
+    mEdit->ClearBlock();
+    mCursor = position + n;
+    AfterChange(true);
+    Q_EMIT CursorMoved(mCursor);
+    return true;
+}
+
 bool tProgramGrid::CanUndo() const
 {
     return mEdit && (mEdit->Undo().CanUndo() || !mEdit->BlockUndo().IsEmpty() || mEdit->TextUndo().valid);
@@ -915,7 +940,18 @@ void tProgramGrid::DoLocalEntry(tLocalEntry entry, const tLocalMenuPlace& place,
         AfterChange(mEdit->DeleteElement(place.index));
         break;
     case tLocalEntry::ShowBank: Q_EMIT ShowBankRequested(language::CodeBits(place.code)); break;
-    case tLocalEntry::Draw: Q_EMIT PainterRequested(language::CodeBits(place.code)); break;
+    case tLocalEntry::Draw:
+        if (language::CodeBits(place.code) == language::CmdAnimated) {
+            Q_EMIT AnimatorRequested(place.index);
+        } else if (language::CodeBits(place.code) == language::CmdBuildScene) {
+            // The scene's literal after the command (none yet: it goes in after it).
+            const int next = place.index + 1;
+            const bool literal = language::IsLiteral(language::CodeBits(mEdit->Program().ElementAt(next)));
+            Q_EMIT SceneRequested(next, literal ? next + 1 : next);
+        }
+        else
+            Q_EMIT PainterRequested(language::CodeBits(place.code));
+        break;
     case tLocalEntry::Help:
         if (const language::tElementInfo* info = language::FindElement(language::CodeBits(place.code)))
             Q_EMIT HelpRequested(QString::fromLatin1(info->helpTopic));

@@ -142,6 +142,11 @@ public Q_SLOTS:
     void TakeNewElement(language::tElementCode code);
     // Forgets the place the insert menu named, when its panel or picker gave nothing.
     void CancelInsert() { mInsertAt.reset(); }
+    // Puts `codes` in place of the `removeCount` elements at `position` as one undoable
+    // change (`texts[i]` for a literal or comment at i); the cursor goes after them. False,
+    // with nothing changed, when the program would pass its capacity.
+    bool PutElements(int position, int removeCount, std::vector<language::tElementCode> codes,
+                     const std::vector<QByteArray>& texts = {});
     bool Undo();
     // Whether Undo has anything to take back.
     bool CanUndo() const;
@@ -185,6 +190,11 @@ Q_SIGNALS:
     void MacroTextFinished(bool accepted);
     // "&Rysuj..." on an item: the painter at that item.
     void PainterRequested(language::tElementCode code);
+    // "&Rysuj..." on an animated-item statement at `index`: the animator filled from it.
+    void AnimatorRequested(int index);
+    // "&Rysuj..." on a scene-building command: a scene chosen on the building page replaces
+    // the elements [start, end) (its literal).
+    void SceneRequested(int start, int end);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

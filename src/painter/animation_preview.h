@@ -1,0 +1,32 @@
+// The animator's preview: one animated item set up from a description and stepped by the
+// same interpolation the run time uses, one step per 55 ms. It keeps the description's
+// play setting (how many steps, which direction) and says when the play is over; a
+// backward play starts from the animation's end so that it has somewhere to go.
+#pragma once
+
+#include "painter/animation_spec.h"
+#include "world/animated_item.h"
+
+namespace kortie::painter {
+
+class tAnimationPreview {
+public:
+    // Starts again from the description (any change of a parameter restarts the preview).
+    void Restart(const tAnimationSpec& spec, int bank);
+    // One step of the play; false when the play setting is done or the animation is at its end.
+    bool Advance();
+    bool Finished() const { return mDone >= mLimit || (mBackward ? mItem.AtBeginning() : mItem.AtEnd()); }
+
+    const world::tAnimatedItem& Item() const { return mItem; }
+    // The movement from the start position, added to the picture's place in a preview box.
+    QPoint Movement() const { return mItem.current.position - mItem.start.position; }
+    world::tElementCode Picture() const { return mItem.PictureOf(mItem.current.phase); }
+
+private:
+    world::tAnimatedItem mItem;
+    bool mBackward = false;
+    int mLimit = 0;
+    int mDone = 0;
+};
+
+}  // namespace kortie::painter

@@ -1,0 +1,448 @@
+#include "painter/animation_spec.h"
+
+#include "language/element_codes.h"
+
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+#include <array>
+
+namespace kortie::painter {
+
+using namespace kortie::language::codes;
+using world::tElementCode;
+
+void tAnimationSpec::SetTransfer(int bit, bool on)
+{
+    transfer = on ? transfer | (1u << bit) : transfer & ~(1u << bit);
+}
+
+void tAnimationSpec::SetEmpty(int coordinate, bool on)
+{
+    emptyCoordinates = static_cast<uint8_t>(on ? emptyCoordinates | (1u << coordinate) : emptyCoordinates & ~(1u << coordinate));
+}
+
+tEffectiveValues EffectiveValues(const tAnimationSpec& s)
+{
+    tEffectiveValues v;
+    const auto pick = [](int own, int other, int fallback) { return own >= 0 ? own : other >= 0 ? other : fallback; };
+    v.time = s.time >= 0 ? s.time : 1000;
+    v.repetitions = s.repetitions >= 0 ? s.repetitions : 1;
+    v.startVisibility = pick(s.startVisibility, s.endVisibility, 9);
+    v.endVisibility = pick(s.endVisibility, s.startVisibility, 9);
+    v.startTrail = pick(s.startTrail, s.endTrail, 0);
+    v.endTrail = pick(s.endTrail, s.startTrail, 0);
+    const int runEnd = s.style == 0 ? s.PictureCount() : 1;
+    v.startPhase = pick(s.startPhase, s.endPhase, 1);
+    v.endPhase = pick(s.endPhase, s.startPhase, runEnd);
+    return v;
+}
+
+uint32_t ConflictBits(const tAnimationSpec& s)
+{
+    if (s.Transfers(TransferStartSelector) || s.Transfers(TransferEndSelector))
+        return 0;
+    uint32_t bits = 0;
+    for (int b = TransferStartVisibility; b <= TransferStartY; ++b) {
+        const int e = b + (TransferEndVisibility - TransferStartVisibility);
+        if (s.Transfers(b) && s.Transfers(e))
+            bits |= (1u << b) | (1u << e);
+    }
+    return bits;
+}
+
+int32_t ClampTime(int64_t value)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(value, 1, MaxAnimationNumber));
+}
+
+int32_t ClampLevel(int64_t value)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(value, 0, 9));
+}
+
+int32_t ClampPhase(int64_t value)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(value, 0, MaxAnimationNumber));
+}
+
+int32_t ClampCoordinate(int64_t typed, bool inFields, bool isX)
+{
+    if (!inFields)
+        return static_cast<int32_t>(std::clamp<int64_t>(typed, -MaxAnimationNumber, MaxAnimationNumber));
+    const int64_t limit = isX ? MaxFieldX : MaxFieldY;
+    return static_cast<int32_t>(std::clamp<int64_t>(typed, -limit, limit) * (isX ? AnimatorFieldWidth : AnimatorFieldHeight));
+}
+
+int32_t ShownCoordinate(int32_t pixels, bool inFields, bool isX)
+{
+    return inFields ? pixels / (isX ? AnimatorFieldWidth : AnimatorFieldHeight) : pixels;
+}
+
+std::optional<int> BankOfPainterFile(const QString& fileName)
+{
+    const QString ext = QFileInfo(fileName).suffix().toUpper();
+    if (ext.size() != 3 || (ext[0] != QLatin1Char('B') && ext[0] != QLatin1Char('C')) || !ext[1].isDigit() || !ext[2].isDigit())
+        return std::nullopt;
+    return (ext[0] == QLatin1Char('C') ? 100 : 0) + ext.mid(1).toInt();
+}
+
+namespace {
+
+void AppendNumber(std::vector<tElementCode>& out, int64_t value)
+{
+    if (value < 0) {
+        out.push_back(OpMinus);
+        value = -value;
+    }
+    const std::string digits = std::to_string(value);
+    for (char d : digits)
+        out.push_back(ElDigit0 + (d - '0'));
+}
+
+void AppendCoordinate(std::vector<tElementCode>& out, int32_t pixels, bool inFields, bool isX)
+{
+    out.push_back(inFields ? (isX ? CmdFieldX : CmdFieldY) : (isX ? CmdPixelX : CmdPixelY));
+    AppendNumber(out, ShownCoordinate(pixels, inFields, isX));
+}
+
+// The values of one end, as the generator writes them.
+struct tEnd {
+    int visibilityBit, trailBit, phaseBit, xBit, yBit;
+    int emptyX, emptyY;
+    int32_t x, y;
+    bool xFields, yFields;
+    int visibility, trail, phase;
+};
+
+tEnd StartOf(const tAnimationSpec& s, const tEffectiveValues& v)
+{
+    return {TransferStartVisibility, TransferStartTrail, TransferStartPhase, TransferStartX, TransferStartY,
+            EmptyStartX, EmptyStartY, s.startX, s.startY, s.startXInFields != 0, s.startYInFields != 0,
+            v.startVisibility, v.startTrail, v.startPhase};
+}
+
+tEnd EndOf(const tAnimationSpec& s, const tEffectiveValues& v)
+{
+    return {TransferEndVisibility, TransferEndTrail, TransferEndPhase, TransferEndX, TransferEndY,
+            EmptyEndX, EmptyEndY, s.endX, s.endY, s.endXInFields != 0, s.endYInFields != 0,
+            v.endVisibility, v.endTrail, v.endPhase};
+}
+
+void AppendEnd(std::vector<tElementCode>& out, const tAnimationSpec& s, const tEnd& e)
+{
+    if (s.Transfers(e.xBit) && !s.Empty(e.emptyX))
+        AppendCoordinate(out, e.x, e.xFields, true);
+    if (s.Transfers(e.yBit) && !s.Empty(e.emptyY))
+        AppendCoordinate(out, e.y, e.yFields, false);
+    if (s.Transfers(e.visibilityBit)) {
+        out.push_back(CmdAniVisibility);
+        AppendNumber(out, e.visibility);
+    }
+    if (s.Transfers(e.trailBit)) {
+        out.push_back(CmdAniTrail);
+        AppendNumber(out, e.trail);
+    }
+    if (s.Transfers(e.phaseBit)) {
+        out.push_back(CmdAniPhase);
+        AppendNumber(out, e.phase);
+    }
+}
+
+}  // namespace
+
+std::vector<tElementCode> AnimationElements(const tAnimationSpec& s, int bank, bool newStatement)
+{
+    std::vector<tElementCode> out;
+    const tEffectiveValues v = EffectiveValues(s);
+    if (newStatement)
+        out.push_back(CmdAnimated);
+    out.push_back(world::ItemCode(bank, std::clamp(s.firstPicture, 0, 149)));
+    out.push_back(world::ItemCode(bank, std::clamp(s.lastPicture, 0, 149)));
+    if (s.Transfers(TransferTime)) {
+        out.push_back(CmdAniTime);
+        AppendNumber(out, v.time);
+    }
+    if (s.Transfers(TransferStyle)) {
+        out.push_back(CmdAniStyle);
+        if (s.style == 0)
+            AppendNumber(out, 0);
+    }
+    if (s.Transfers(TransferRepetitions)) {
+        out.push_back(CmdAniRepetitions);
+        AppendNumber(out, v.repetitions);
+    }
+    const tEnd start = StartOf(s, v);
+    const tEnd end = EndOf(s, v);
+    const bool startSel = s.Transfers(TransferStartSelector);
+    const bool endSel = s.Transfers(TransferEndSelector);
+    if (startSel && endSel) {
+        out.push_back(CmdAniStart);
+        AppendEnd(out, s, start);
+        out.push_back(CmdAniEnd);
+        AppendEnd(out, s, end);
+    } else if (startSel) {
+        AppendEnd(out, s, end);
+        out.push_back(CmdAniStart);
+        AppendEnd(out, s, start);
+    } else if (endSel) {
+        AppendEnd(out, s, start);
+        out.push_back(CmdAniEnd);
+        AppendEnd(out, s, end);
+    } else {
+        // Without a selector the settings change the current values: each comes from the
+        // start when it is transferred there, else from the end.
+        const auto either = [&](int startBit, int endBit) -> const tEnd* {
+            return s.Transfers(startBit) ? &start : s.Transfers(endBit) ? &end : nullptr;
+        };
+        if (const tEnd* e = either(TransferStartX, TransferEndX); e && !s.Empty(e->emptyX))
+            AppendCoordinate(out, e->x, e->xFields, true);
+        if (const tEnd* e = either(TransferStartY, TransferEndY); e && !s.Empty(e->emptyY))
+            AppendCoordinate(out, e->y, e->yFields, false);
+        if (const tEnd* e = either(TransferStartVisibility, TransferEndVisibility)) {
+            out.push_back(CmdAniVisibility);
+            AppendNumber(out, e->visibility);
+        }
+        if (const tEnd* e = either(TransferStartTrail, TransferEndTrail)) {
+            out.push_back(CmdAniTrail);
+            AppendNumber(out, e->trail);
+        }
+        if (const tEnd* e = either(TransferStartPhase, TransferEndPhase)) {
+            out.push_back(CmdAniPhase);
+            AppendNumber(out, e->phase);
+        }
+    }
+    if (s.Transfers(TransferTransparency)) {
+        out.push_back(CmdTransparent);
+        if (s.transparent == 0)
+            AppendNumber(out, 0);
+    }
+    if (s.Transfers(TransferPlay)) {
+        out.push_back(CmdAniPlay);
+        if (s.playBackward)
+            out.push_back(OpMinus);
+        if (s.playSteps >= 0)
+            AppendNumber(out, s.playSteps);
+    }
+    return out;
+}
+
+namespace {
+
+bool IsDigit(tElementCode c)
+{
+    return c >= ElDigit0 && c <= ElDigit9;
+}
+
+// Reads digits at i (after an optional minus when `signedValue`); nothing when none follow.
+std::optional<int64_t> ReadNumberAt(std::span<const tElementCode> codes, size_t& i, bool signedValue)
+{
+    size_t j = i;
+    bool negative = false;
+    if (signedValue && j < codes.size() && codes[j] == OpMinus && j + 1 < codes.size() && IsDigit(codes[j + 1])) {
+        negative = true;
+        ++j;
+    }
+    if (j >= codes.size() || !IsDigit(codes[j]))
+        return std::nullopt;
+    int64_t value = 0;
+    while (j < codes.size() && IsDigit(codes[j])) {
+        value = std::min<int64_t>(value * 10 + (codes[j] - ElDigit0), int64_t(1) << 40);
+        ++j;
+    }
+    i = j;
+    return negative ? -value : value;
+}
+
+bool IsItem(tElementCode c)
+{
+    return c > 0 && world::BankOf(c) <= world::LastUserBank && world::IndexOf(c) >= 0 && world::IndexOf(c) < 150;
+}
+
+}  // namespace
+
+std::optional<tReadAnimation> ReadAnimationStatement(std::span<const tElementCode> all)
+{
+    std::vector<tElementCode> codes(all.begin(), all.end());
+    for (tElementCode& c : codes)
+        c = language::CodeBits(c);
+    size_t i = 0;
+    if (codes.empty() || codes[0] != CmdAnimated)
+        return std::nullopt;
+    ++i;
+    ReadNumberAt(codes, i, false);  // the item's number is the program's, not the animator's
+    if (i >= codes.size() || !IsItem(codes[i]))
+        return std::nullopt;
+    tReadAnimation r;
+    tAnimationSpec& s = r.spec;
+    r.bank = world::BankOf(codes[i]);
+    s.firstPicture = s.lastPicture = world::IndexOf(codes[i]);
+    ++i;
+    if (i < codes.size() && IsItem(codes[i]) && world::BankOf(codes[i]) == r.bank)
+        s.lastPicture = world::IndexOf(codes[i++]);
+
+    enum { None, Start, End } selector = None;
+    const auto bitFor = [&](int startBit) {
+        return selector == End ? startBit + (TransferEndVisibility - TransferStartVisibility) : startBit;
+    };
+    while (i < codes.size()) {
+        const tElementCode c = codes[i];
+        size_t next = i + 1;
+        const auto number = [&](bool signedValue) { return ReadNumberAt(codes, next, signedValue); };
+        if (c == CmdAniTime) {
+            const auto n = number(false);
+            s.time = n ? ClampTime(*n) : -1;
+            s.SetTransfer(TransferTime, true);
+        } else if (c == CmdAniStyle) {
+            const auto n = number(false);
+            s.style = n && *n == 0 ? 0 : 1;
+            s.SetTransfer(TransferStyle, true);
+        } else if (c == CmdAniRepetitions) {
+            const auto n = number(false);
+            s.repetitions = n ? ClampTime(*n) : -1;
+            s.SetTransfer(TransferRepetitions, true);
+        } else if (c == CmdAniStart || c == CmdAniEnd) {
+            selector = c == CmdAniStart ? Start : End;
+            s.SetTransfer(c == CmdAniStart ? TransferStartSelector : TransferEndSelector, true);
+        } else if (c == CmdPixelX || c == CmdPixelY || c == CmdFieldX || c == CmdFieldY) {
+            const bool isX = c == CmdPixelX || c == CmdFieldX;
+            const bool fields = c == CmdFieldX || c == CmdFieldY;
+            const auto n = number(true);
+            if (!n)
+                break;
+            const int32_t pixels = ClampCoordinate(*n, fields, isX);
+            const bool atEnd = selector == End;
+            (atEnd ? (isX ? s.endX : s.endY) : (isX ? s.startX : s.startY)) = pixels;
+            (atEnd ? (isX ? s.endXInFields : s.endYInFields) : (isX ? s.startXInFields : s.startYInFields)) = fields;
+            s.SetEmpty(atEnd ? (isX ? EmptyEndX : EmptyEndY) : (isX ? EmptyStartX : EmptyStartY), false);
+            s.SetTransfer(bitFor(isX ? TransferStartX : TransferStartY), true);
+        } else if (c == CmdAniVisibility || c == CmdAniTrail || c == CmdAniPhase) {
+            const auto n = number(false);
+            const int startBit = c == CmdAniVisibility ? TransferStartVisibility : c == CmdAniTrail ? TransferStartTrail : TransferStartPhase;
+            const int32_t value = n ? (c == CmdAniPhase ? ClampPhase(*n) : ClampLevel(*n)) : -1;
+            const bool atEnd = selector == End;
+            if (c == CmdAniVisibility)
+                (atEnd ? s.endVisibility : s.startVisibility) = value;
+            else if (c == CmdAniTrail)
+                (atEnd ? s.endTrail : s.startTrail) = value;
+            else
+                (atEnd ? s.endPhase : s.startPhase) = value;
+            s.SetTransfer(bitFor(startBit), true);
+        } else if (c == CmdTransparent) {
+            const auto n = number(false);
+            s.transparent = n && *n == 0 ? 0 : 1;
+            s.SetTransfer(TransferTransparency, true);
+        } else if (c == CmdAniPlay) {
+            if (next < codes.size() && codes[next] == OpMinus) {
+                s.playBackward = 1;
+                ++next;
+            }
+            const auto n = number(false);
+            s.playSteps = n ? ClampPhase(*n) : -1;
+            s.SetTransfer(TransferPlay, true);
+        } else {
+            break;
+        }
+        i = next;
+    }
+    r.length = static_cast<int>(i);
+    return r;
+}
+
+namespace {
+
+struct tJsonField {
+    const char* name;
+    int32_t tAnimationSpec::*i32;
+    uint8_t tAnimationSpec::*u8;
+};
+
+const std::array<tJsonField, 22>& JsonFields()
+{
+    static const std::array<tJsonField, 22> fields = {{
+        {"first picture", &tAnimationSpec::firstPicture, nullptr},
+        {"last picture", &tAnimationSpec::lastPicture, nullptr},
+        {"time", &tAnimationSpec::time, nullptr},
+        {"repetitions", &tAnimationSpec::repetitions, nullptr},
+        {"play steps", &tAnimationSpec::playSteps, nullptr},
+        {"style", nullptr, &tAnimationSpec::style},
+        {"play backward", nullptr, &tAnimationSpec::playBackward},
+        {"transparent", nullptr, &tAnimationSpec::transparent},
+        {"start visibility", &tAnimationSpec::startVisibility, nullptr},
+        {"start trail", &tAnimationSpec::startTrail, nullptr},
+        {"start phase", &tAnimationSpec::startPhase, nullptr},
+        {"start x", &tAnimationSpec::startX, nullptr},
+        {"start y", &tAnimationSpec::startY, nullptr},
+        {"start x in fields", nullptr, &tAnimationSpec::startXInFields},
+        {"start y in fields", nullptr, &tAnimationSpec::startYInFields},
+        {"end visibility", &tAnimationSpec::endVisibility, nullptr},
+        {"end trail", &tAnimationSpec::endTrail, nullptr},
+        {"end phase", &tAnimationSpec::endPhase, nullptr},
+        {"end x", &tAnimationSpec::endX, nullptr},
+        {"end y", &tAnimationSpec::endY, nullptr},
+        {"end x in fields", nullptr, &tAnimationSpec::endXInFields},
+        {"end y in fields", nullptr, &tAnimationSpec::endYInFields},
+    }};
+    return fields;
+}
+
+}  // namespace
+
+QByteArray AnimationSpecToJson(const tAnimationSpec& spec)
+{
+    QJsonObject o;
+    for (const tJsonField& f : JsonFields())
+        o.insert(QLatin1String(f.name), f.i32 ? spec.*f.i32 : int(spec.*f.u8));
+    o.insert(QStringLiteral("transfer set"), qint64(spec.transfer));
+    o.insert(QStringLiteral("empty coordinates"), int(spec.emptyCoordinates));
+    return QJsonDocument(o).toJson(QJsonDocument::Indented);
+}
+
+std::optional<tAnimationSpec> AnimationSpecFromJson(const QByteArray& json, QString* error)
+{
+    QJsonParseError parse;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &parse);
+    const auto fail = [error](const QString& message) -> std::optional<tAnimationSpec> {
+        if (error)
+            *error = message;
+        return std::nullopt;
+    };
+    if (doc.isNull() || !doc.isObject())
+        return fail(QStringLiteral("Opis animacji nie jest obiektem JSON: %1").arg(parse.errorString()));
+    const QJsonObject o = doc.object();
+    tAnimationSpec s;
+    const auto integer = [&](const char* name, int64_t lo, int64_t hi, int64_t& out) -> bool {
+        const QJsonValue v = o.value(QLatin1String(name));
+        if (v.isUndefined())
+            return true;
+        const double d = v.toDouble(1e300);
+        if (!v.isDouble() || d != double(int64_t(d)) || d < double(lo) || d > double(hi)) {
+            fail(QStringLiteral("Pole „%1” opisu animacji musi być liczbą całkowitą od %2 do %3.")
+                     .arg(QLatin1String(name)).arg(lo).arg(hi));
+            return false;
+        }
+        out = int64_t(d);
+        return true;
+    };
+    for (const tJsonField& f : JsonFields()) {
+        int64_t value = f.i32 ? int64_t(s.*f.i32) : int64_t(s.*f.u8);
+        const bool picture = f.i32 == &tAnimationSpec::firstPicture || f.i32 == &tAnimationSpec::lastPicture;
+        const int64_t lo = f.i32 ? (picture ? 0 : -MaxAnimationNumber) : 0;
+        const int64_t hi = f.i32 ? (picture ? 149 : MaxAnimationNumber) : 1;
+        if (!integer(f.name, lo, hi, value))
+            return std::nullopt;
+        if (f.i32)
+            s.*f.i32 = int32_t(value);
+        else
+            s.*f.u8 = uint8_t(value);
+    }
+    int64_t transfer = s.transfer, empty = s.emptyCoordinates;
+    if (!integer("transfer set", 0, (1 << 18) - 1, transfer) || !integer("empty coordinates", 0, 15, empty))
+        return std::nullopt;
+    s.transfer = uint32_t(transfer);
+    s.emptyCoordinates = uint8_t(empty);
+    return s;
+}
+
+}  // namespace kortie::painter

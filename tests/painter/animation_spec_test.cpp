@@ -1,0 +1,242 @@
+#include "painter/animation_preview.h"
+#include "painter/animation_spec.h"
+
+#include "language/element_codes.h"
+#include "language/program_text.h"
+#include "support/run_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace kortie::painter {
+namespace {
+
+using namespace kortie::language::codes;
+using world::tElementCode;
+
+QString TextOf(const std::vector<tElementCode>& codes)
+{
+    language::tProgram program;
+    EXPECT_TRUE(program.SetElements(codes));
+    QString text = language::DisassembleProgram(program);
+    text.remove(QStringLiteral("kortie-program 1\n"));
+    return text.simplified();
+}
+
+tAnimationSpec Pictures(int first, int last)
+{
+    tAnimationSpec s;
+    s.firstPicture = first;
+    s.lastPicture = last;
+    return s;
+}
+
+void SetPosition(tAnimationSpec& s, bool atEnd, int x, int y)
+{
+    (atEnd ? s.endX : s.startX) = x;
+    (atEnd ? s.endY : s.startY) = y;
+    s.SetEmpty(atEnd ? EmptyEndX : EmptyStartX, false);
+    s.SetEmpty(atEnd ? EmptyEndY : EmptyStartY, false);
+}
+
+TEST(AnimationSpec, OnlyPicturesGiveTheLeadingCommandAndTwoPictureCodes)
+{
+    const tAnimationSpec s = Pictures(4, 8);
+    EXPECT_EQ(AnimationElements(s, 3, true), (std::vector<tElementCode>{CmdAnimated, 3005, 3009}));
+    EXPECT_EQ(AnimationElements(s, 3, false), (std::vector<tElementCode>{3005, 3009}));
+}
+
+TEST(AnimationSpec, EachTransferBitWritesItsSetting)
+{
+    struct tCase {
+        const char* name;
+        std::function<void(tAnimationSpec&)> set;
+        const char* text;  // after "anim item:0:1 item:0:3"
+    };
+    const std::vector<tCase> cases = {
+        {"time", [](auto& s) { s.time = 2500; s.SetTransfer(TransferTime, true); }, "animtime 2500"},
+        {"empty time plays the preview's 1000", [](auto& s) { s.SetTransfer(TransferTime, true); }, "animtime 1000"},
+        {"rotation", [](auto& s) { s.SetTransfer(TransferStyle, true); }, "animstyle 0"},
+        {"ping-pong", [](auto& s) { s.style = 1; s.SetTransfer(TransferStyle, true); }, "animstyle"},
+        {"repetitions", [](auto& s) { s.repetitions = 4; s.SetTransfer(TransferRepetitions, true); }, "animrepeat 4"},
+        {"opaque", [](auto& s) { s.transparent = 0; s.SetTransfer(TransferTransparency, true); }, "transparent 0"},
+        {"transparent", [](auto& s) { s.SetTransfer(TransferTransparency, true); }, "transparent"},
+        {"play all", [](auto& s) { s.SetTransfer(TransferPlay, true); }, "animplay"},
+        {"play 3 backward", [](auto& s) { s.playSteps = 3; s.playBackward = 1; s.SetTransfer(TransferPlay, true); }, "animplay - 3"},
+        {"all backward", [](auto& s) { s.playBackward = 1; s.SetTransfer(TransferPlay, true); }, "animplay -"},
+        {"start x of 3 fields", [](auto& s) { s.startX = 117; s.startXInFields = 1; s.SetEmpty(EmptyStartX, false); s.SetTransfer(TransferStartX, true); }, "fieldx 3"},
+        {"empty x writes nothing", [](auto& s) { s.SetTransfer(TransferStartX, true); }, ""},
+        {"negative pixel y", [](auto& s) { s.endY = -40; s.SetEmpty(EmptyEndY, false); s.SetTransfer(TransferEndY, true); }, "pixely - 40"},
+        {"end visibility taken from start", [](auto& s) { s.startVisibility = 4; s.SetTransfer(TransferEndVisibility, true); }, "animvisible 4"},
+        {"start trail", [](auto& s) { s.startTrail = 7; s.SetTransfer(TransferStartTrail, true); }, "animtrail 7"},
+        {"empty end phase of rotation is the last picture", [](auto& s) { s.SetTransfer(TransferEndPhase, true); }, "animphase 3"},
+    };
+    for (const tCase& c : cases) {
+        tAnimationSpec s = Pictures(0, 2);
+        c.set(s);
+        const QString expected = (QStringLiteral("anim item:0:1 item:0:3 ") + QLatin1String(c.text)).trimmed();
+        EXPECT_EQ(TextOf(AnimationElements(s, 0, true)), expected) << c.name;
+    }
+}
+
+TEST(AnimationSpec, SelectorCasesOrderTheEnds)
+{
+    tAnimationSpec s = Pictures(0, 0);
+    s.startVisibility = 2;
+    s.endVisibility = 8;
+    s.SetTransfer(TransferStartVisibility, true);
+    s.SetTransfer(TransferEndVisibility, true);
+    struct tCase {
+        bool start, end;
+        const char* text;
+    };
+    const tCase cases[] = {
+        {true, true, "anim item:0:1 item:0:1 animstart animvisible 2 animend animvisible 8"},
+        {true, false, "anim item:0:1 item:0:1 animvisible 8 animstart animvisible 2"},
+        {false, true, "anim item:0:1 item:0:1 animvisible 2 animend animvisible 8"},
+    };
+    for (const tCase& c : cases) {
+        s.SetTransfer(TransferStartSelector, c.start);
+        s.SetTransfer(TransferEndSelector, c.end);
+        EXPECT_EQ(ConflictBits(s), 0u);
+        EXPECT_EQ(TextOf(AnimationElements(s, 0, true)), QLatin1String(c.text));
+    }
+    // Neither selector: start and end visibility together are a conflict.
+    s.SetTransfer(TransferStartSelector, false);
+    s.SetTransfer(TransferEndSelector, false);
+    EXPECT_EQ(ConflictBits(s), (1u << TransferStartVisibility) | (1u << TransferEndVisibility));
+    s.SetTransfer(TransferStartVisibility, false);
+    EXPECT_EQ(ConflictBits(s), 0u);
+    EXPECT_EQ(TextOf(AnimationElements(s, 0, true)), QStringLiteral("anim item:0:1 item:0:1 animvisible 8"));
+}
+
+TEST(AnimationSpec, BoxesClampTypedNumbersReadIn64Bits)
+{
+    EXPECT_EQ(ClampTime(150000), 99999);
+    EXPECT_EQ(ClampTime(int64_t(1) << 40), 99999);
+    EXPECT_EQ(ClampTime(0), 1);
+    EXPECT_EQ(ClampLevel(12), 9);
+    EXPECT_EQ(ClampPhase(-5), 0);
+    EXPECT_EQ(ClampCoordinate(3, true, true), 117);
+    EXPECT_EQ(ClampCoordinate(9000, true, true), 2564 * 39);
+    EXPECT_EQ(ClampCoordinate(-9000, true, false), -3448 * 29);
+    EXPECT_EQ(ClampCoordinate(-200000, false, true), -99999);
+    EXPECT_EQ(ShownCoordinate(-50, true, true), -1);
+    EXPECT_EQ(BankOfPainterFile(QStringLiteral("/x/KORTIE.C05")), 105);
+    EXPECT_EQ(BankOfPainterFile(QStringLiteral("park.b12")), 12);
+    EXPECT_FALSE(BankOfPainterFile(QStringLiteral("park.bmp")));
+}
+
+tAnimationSpec Full()
+{
+    tAnimationSpec s = Pictures(9, 5);
+    s.time = 770;
+    s.repetitions = 2;
+    s.style = 1;
+    s.transparent = 0;
+    s.playSteps = 6;
+    s.startVisibility = 9;
+    s.endVisibility = 3;
+    s.startTrail = 0;
+    s.endTrail = 5;
+    s.startPhase = 1;
+    s.endPhase = 4;
+    SetPosition(s, false, 78, 29);
+    SetPosition(s, true, 390, -58);
+    s.endXInFields = 1;
+    s.transfer = (1u << 18) - 1;
+    return s;
+}
+
+TEST(AnimationSpec, AGeneratedStatementReadsBackAsTheSameDescription)
+{
+    for (const bool pingPong : {false, true}) {
+        tAnimationSpec s = Full();
+        s.style = pingPong;
+        const std::vector<tElementCode> codes = AnimationElements(s, 104, true);
+        std::vector<tElementCode> withTail = codes;
+        withTail.push_back(CmdStep);
+        const std::optional<tReadAnimation> read = ReadAnimationStatement(withTail);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->bank, 104);
+        EXPECT_EQ(read->length, int(codes.size()));
+        EXPECT_EQ(read->spec, s);
+    }
+    // What a description keeps but does not hand over is not in the statement; reading and
+    // generating again gives the same elements.
+    tAnimationSpec partial = Pictures(0, 3);
+    partial.SetTransfer(TransferEndX, true);
+    partial.SetTransfer(TransferTime, true);
+    SetPosition(partial, true, 40, 50);
+    const std::vector<tElementCode> once = AnimationElements(partial, 0, true);
+    EXPECT_EQ(AnimationElements(ReadAnimationStatement(once)->spec, 0, true), once);
+    EXPECT_FALSE(ReadAnimationStatement(std::vector<tElementCode>{CmdAniTime, 1000}));
+}
+
+TEST(AnimationSpec, JsonNamesTheRecordFieldsAndRefusesWrongValues)
+{
+    const tAnimationSpec s = Full();
+    QString error;
+    EXPECT_EQ(AnimationSpecFromJson(AnimationSpecToJson(s), &error), s);
+    EXPECT_TRUE(AnimationSpecToJson(s).contains("\"end x in fields\": 1"));
+    EXPECT_EQ(AnimationSpecFromJson("{}", &error), tAnimationSpec());
+    EXPECT_FALSE(AnimationSpecFromJson("{\"first picture\": 150}", &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("first picture")));
+    EXPECT_FALSE(AnimationSpecFromJson("{\"time\": \"long\"}", &error));
+    EXPECT_FALSE(AnimationSpecFromJson("[1]", &error));
+}
+
+// The statement run without a window leaves the animated item where the preview is after
+// the same number of steps. With both selectors every value goes to its end; with one
+// selector the other end's settings change the item's current values, as the statement
+// says, so only the selectors that name both ends can be compared this way. Step 0 is left
+// out: a play of no steps does not move the item to its start.
+TEST(AnimationSpec, PreviewStepsMatchTheRunOfTheGeneratedStatement)
+{
+    for (const bool pingPong : {false, true}) {
+        tAnimationSpec s = Full();
+        s.time = 550;  // 10 steps
+        s.style = pingPong;
+        for (const int k : {1, 4, 7, 10}) {
+            s.playSteps = k;
+            s.playBackward = 0;
+            tAnimationPreview preview;
+            preview.Restart(s, 0);
+            int made = 0;
+            while (preview.Advance())
+                ++made;
+            EXPECT_EQ(made, k);
+            test::tRunFixture run(TextOf(AnimationElements(s, 0, true)));
+            const runtime::tRunOutcome& outcome = run.Run();
+            EXPECT_TRUE(outcome.message.isEmpty()) << outcome.message.toStdString();
+            const world::tAnimatedItem& item = run.engine->Context().animated[0];
+            const world::tAnimatedItem& shown = preview.Item();
+            SCOPED_TRACE(testing::Message() << "ping-pong " << pingPong << " step " << k);
+            EXPECT_EQ(item.steps, shown.steps);
+            EXPECT_EQ(item.current.position, shown.current.position);
+            EXPECT_EQ(item.current.visibility, shown.current.visibility);
+            EXPECT_EQ(item.current.trail, shown.current.trail);
+            EXPECT_EQ(item.PictureOf(item.current.phase), preview.Picture());
+        }
+    }
+}
+
+TEST(AnimationPreview, PlaysTheGivenStepsBackwardFromTheEnd)
+{
+    tAnimationSpec s = Pictures(0, 4);
+    s.playSteps = 3;
+    s.playBackward = 1;
+    SetPosition(s, false, 0, 0);
+    SetPosition(s, true, 180, 0);
+    tAnimationPreview p;
+    p.Restart(s, 0);
+    EXPECT_EQ(p.Item().CurrentStep(), 18);
+    EXPECT_EQ(p.Movement(), QPoint(180, 0));
+    int made = 0;
+    while (p.Advance())
+        ++made;
+    EXPECT_EQ(made, 3);
+    EXPECT_EQ(p.Item().CurrentStep(), 15);
+}
+
+}  // namespace
+}  // namespace kortie::painter

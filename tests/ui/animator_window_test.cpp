@@ -1,0 +1,187 @@
+// The animator window over the painter's engine: the run chooser that closes the animator
+// when nothing is chosen, the boxes' clamps and the play-steps sign, the unit pairs that
+// switch a coordinate's transfer, the conflict that blinks and holds "Użyj" back; and the
+// main window putting statements into the program: the animator's, the scene transfer and
+// the accepted scene of a program link, each one undoable change.
+#include "language/element_codes.h"
+#include "language/program_text.h"
+#include "painter/paint_engine.h"
+#include "platform/sound_player.h"
+#include "ui/animator_window.h"
+#include "ui/main_window.h"
+#include "ui/program_grid.h"
+#include "ui/programming_page.h"
+#include "world/item_bank.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace kortie;
+using painter::tAnimBox;
+using ui::tAnimatorWindow;
+
+namespace {
+
+struct tAnimator {
+    tAnimator()
+    {
+        painter::tTransparency none;
+        none.fill(255);
+        engine.Open(world::BlankBankPicture(), none);
+    }
+    painter::tPaintEngine engine;
+    std::vector<painter::tAnimationSpec> used;
+    tAnimatorWindow window{engine, 3, [this](const painter::tAnimationSpec& s) { used.push_back(s); }, nullptr};
+};
+
+void Type(tAnimatorWindow& w, tAnimBox box, const QString& text)
+{
+    w.Box(box)->setText(text);
+    Q_EMIT w.Box(box)->editingFinished();
+}
+
+void Settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+TEST(AnimatorWindow, WithoutADescriptionTheChooserOpensAndNothingChosenClosesTheAnimator)
+{
+    tAnimator a;
+    a.window.show();
+    a.window.Start(std::nullopt);
+    Settle();
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->size(), QSize(292, 145));
+    popup->close();
+    Settle();
+    EXPECT_FALSE(a.window.isVisible());
+}
+
+TEST(AnimatorWindow, BoxesClampAndTheRunRestartsThePreview)
+{
+    tAnimator a;
+    a.window.show();
+    a.window.ChooseRun(4, 8);
+    EXPECT_EQ(a.window.Spec().PictureCount(), 5);
+    EXPECT_EQ(a.window.CurrentFrame(), 0);
+    Type(a.window, tAnimBox::Time, QStringLiteral("150000"));
+    EXPECT_EQ(a.window.Spec().time, 99999);
+    EXPECT_EQ(a.window.Box(tAnimBox::Time)->text(), QStringLiteral("99999"));
+    Type(a.window, tAnimBox::PlaySteps, QStringLiteral("-3"));
+    EXPECT_EQ(a.window.Spec().playSteps, 3);
+    EXPECT_EQ(a.window.Spec().playBackward, 1);
+    EXPECT_EQ(a.window.Box(tAnimBox::PlaySteps)->text(), QStringLiteral("-3"));
+    // A pair of unit buttons: one down hands the coordinate over in its unit; none down, not at all.
+    a.window.UnitButton(tAnimBox::StartX, true)->click();
+    EXPECT_TRUE(a.window.Spec().Transfers(painter::TransferStartX));
+    Type(a.window, tAnimBox::StartX, QStringLiteral("3"));
+    EXPECT_EQ(a.window.Spec().startX, 117);
+    a.window.UnitButton(tAnimBox::StartX, false)->click();
+    EXPECT_EQ(a.window.Box(tAnimBox::StartX)->text(), QStringLiteral("117"));
+    EXPECT_FALSE(a.window.UnitButton(tAnimBox::StartX, true)->isChecked());
+    a.window.UnitButton(tAnimBox::StartX, false)->click();
+    EXPECT_FALSE(a.window.Spec().Transfers(painter::TransferStartX));
+}
+
+TEST(AnimatorWindow, AConflictBlinksAndHoldsUseBackUntilASelectorRemovesIt)
+{
+    tAnimator a;
+    a.window.show();
+    a.window.ChooseRun(0, 2);
+    a.window.TransferSwitch(painter::TransferStartVisibility)->click();
+    a.window.TransferSwitch(painter::TransferEndVisibility)->click();
+    EXPECT_FALSE(a.window.Use());
+    EXPECT_TRUE(a.used.empty());
+    EXPECT_EQ(a.window.Highlighted(),
+              (1u << painter::TransferStartVisibility) | (1u << painter::TransferEndVisibility));
+    a.window.TransferSwitch(painter::TransferEndSelector)->click();
+    EXPECT_TRUE(a.window.Use());
+    ASSERT_EQ(a.used.size(), 1u);
+    EXPECT_TRUE(a.used[0].Transfers(painter::TransferEndSelector));
+    a.window.PickPositions(QPoint(39, 58), QPoint(117, 29));
+    EXPECT_EQ(a.window.Spec().endX, 117);
+    EXPECT_FALSE(a.window.Spec().Empty(painter::EmptyStartY));
+}
+
+struct tMain {
+    tMain() : window(std::make_unique<platform::tRecordingSoundPlayer>())
+    {
+        window.SetQuestion([this](const QString& first, const QString&) {
+            questions << first;
+            return answer;
+        });
+    }
+    QString Program() { return language::DisassembleProgram(Grid()->Edit()->Program()).simplified(); }
+    ui::tProgramGrid* Grid() { return window.findChild<ui::tProgrammingPage*>()->Grid(); }
+    ui::tMainWindow window;
+    ui::tMainWindow::tAnswer answer = ui::tMainWindow::tAnswer::Yes;
+    QStringList questions;
+};
+
+TEST(MainWindowPrograms, TheSceneGoesToTheProgramAsBuildSceneAndItsNumber)
+{
+    tMain m;
+    QString error;
+    m.window.Scene().LoadNumber(7, &error);
+    m.window.Scene().SetProgramName(QStringLiteral("/nowhere"), QStringLiteral("OTHER"));
+    m.answer = ui::tMainWindow::tAnswer::No;
+    EXPECT_FALSE(m.window.TransferScene());
+    m.answer = ui::tMainWindow::tAnswer::Yes;
+    ASSERT_TRUE(m.window.TransferScene());
+    const language::tProgram& p = m.Grid()->Edit()->Program();
+    ASSERT_EQ(p.Count(), 2);
+    EXPECT_EQ(p.ElementAt(0), language::CmdBuildScene);
+    EXPECT_EQ(p.Texts().TextOf(language::TextKeyOf(p.ElementAt(1))), QByteArray("07"));
+    EXPECT_TRUE(m.Grid()->Undo());
+    EXPECT_EQ(p.Count(), 0);
+}
+
+TEST(MainWindowPrograms, AnAcceptedSceneReplacesTheLinkedElementsAndBackChangesNothing)
+{
+    tMain m;
+    ASSERT_TRUE(m.Grid()->PutElements(0, 0, {language::CmdBuildScene, language::CmdStep, language::CmdStep}));
+    m.window.ChooseSceneForProgram(1, 3);
+    EXPECT_TRUE(m.window.SceneLinked());
+    EXPECT_EQ(m.window.Page(), ui::tMainWindow::BuildingPage);
+    m.window.SceneLinkBack();
+    EXPECT_FALSE(m.window.SceneLinked());
+    EXPECT_EQ(m.Grid()->Edit()->Program().Count(), 3);
+    m.window.ChooseSceneForProgram(1, 3);
+    QString error;
+    m.window.Scene().LoadNumber(12, &error);
+    ASSERT_TRUE(m.window.SceneLinkAccept());
+    EXPECT_EQ(m.window.Page(), ui::tMainWindow::ProgrammingPage);
+    const language::tProgram& p = m.Grid()->Edit()->Program();
+    ASSERT_EQ(p.Count(), 2);
+    EXPECT_EQ(p.Texts().TextOf(language::TextKeyOf(p.ElementAt(1))), QByteArray("012"));
+}
+
+TEST(MainWindowPrograms, TheAnimatorsStatementGoesInAtTheCursorOrInPlaceOfTheOneItWasReadFrom)
+{
+    tMain m;
+    painter::tAnimationSpec s;
+    s.firstPicture = 4;
+    s.lastPicture = 8;
+    s.time = 2000;
+    s.SetTransfer(painter::TransferTime, true);
+    ASSERT_TRUE(m.window.PutAnimation(s, QStringLiteral("/x/KORTIE.B02"), std::nullopt));
+    EXPECT_EQ(m.Program(), QStringLiteral("kortie-program 1 anim item:2:5 item:2:9 animtime 2000"));
+    // Read back from the program, changed and put in place: the leading element stays.
+    const std::optional<painter::tReadAnimation> read = painter::ReadAnimationStatement(m.Grid()->Edit()->Program().Elements());
+    ASSERT_TRUE(read);
+    painter::tAnimationSpec changed = read->spec;
+    changed.time = 500;
+    ASSERT_TRUE(m.window.PutAnimation(changed, QStringLiteral("/x/KORTIE.B02"),
+                                      ui::tMainWindow::tPainterAnimation{changed, 1, read->length - 1}));
+    EXPECT_EQ(m.Program(), QStringLiteral("kortie-program 1 anim item:2:5 item:2:9 animtime 500"));
+    EXPECT_TRUE(m.Grid()->Undo());
+    EXPECT_EQ(m.Program(), QStringLiteral("kortie-program 1 anim item:2:5 item:2:9 animtime 2000"));
+}
+
+}  // namespace
