@@ -38,6 +38,7 @@ public:
     tUndo& Undo() { return mUndo; }
     tBlockUndo& BlockUndo() { return mBlockUndo; }
     tTextUndo& TextUndo() { return mTextUndo; }
+    tSymbolUndo& SymbolUndo() { return mSymbolUndo; }
 
     const tBlock& Block() const { return mBlock; }
     // Commits [min, max) clamped to the program; cut, copy and delete apply exactly when
@@ -134,6 +135,7 @@ private:
     tUndo mUndo;
     tBlockUndo mBlockUndo;
     tTextUndo mTextUndo;
+    tSymbolUndo mSymbolUndo;
 
     // Gives every text-bearing code (and, with placeholders, every literal and comment
     // placeholder) a fresh key holding its text. False, with nothing changed, when a key

@@ -158,9 +158,27 @@ bool tBlockUndo::Apply(tProgramEdit& edit)
     return true;
 }
 
+namespace {
+
+bool UndoSymbolChange(tProgramEdit& edit, const tSymbolUndo& record)
+{
+    tProgram& program = edit.Program();
+    if (!record.valid || record.digest != ElementsDigest(program.Elements()))
+        return false;
+    for (auto it = record.positions.rbegin(); it != record.positions.rend(); ++it)
+        program.SetElementAt(it->first, it->second);
+    for (auto it = record.slots.rbegin(); it != record.slots.rend(); ++it)
+        program.Symbols().SetSymbol(it->first, it->second.text, it->second.tag);
+    edit.SetModified(true);
+    return true;
+}
+
+}  // namespace
+
 bool UndoCommand(tProgramEdit& edit)
 {
     const tTextUndo text = std::exchange(edit.TextUndo(), tTextUndo{});
+    const tSymbolUndo symbol = std::exchange(edit.SymbolUndo(), tSymbolUndo{});
     if (edit.Undo().CanUndo()) {
         const bool undone = edit.Undo().UndoLast(edit);
         edit.BlockUndo().Clear();
@@ -168,6 +186,8 @@ bool UndoCommand(tProgramEdit& edit)
     }
     if (!edit.BlockUndo().IsEmpty())
         return edit.BlockUndo().Apply(edit);
+    if (symbol.valid)
+        return UndoSymbolChange(edit, symbol);
     if (!text.valid || edit.Program().Texts().TextOf(text.key) != text.after)
         return false;
     edit.Program().Texts().FindText(text.key).text = text.before;

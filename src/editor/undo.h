@@ -6,6 +6,7 @@
 #pragma once
 
 #include "language/element_codes.h"
+#include "language/symbol_table.h"
 
 #include <QByteArray>
 #include <cstdint>
@@ -124,9 +125,19 @@ struct tTextUndo {
     QByteArray after;
 };
 
+// The single-level record of the last change made in the symbol properties dialog: the
+// slots it wrote with the entries they had, and the positions whose elements it rewrote
+// with the codes they held. Undone only while the elements are as the change left them.
+struct tSymbolUndo {
+    bool valid = false;
+    uint64_t digest = 0;  // the elements right after the change
+    std::vector<std::pair<tElementCode, language::tSymbolEntry>> slots;  // in writing order
+    std::vector<std::pair<int32_t, tElementCode>> positions;
+};
+
 // The undo command: the stack first (which also discards the block record), otherwise the
 // block-operation record, otherwise the last text typed; the text record is used up either
-// way. True when the program changed.
+// way; then the symbol record, which is used up by any undo. True when the program changed.
 bool UndoCommand(tProgramEdit& edit);
 
 }  // namespace kortie::editor

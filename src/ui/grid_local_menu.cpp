@@ -13,7 +13,9 @@ QMenu* NewLocalMenu(const tLocalMenuPlace& place, QWidget* parent, std::function
     auto* menu = new QMenu(parent);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const auto add = [parent, chosen](QMenu* to, int text, tLocalEntry entry, bool enabled = true) {
-        QAction* action = to->addAction(Text(text), parent, [chosen, entry] { chosen(entry); });
+        const QString caption = Text(text);
+        QAction* action = to->addAction(caption.section('|', 0, 0), parent, [chosen, entry] { chosen(entry); });
+        action->setStatusTip(caption.section('|', 1));
         action->setEnabled(enabled);
     };
     const editor::tBlock block = place.block;
@@ -40,6 +42,7 @@ QMenu* NewLocalMenu(const tLocalMenuPlace& place, QWidget* parent, std::function
     add(insert, TextInsertSymbol, tLocalEntry::InsertSymbol);
     add(insert, TextInsertItem, tLocalEntry::InsertItem);
     add(insert, TextComment, tLocalEntry::InsertComment);
+    add(insert, TextInsertHelper, tLocalEntry::InsertHelper);
     if (place.index < 0) {
         add(menu, TextPasteHere, tLocalEntry::PasteHere, place.canPaste);
         return menu;
@@ -62,8 +65,11 @@ QMenu* NewLocalMenu(const tLocalMenuPlace& place, QWidget* parent, std::function
     if (const language::tElementInfo* info = language::FindElement(code); info && info->helpTopic)
         add(menu, TextHelpMenu, tLocalEntry::Help);
     add(menu, TextFindMenu, tLocalEntry::Find);
-    if (language::IsTextComment(code) || language::IsLiteral(code))
+    const bool symbol = code == language::ElNewSymbol || (bank >= language::FirstSymbolBank && bank <= language::LastSymbolBank);
+    if (language::IsTextComment(code) || language::IsLiteral(code) || symbol)
         add(menu, TextEditItem, tLocalEntry::EditText);
+    if (code == language::ElHelperDefinition || code == language::ElHelperCall)
+        add(menu, TextHelperPropertiesEntry, tLocalEntry::HelperProperties);
     return menu;
 }
 

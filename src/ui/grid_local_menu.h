@@ -18,8 +18,9 @@ namespace kortie::ui {
 enum class tLocalEntry {
     Cut, Copy, Paste, Delete, RunBlock,                        // the block
     CopyBlockHere, MoveBlockHere, PasteHere,                   // the drop menu
-    InsertCommand, InsertLiteral, InsertKey, InsertSymbol, InsertItem, InsertComment,
+    InsertCommand, InsertLiteral, InsertKey, InsertSymbol, InsertItem, InsertComment, InsertHelper,
     SelectBlock, SelectLines, CutElement, CopyElement, DeleteElement, ShowBank, Draw, Help, EditText, Find,
+    HelperProperties,
 };
 
 // Where the right click fell: the element under it (−1 for none) and its code, the block,

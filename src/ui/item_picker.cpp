@@ -106,6 +106,10 @@ void tItemGrid::paintEvent(QPaintEvent*)
 void tItemGrid::mousePressEvent(QMouseEvent* event)
 {
     const std::optional<QPoint> cell = CellAt(event->position().toPoint());
+    if (event->button() == Qt::RightButton && cell) {
+        Q_EMIT PropertiesRequested(shell::tItemPickerModel::CodeAt(mModel.Bank(), *cell));
+        return;
+    }
     if (event->button() != Qt::LeftButton || !cell)
         return;
     // A reserved slot takes nothing and leaves the frame where it was.

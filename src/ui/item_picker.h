@@ -40,6 +40,8 @@ public:
 Q_SIGNALS:
     void Chosen(world::tElementCode code);
     void Hovered(world::tElementCode code);
+    // A right click on a cell: its properties are asked for.
+    void PropertiesRequested(world::tElementCode code);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,5 +1,7 @@
 #include "ui/main_window.h"
 
+#include "language/helper_labels.h"
+
 #include "base/error.h"
 #include "base/paths.h"
 #include "base/text.h"
@@ -11,6 +13,7 @@
 #include "ui/command_panel.h"
 #include "ui/conjuring_page.h"
 #include "ui/find_dialog.h"
+#include "ui/helpers_window.h"
 #include "ui/item_picker.h"
 #include "ui/macro_dialog.h"
 #include "ui/options_dialog.h"
@@ -21,6 +24,7 @@
 #include "ui/run_window.h"
 #include "ui/scene_view.h"
 #include "ui/search_strip.h"
+#include "ui/symbol_dialog.h"
 #include "ui/table_window.h"
 #include "ui/tool_icons.h"
 
@@ -146,6 +150,8 @@ tMainWindow::tMainWindow(std::unique_ptr<platform::tSoundPlayer> player, QWidget
             ContinueMacro(mMacros.TextDone(*mProgramming->Grid()->Edit(), accepted));
     });
     connect(mProgramming, &tProgrammingPage::MacroRequested, this, [this](world::tElementCode code) { DefineMacro(code); });
+    connect(mProgramming->Grid(), &tProgramGrid::SymbolPropertiesRequested, this,
+            [this](int index, bool isNew) { OpenSymbolProperties(index, 0, isNew); });
     mPages->addWidget(mBuilding);
     mPages->addWidget(mConjuring);
     mPages->addWidget(mProgramming);
@@ -346,6 +352,25 @@ void tMainWindow::BuildProgrammingPage()
             SearchStrip()->Open();
     }));
     connect(grid, &tProgramGrid::FindRequested, this, [this] { FindDialog()->Open(); });
+    edit->addAction(Action(TextHelpersMenu, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_H), [this] { OpenHelpersWindow(-1); }));
+    connect(grid, &tProgramGrid::HelpersRequested, this, [this](int index) { OpenHelpersWindow(index); });
+    connect(grid, &tProgramGrid::HelperPropertiesRequested, this, [this](int index) {
+        tHelpersWindow* helpers = HelpersWindow();
+        helpers->Refresh();
+        const language::tProgram& program = mProgramming->Grid()->Edit()->Program();
+        int marker = -1;
+        try {
+            marker = language::CodeBits(program.ElementAt(index)) == language::ElHelperDefinition
+                       ? index
+                       : language::FindHelper(program, language::ReadHelperLabel(program, index + 1));
+        } catch (const tError&) {
+        }
+        const int helper = editor::HelperAt(helpers->Helpers(), marker);
+        if (helper < 0)
+            QMessageBox::information(this, Text(TextHelperPropertiesTitle), Text(TextHelperNameUnknown));
+        else
+            helpers->ShowProperties(helper);
+    });
     // What the Edit menu offers follows the program, the block and the clipboard.
     connect(edit, &QMenu::aboutToShow, this, &tMainWindow::UpdateEditActions);
     connect(grid, &tProgramGrid::SelectionChanged, this, &tMainWindow::UpdateEditActions);
@@ -1015,6 +1040,13 @@ tItemPicker* tMainWindow::Picker(bool special)
         if (special) {
             mSpecialModel = std::make_unique<shell::tItemPickerModel>(mBanks, shell::tPickerKind::Special);
             picker = new tItemPicker(*mSpecialModel, this);
+            // A right click on a constant, drawer or basket opens its properties over the picker.
+            connect(picker->Grid(), &tItemGrid::PropertiesRequested, this, [this, picker](world::tElementCode code) {
+                if (!language::IsSymbolBank(world::BankOf(code)) || !mProgramming->Grid()->Edit())
+                    return;
+                QDialog* dialog = OpenSymbolProperties(-1, code, false, picker);
+                connect(dialog, &QDialog::finished, picker->Grid(), qOverload<>(&QWidget::update));
+            });
             // Constants and variables carry the names the program gave them.
             picker->SetSymbolNames([this](world::tElementCode code) { return mDocument.Program().Symbols().SymbolName(code); });
         } else {
@@ -1044,6 +1076,39 @@ QDialog* tMainWindow::DefineMacro(world::tElementCode command)
     return dialog;
 }
 
+tHelpersWindow* tMainWindow::HelpersWindow()
+{
+    if (!mHelpers) {
+        mHelpers = new tHelpersWindow(mProgramming->Grid(), this);
+        // "Nowy pomocnik" plays the macro defined for helper definitions.
+        mHelpers->onNewElement = [this](int index, world::tElementCode code) {
+            if (mMacros.Find(code) && mProgramming->Grid()->Edit())
+                ContinueMacro(mMacros.Start(*mProgramming->Grid()->Edit(), code, index));
+        };
+    }
+    return mHelpers;
+}
+
+tHelpersWindow* tMainWindow::OpenHelpersWindow(int insertPosition)
+{
+    if (!mProgramming->Grid()->Edit())
+        return nullptr;
+    HelpersWindow()->Open(insertPosition);
+    return mHelpers;
+}
+
+QDialog* tMainWindow::OpenSymbolProperties(int index, world::tElementCode slot, bool isNew, QWidget* owner)
+{
+    tProgramGrid* grid = mProgramming->Grid();
+    if (!grid->Edit())
+        return nullptr;
+    const bool pickerShown = (mSpecialPicker && mSpecialPicker->isVisible()) || (mPicker && mPicker->isVisible());
+    auto* dialog = new tSymbolDialog(grid, index, slot, isNew, pickerShown, owner ? owner : this);
+    connect(dialog, &tSymbolDialog::Closed, this, [this] { UpdateEditActions(); });
+    dialog->open();
+    return dialog;
+}
+
 void tMainWindow::ContinueMacro(const editor::tMacroRequest& request)
 {
     tProgramGrid* grid = mProgramming->Grid();
@@ -1069,8 +1134,21 @@ void tMainWindow::ContinueMacro(const editor::tMacroRequest& request)
         connect(picker, &QDialog::finished, this, [this, picker](int result) {
             picker->disconnect(this);
             const world::tElementCode code = result == QDialog::Accepted ? picker->Result() : world::ClearedCode;
-            if (mMacros.Playing() && mProgramming->Grid()->Edit())
-                ContinueMacro(mMacros.Picked(*mProgramming->Grid()->Edit(),
+            if (!mMacros.Playing() || !mProgramming->Grid()->Edit())
+                return;
+            // A symbol not yet defined, or the new-symbol element, is defined first.
+            if (code > 0 && tSymbolDialog::Undefined(mProgramming->Grid()->Edit()->Program(), code)) {
+                auto* dialog = static_cast<tSymbolDialog*>(OpenSymbolProperties(-1, code, true));
+                if (!dialog)
+                    return;
+                connect(dialog, &tSymbolDialog::Closed, this, [this](bool accepted, world::tElementCode defined) {
+                    if (mMacros.Playing() && mProgramming->Grid()->Edit())
+                        ContinueMacro(mMacros.Picked(*mProgramming->Grid()->Edit(),
+                                                     accepted ? std::optional<world::tElementCode>(defined) : std::nullopt));
+                });
+                return;
+            }
+            ContinueMacro(mMacros.Picked(*mProgramming->Grid()->Edit(),
                                              code > 0 ? std::optional<world::tElementCode>(code) : std::nullopt));
         });
         picker->open();

@@ -40,6 +40,7 @@ namespace kortie::ui {
 class tBuildingPage;
 class tConjuringPage;
 class tFindDialog;
+class tHelpersWindow;
 class tSearchStrip;
 class tItemPicker;
 class tPaintDlg;
@@ -133,6 +134,13 @@ public:
     editor::tMacros& Macros() { return mMacros; }
     // The definition dialog of a command's macro (window-modal, answered later).
     QDialog* DefineMacro(world::tElementCode command);
+    // The symbol properties dialog (window-modal, answered later) on the program's element
+    // `index`, or with index -1 on the picker's slot `slot`; `isNew` for an element dropped
+    // undefined. Owned by `owner` (the main window when none).
+    // The helpers window "Pomocnicy" for inserting at `insertPosition` (-1: none).
+    tHelpersWindow* OpenHelpersWindow(int insertPosition);
+    tHelpersWindow* HelpersWindow();
+    QDialog* OpenSymbolProperties(int index, world::tElementCode slot, bool isNew, QWidget* owner = nullptr);
     // Opens the item painter on an item's bank (bank 0 for no item), zoomed on the item;
     // the scene's bank set or the program's.
     // `animation`: the animator opens over the painter with a description read from the
@@ -211,6 +219,7 @@ private:
     QLabel* mShortHint;
     QPointer<tRunWindow> mRun;
     tFindDialog* mFind = nullptr;
+    tHelpersWindow* mHelpers = nullptr;
     tSearchStrip* mStrip = nullptr;
     editor::tMacros mMacros;  // defined in this window's life, never stored
     std::optional<QPoint> mFindAt;  // where the find dialog was shown, from the settings

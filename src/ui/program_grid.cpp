@@ -9,11 +9,13 @@
 #include "editor/element_variants.h"
 #include "language/element_catalogue.h"
 #include "language/text_store.h"
+#include "language/helper_labels.h"
 #include "runtime/statement_description.h"
 #include "ui/choice_dialogs.h"
 #include "ui/element_text_editor.h"
 #include "ui/grid_local_menu.h"
 #include "ui/held_window.h"
+#include "ui/symbol_dialog.h"
 #include "ui/variant_window.h"
 #include "world/element_pictures.h"
 
@@ -320,6 +322,26 @@ int tProgramGrid::IndexAtColumn(int line, int column) const
     return LineInsertEnd(line);
 }
 
+void tProgramGrid::RememberPlace()
+{
+    mBackCursor = mCursor;
+}
+
+void tProgramGrid::GoBack()
+{
+    if (!mEdit)
+        return;
+    int to = mBackCursor;
+    if (to < 0) {
+        const std::vector<int> helpers = language::HelperDefinitions(mEdit->Program());
+        if (helpers.empty())
+            return;
+        to = helpers.front();
+    }
+    mBackCursor = mCursor;
+    SetCursor(to);
+}
+
 void tProgramGrid::SetCursor(int index)
 {
     SetCursorInternal(index, false);
@@ -436,6 +458,10 @@ void tProgramGrid::AfterNewElement(int index, tElementCode code, bool)
     if (bits == language::ElLiteralPlaceholder || bits == language::ElTextCommentElement) {
         mTextIsNew = true;
         EditText(index);
+        return;
+    }
+    if (tSymbolDialog::Undefined(mEdit->Program(), code)) {
+        Q_EMIT SymbolPropertiesRequested(index, true);
         return;
     }
     const std::vector<tElementCode> variants = editor::VariantsOf(code).codes;
@@ -854,9 +880,16 @@ void tProgramGrid::keyPressEvent(QKeyEvent* event)
         }
         break;
     case Qt::Key_F2:
-        if (!EditText(mCursor))
-            EditText(mCursor - 1);
+        if (!EditText(mCursor) && !EditText(mCursor - 1)) {
+            for (int at : {mCursor, mCursor - 1}) {
+                if (at >= 0 && at < count && tSymbolDialog::Edits(mEdit->Program().ElementAt(at))) {
+                    Q_EMIT SymbolPropertiesRequested(at, false);
+                    break;
+                }
+            }
+        }
         break;
+    case Qt::Key_F6: GoBack(); break;
     case Qt::Key_Delete: DeleteSelection(); break;
     case Qt::Key_Backspace:
         if (mEdit->Block().IsEmpty()) {
@@ -933,6 +966,10 @@ void tProgramGrid::DoLocalEntry(tLocalEntry entry, const tLocalMenuPlace& place,
     case tLocalEntry::InsertSymbol: pickHere(true, 202000); break;
     case tLocalEntry::InsertItem: pickHere(false, world::ClearedCode); break;
     case tLocalEntry::InsertComment: insertHere(language::ElTextCommentElement); break;
+    case tLocalEntry::InsertHelper:
+        mEdit->ClearBlock();
+        Q_EMIT HelpersRequested(here.index);
+        break;
     case tLocalEntry::SelectBlock: ArmBlockSelect(false); break;
     case tLocalEntry::SelectLines: ArmBlockSelect(true); break;
     case tLocalEntry::DeleteElement:
@@ -956,7 +993,11 @@ void tProgramGrid::DoLocalEntry(tLocalEntry entry, const tLocalMenuPlace& place,
         if (const language::tElementInfo* info = language::FindElement(language::CodeBits(place.code)))
             Q_EMIT HelpRequested(QString::fromLatin1(info->helpTopic));
         break;
-    case tLocalEntry::EditText: EditText(place.index); break;
+    case tLocalEntry::EditText:
+        if (!EditText(place.index) && tSymbolDialog::Edits(place.code))
+            Q_EMIT SymbolPropertiesRequested(place.index, false);
+        break;
+    case tLocalEntry::HelperProperties: Q_EMIT HelperPropertiesRequested(place.index); break;
     case tLocalEntry::Find: Q_EMIT FindRequested(); break;
     }
 }

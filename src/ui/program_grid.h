@@ -74,6 +74,11 @@ public:
     void ShowBlock(int start, int end);
     // The first element of the top line shown.
     int FirstShownElement() const;
+    // Before a jump (to a helper, a found place): where the view was, for F6.
+    void RememberPlace();
+    // F6: back to the remembered place, remembering this one instead; with nothing
+    // remembered, to the first helper definition.
+    void GoBack();
 
     // The insertion point, 0..count: new elements from the panel go in here.
     int Cursor() const { return mCursor; }
@@ -188,6 +193,13 @@ Q_SIGNALS:
     void NewElementDropped(int index, language::tElementCode code);
     // The text editor opened by EditMacroText closed.
     void MacroTextFinished(bool accepted);
+    // "Ed&ytuj..." or F2 on a constant, variable or key, or a drop of one not yet defined:
+    // the symbol properties dialog on the element at `index`.
+    void SymbolPropertiesRequested(int index, bool isNew);
+    // "&Właściwości..." on a helper definition or call.
+    void HelperPropertiesRequested(int index);
+    // The insert menu's "pomocnik": the helpers window, inserting at `index`.
+    void HelpersRequested(int index);
     // "&Rysuj..." on an item: the painter at that item.
     void PainterRequested(language::tElementCode code);
     // "&Rysuj..." on an animated-item statement at `index`: the animator filled from it.
@@ -253,6 +265,7 @@ private:
     editor::tDropTarget mChooserTarget;  // where the chosen variant goes
     bool mChooserReplaces = false;
     editor::tElementPainter mPainter;
+    int mBackCursor = -1;
 
     void Relayout();
     void UpdateScrollBars();

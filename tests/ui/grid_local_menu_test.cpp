@@ -44,7 +44,7 @@ void Entries(const ui::tLocalMenuPlace& place, std::vector<E>& enabled, std::vec
 TEST(GridLocalMenu, TheEntriesDependOnWhereTheClickFell)
 {
     const std::vector<E> insert = {E::InsertCommand, E::InsertLiteral, E::InsertKey,
-                                   E::InsertSymbol,  E::InsertItem,    E::InsertComment};
+                                   E::InsertSymbol,  E::InsertItem,    E::InsertComment, E::InsertHelper};
     const auto withInsert = [&](std::vector<E> rest) {
         std::vector<E> all = insert;
         all.insert(all.end(), rest.begin(), rest.end());
@@ -70,6 +70,9 @@ TEST(GridLocalMenu, TheEntriesDependOnWhereTheClickFell)
         {"an item", {0, 7005, {}, true}, onElement({E::ShowBank, E::Draw, E::Find})},
         {"a comment", {0, language::FirstTextComment, {}, true}, onElement({E::Find, E::EditText})},
         {"a literal", {0, language::FirstLiteral + 4, {}, true}, onElement({E::Find, E::EditText})},
+        {"a drawer", {0, 203040, {}, true}, onElement({E::ShowBank, E::Find, E::EditText})},
+        {"a helper definition", {0, language::ElHelperDefinition, {}, true},
+         onElement({E::ShowBank, E::Help, E::Find, E::HelperProperties})},
     };
     for (const auto& c : cases) {
         std::vector<E> enabled, disabled;
