@@ -198,7 +198,7 @@ private:
     }
 };
 
-bool StartsExpression(const tProgram& program, tElementCode code)
+bool StartsExpression(tElementCode code)
 {
     return code == ElOpenParenthesis || IsExpressionOperator(code) || IsDigitLike(code) || IsLiteral(code) ||
            IsVariableOrConstant(code) || IsFunction(code);
@@ -249,7 +249,7 @@ struct tWriter {
             if (Fails(i))
                 return;
             const tElementCode code = CodeIn(program, i);
-            if (StartsExpression(program, code)) {
+            if (StartsExpression(code)) {
                 int end = i;
                 QString value = DescribeExpression(program, i, to, &end);
                 if (error > i && error < end) {

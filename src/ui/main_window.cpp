@@ -357,12 +357,12 @@ void tMainWindow::BuildProgrammingPage()
     connect(grid, &tProgramGrid::HelperPropertiesRequested, this, [this](int index) {
         tHelpersWindow* helpers = HelpersWindow();
         helpers->Refresh();
-        const language::tProgram& program = mProgramming->Grid()->Edit()->Program();
+        const language::tProgram& shown = mProgramming->Grid()->Edit()->Program();
         int marker = -1;
         try {
-            marker = language::CodeBits(program.ElementAt(index)) == language::ElHelperDefinition
+            marker = language::CodeBits(shown.ElementAt(index)) == language::ElHelperDefinition
                        ? index
-                       : language::FindHelper(program, language::ReadHelperLabel(program, index + 1));
+                       : language::FindHelper(shown, language::ReadHelperLabel(shown, index + 1));
         } catch (const tError&) {
         }
         const int helper = editor::HelperAt(helpers->Helpers(), marker);

@@ -761,18 +761,18 @@ void tPainterWindow::ItemMenu(QPoint global, int item)
     QMenu menu(this);
     const QByteArray format(painter::ItemClipFormat);
     const auto copy = [this, item, format] {
-        auto* data = new QMimeData;
-        data->setData(QString::fromLatin1(format), mEngine.CopyItem(item));
-        QGuiApplication::clipboard()->setMimeData(data);
+        auto* mime = new QMimeData;
+        mime->setData(QString::fromLatin1(format), mEngine.CopyItem(item));
+        QGuiApplication::clipboard()->setMimeData(mime);
     };
     const auto paste = [this, item, format](bool transparently) {
-        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-        if (data && data->hasFormat(QString::fromLatin1(format)))
-            mEngine.PasteItem(item, data->data(QString::fromLatin1(format)), transparently);
+        const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+        if (mime && mime->hasFormat(QString::fromLatin1(format)))
+            mEngine.PasteItem(item, mime->data(QString::fromLatin1(format)), transparently);
         mCanvas->Refresh();
     };
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    const bool canPaste = data && data->hasFormat(QString::fromLatin1(format));
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    const bool canPaste = mime && mime->hasFormat(QString::fromLatin1(format));
     QAction* a = menu.addAction(Text(TextPaintCut), this, [this, copy, item] {
         copy();
         mEngine.DeleteItem(item);
@@ -797,9 +797,9 @@ void tPainterWindow::ItemMenu(QPoint global, int item)
 void tPainterWindow::CutSelection(bool cut)
 {
     if (mEngine.Tool() == tTool::Items && mEngine.SelectedItem() >= 0) {
-        auto* data = new QMimeData;
-        data->setData(QString::fromLatin1(painter::ItemClipFormat), mEngine.CopyItem(mEngine.SelectedItem()));
-        QGuiApplication::clipboard()->setMimeData(data);
+        auto* mime = new QMimeData;
+        mime->setData(QString::fromLatin1(painter::ItemClipFormat), mEngine.CopyItem(mEngine.SelectedItem()));
+        QGuiApplication::clipboard()->setMimeData(mime);
         if (cut)
             mEngine.DeleteItem(mEngine.SelectedItem());
     } else if (mEngine.HasSelection()) {
@@ -816,18 +816,18 @@ void tPainterWindow::CutSelection(bool cut)
 
 void tPainterWindow::PasteSelection()
 {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!data)
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime)
         return;
     const QPoint visible = mCanvas->PictureAt(QPoint(mScroll->horizontalScrollBar()->value(),
                                                      mScroll->verticalScrollBar()->value()));
     if (mEngine.Tool() == tTool::Items && mEngine.SelectedItem() >= 0
-        && data->hasFormat(QString::fromLatin1(painter::ItemClipFormat))) {
-        mEngine.PasteItem(mEngine.SelectedItem(), data->data(QString::fromLatin1(painter::ItemClipFormat)), false);
-    } else if (mEngine.Tool() == tTool::Text && data->hasText() && !data->hasImage()) {
-        mEngine.PlaceText(data->text().left(255), mEngine.Font(), visible);
-    } else if (data->hasImage()) {
-        const QImage image = qvariant_cast<QImage>(data->imageData());
+        && mime->hasFormat(QString::fromLatin1(painter::ItemClipFormat))) {
+        mEngine.PasteItem(mEngine.SelectedItem(), mime->data(QString::fromLatin1(painter::ItemClipFormat)), false);
+    } else if (mEngine.Tool() == tTool::Text && mime->hasText() && !mime->hasImage()) {
+        mEngine.PlaceText(mime->text().left(255), mEngine.Font(), visible);
+    } else if (mime->hasImage()) {
+        const QImage image = qvariant_cast<QImage>(mime->imageData());
         if (image.isNull())
             return;
         // A picture from outside comes onto the palette through the nearest-colour rule.

@@ -55,12 +55,6 @@ QString TypeHint(int bank)
     return {};
 }
 
-QString SymbolName(const language::tSymbolTable& symbols, tElementCode code)
-{
-    const QByteArray name = symbols.SymbolName(code);
-    return name.isEmpty() ? Text(TextSymbolFreeName) : FromCp1250(name);
-}
-
 }  // namespace
 
 bool tSymbolDialog::Edits(tElementCode code)

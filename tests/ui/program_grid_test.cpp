@@ -861,8 +861,9 @@ TEST_F(ProgramGrid, ColourLiteralsShowTheirColourAndUnnamedValuesTheirIcon)
                 wrong += shown != ((inSwatch ? *c.colour : icon.pixel(x, y)) & 0xFFFFFFu);
             }
         EXPECT_EQ(wrong, 0);
-        if (c.colour)
+        if (c.colour) {
             EXPECT_GT(swatch, 200);
+        }
     }
 }
 
