@@ -4,12 +4,14 @@
 // it hands mouse events to the canvas and the engine and shows what they changed.
 #include "ui/painter_window.h"
 
+
 #include "base/error.h"
 #include "base/paths.h"
 #include "base/text.h"
 #include "formats/bank_file.h"
 #include "painter/item_clipboard.h"
 #include "ui/animator_window.h"
+#include "ui/help_window.h"
 #include "ui/paint_canvas.h"
 #include "ui/paint_icons.h"
 #include "ui/paint_text_dialog.h"
@@ -300,7 +302,7 @@ void tPainterWindow::BuildMenus(QMenuBar* bar)
     connect(mAnimatorAction, &QAction::triggered, this, [this] { OpenAnimator(); });
 
     QMenu* help = bar->addMenu(Text(TextPaintMenuHelp));
-    help->addAction(Text(TextPaintContents))->setEnabled(false);
+    help->addAction(Text(TextPaintContents), this, [this] { tHelpWindow::ShowTopic(this, QStringLiteral("Painter")); });
     help->addSeparator();
     add(help, TextPaintAbout, {}, [this] {
         QMessageBox::about(this, Text(TextPaintTitle), Text(TextPaintTitle));
