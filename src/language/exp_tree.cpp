@@ -21,6 +21,29 @@ bool IsExpressionOperator(tElementCode code)
     }
 }
 
+std::optional<tExpToken> OperatorToken(tElementCode code, tElementCode next, int& used)
+{
+    tExpToken t;
+    used = 1;
+    if (code == ElOpenParenthesis || code == ElCloseParenthesis) {
+        t.role = tExpToken::tRole::Parenthesis;
+        t.code = code;
+        return t;
+    }
+    if (!IsExpressionOperator(code))
+        return std::nullopt;
+    t.role = tExpToken::tRole::Operator;
+    t.code = code;
+    if ((code == OpLess || code == OpGreater) && next == OpEqual) {
+        t.code = code == OpLess ? OpLessEqual : OpGreaterEqual;
+        used = 2;
+    } else if (code == OpLess && next == OpGreater) {
+        t.code = OpNotEqual;
+        used = 2;
+    }
+    return t;
+}
+
 bool tProgExpTree::IsPrefix(tElementCode code) const
 {
     switch (code) {

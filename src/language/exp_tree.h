@@ -113,6 +113,10 @@ private:
 // The bank-200 codes that stand for an operator inside an expression ("<=", ">=" and "<>"
 // are made of two of them).
 bool IsExpressionOperator(tElementCode code);
+// The parenthesis or operator token that `code`, with `next` after it, stands for inside an
+// expression ("<" followed by "=" is one "<=" token), with the number of elements it takes
+// in `used`; nothing for an element that is neither.
+std::optional<tExpToken> OperatorToken(tElementCode code, tElementCode next, int& used);
 
 // What the expressions of programs share: the operator codes, the parentheses and the
 // priorities of the language.

@@ -44,13 +44,6 @@ private:
         t.value = value;
         return t;
     }
-    static tExpToken Operator(tElementCode code)
-    {
-        tExpToken t;
-        t.role = tExpToken::tRole::Operator;
-        t.code = code;
-        return t;
-    }
 
     // A number: digits, a number literal or a numeric constant; nothing when there is none.
     std::optional<tValue> ReadNumber()
@@ -128,29 +121,10 @@ private:
         const tElementCode code = CodeAt(mPos);
         if (mPos >= mProgram.Count())
             return std::nullopt;
-        if (code == ElOpenParenthesis || code == ElCloseParenthesis) {
-            ++mPos;
-            tExpToken t;
-            t.role = tExpToken::tRole::Parenthesis;
-            t.code = code;
+        int used = 0;
+        if (std::optional<tExpToken> t = OperatorToken(code, CodeAt(mPos + 1), used)) {
+            mPos += used;
             return t;
-        }
-        if (code == OpLess || code == OpGreater) {
-            const tElementCode next = CodeAt(mPos + 1);
-            ++mPos;
-            if (next == OpEqual) {
-                ++mPos;
-                return Operator(code == OpLess ? OpLessEqual : OpGreaterEqual);
-            }
-            if (code == OpLess && next == OpGreater) {
-                ++mPos;
-                return Operator(OpNotEqual);
-            }
-            return Operator(code);
-        }
-        if (IsExpressionOperator(code)) {
-            ++mPos;
-            return Operator(code);
         }
         if (IsFunctionCode(code))
             return Operand(ReadFunction());

@@ -130,13 +130,6 @@ private:
     int mTokenStart = 0;
     int mAfter = 0;
 
-    static tExpToken Operator(tElementCode code)
-    {
-        tExpToken t;
-        t.role = tExpToken::tRole::Operator;
-        t.code = code;
-        return t;
-    }
 
     std::optional<tExpToken> ReadToken()
     {
@@ -158,29 +151,10 @@ private:
             return t;
         }
         const tElementCode code = token.code;
-        if (code == ElOpenParenthesis || code == ElCloseParenthesis) {
-            ++mCtx.pos;
-            tExpToken t;
-            t.role = tExpToken::tRole::Parenthesis;
-            t.code = code;
+        int used = 0;
+        if (std::optional<tExpToken> t = OperatorToken(code, mCtx.CodeAt(start + 1), used)) {
+            mCtx.pos += used;
             return t;
-        }
-        if (code == OpLess || code == OpGreater) {
-            const tElementCode next = mCtx.CodeAt(start + 1);
-            ++mCtx.pos;
-            if (next == OpEqual) {
-                ++mCtx.pos;
-                return Operator(code == OpLess ? OpLessEqual : OpGreaterEqual);
-            }
-            if (code == OpLess && next == OpGreater) {
-                ++mCtx.pos;
-                return Operator(OpNotEqual);
-            }
-            return Operator(code);
-        }
-        if (IsExpressionOperator(code)) {
-            ++mCtx.pos;
-            return Operator(code);
         }
         return std::nullopt;
     }

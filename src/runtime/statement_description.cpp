@@ -93,29 +93,10 @@ protected:
         if (mPos >= mLimit)
             return std::nullopt;
         const tElementCode code = CodeIn(mProgram, mPos);
-        if (code == ElOpenParenthesis || code == ElCloseParenthesis) {
-            ++mPos;
-            tExpToken t;
-            t.role = tExpToken::tRole::Parenthesis;
-            t.code = code;
+        int used = 0;
+        if (std::optional<tExpToken> t = OperatorToken(code, mPos + 1 < mLimit ? CodeIn(mProgram, mPos + 1) : 0, used)) {
+            mPos += used;
             return t;
-        }
-        if (code == OpLess || code == OpGreater) {
-            const tElementCode next = mPos + 1 < mLimit ? CodeIn(mProgram, mPos + 1) : 0;
-            ++mPos;
-            if (next == OpEqual) {
-                ++mPos;
-                return Operator(code == OpLess ? OpLessEqual : OpGreaterEqual);
-            }
-            if (code == OpLess && next == OpGreater) {
-                ++mPos;
-                return Operator(OpNotEqual);
-            }
-            return Operator(code);
-        }
-        if (IsExpressionOperator(code)) {
-            ++mPos;
-            return Operator(code);
         }
         if (IsDigitLike(code) || IsNumericConstant(code) ||
             (IsLiteral(code) && !IsStringLiteral(code, mProgram.Texts()))) {
@@ -166,13 +147,6 @@ private:
     {
         tExpToken t;
         t.value = value;
-        return t;
-    }
-    static tExpToken Operator(tElementCode code)
-    {
-        tExpToken t;
-        t.role = tExpToken::tRole::Operator;
-        t.code = code;
         return t;
     }
     static tExpToken Text(const QByteArray& text)
