@@ -4,22 +4,22 @@
 
 namespace kortie::painter {
 
-void tAnimationPreview::Restart(const tAnimationSpec& spec, int bank)
+void tAnimationPreview::Restart(const tAnimationPlan& plan, int bank)
 {
-    const tEffectiveValues v = EffectiveValues(spec);
+    const tEffectiveValues v = EffectiveValues(plan);
     const auto coordinate = [&](int32_t own, int ownEmpty, int32_t other, int otherEmpty) {
-        return !spec.Empty(ownEmpty) ? own : !spec.Empty(otherEmpty) ? other : 0;
+        return !plan.Empty(ownEmpty) ? own : !plan.Empty(otherEmpty) ? other : 0;
     };
-    const QPoint start(coordinate(spec.startX, EmptyStartX, spec.endX, EmptyEndX),
-                       coordinate(spec.startY, EmptyStartY, spec.endY, EmptyEndY));
-    const QPoint end(coordinate(spec.endX, EmptyEndX, spec.startX, EmptyStartX),
-                     coordinate(spec.endY, EmptyEndY, spec.startY, EmptyStartY));
+    const QPoint start(coordinate(plan.startX, EmptyStartX, plan.endX, EmptyEndX),
+                       coordinate(plan.startY, EmptyStartY, plan.endY, EmptyEndY));
+    const QPoint end(coordinate(plan.endX, EmptyEndX, plan.startX, EmptyStartX),
+                     coordinate(plan.endY, EmptyEndY, plan.startY, EmptyStartY));
     mItem.Reset();
     mItem.Initialise(start);
-    mItem.style = spec.style == 0 ? world::RotationStyle : world::PingPongStyle;
+    mItem.style = plan.style == 0 ? world::RotationStyle : world::PingPongStyle;
     mItem.repetitions = std::max(1, v.repetitions);
-    mItem.SetPictures(world::ItemCode(bank, std::clamp(spec.firstPicture, 0, 149)),
-                      world::ItemCode(bank, std::clamp(spec.lastPicture, 0, 149)));
+    mItem.SetPictures(world::ItemCode(bank, std::clamp(plan.firstPicture, 0, 149)),
+                      world::ItemCode(bank, std::clamp(plan.lastPicture, 0, 149)));
     mItem.SetTime(v.time);
     mItem.start.position = start;
     mItem.end.position = end;
@@ -30,8 +30,8 @@ void tAnimationPreview::Restart(const tAnimationSpec& spec, int bank)
     // A phase shown as p is the phase index p - 1.
     mItem.start.phase = std::max(0, v.startPhase - 1);
     mItem.end.phase = std::max(0, v.endPhase - 1);
-    mBackward = spec.playBackward != 0;
-    mLimit = spec.playSteps >= 0 ? spec.playSteps : mItem.steps;
+    mBackward = plan.playBackward != 0;
+    mLimit = plan.playSteps >= 0 ? plan.playSteps : mItem.steps;
     mDone = 0;
     mItem.BeginAnimation();
     if (mBackward)

@@ -4,7 +4,7 @@
 // backward play starts from the animation's end so that it has somewhere to go.
 #pragma once
 
-#include "painter/animation_spec.h"
+#include "painter/animation_plan.h"
 #include "world/animated_item.h"
 
 namespace kortie::painter {
@@ -12,7 +12,7 @@ namespace kortie::painter {
 class tAnimationPreview {
 public:
     // Starts again from the description (any change of a parameter restarts the preview).
-    void Restart(const tAnimationSpec& spec, int bank);
+    void Restart(const tAnimationPlan& plan, int bank);
     // One step of the play; false when the play setting is done or the animation is at its end.
     bool Advance();
     bool Finished() const { return mDone >= mLimit || (mBackward ? mItem.AtBeginning() : mItem.AtEnd()); }

@@ -13,7 +13,7 @@ struct tCoordinate {
     bool isX;
 };
 
-tCoordinate CoordinateOf(tAnimationSpec& s, tAnimBox box)
+tCoordinate CoordinateOf(tAnimationPlan& s, tAnimBox box)
 {
     switch (box) {
     case tAnimBox::StartX: return {&s.startX, &s.startXInFields, EmptyStartX, true};
@@ -23,7 +23,7 @@ tCoordinate CoordinateOf(tAnimationSpec& s, tAnimBox box)
     }
 }
 
-int32_t* ValueOf(tAnimationSpec& s, tAnimBox box)
+int32_t* ValueOf(tAnimationPlan& s, tAnimBox box)
 {
     switch (box) {
     case tAnimBox::Time: return &s.time;
@@ -96,9 +96,9 @@ bool BoxAcceptsKey(tAnimBox box, QChar key, int position)
     return key == QLatin1Char('-') && position == 0 && (IsCoordinateBox(box) || box == tAnimBox::PlaySteps);
 }
 
-QString BoxText(const tAnimationSpec& spec, tAnimBox box)
+QString BoxText(const tAnimationPlan& plan, tAnimBox box)
 {
-    tAnimationSpec s = spec;
+    tAnimationPlan s = plan;
     if (IsCoordinateBox(box)) {
         const tCoordinate c = CoordinateOf(s, box);
         return s.Empty(c.empty) ? QString() : QString::number(ShownCoordinate(*c.pixels, *c.inFields != 0, c.isX));
@@ -109,7 +109,7 @@ QString BoxText(const tAnimationSpec& spec, tAnimBox box)
     return v < 0 ? QString() : QString::number(v);
 }
 
-void TypeIntoBox(tAnimationSpec& s, tAnimBox box, const QString& text)
+void TypeIntoBox(tAnimationPlan& s, tAnimBox box, const QString& text)
 {
     bool negative = false;
     const std::optional<int64_t> n = ParseNumber(text, &negative);
@@ -132,7 +132,7 @@ void TypeIntoBox(tAnimationSpec& s, tAnimBox box, const QString& text)
     *ValueOf(s, box) = n && !negative ? int32_t(Clamp(box, *n)) : -1;
 }
 
-void StepBox(tAnimationSpec& s, tAnimBox box, int direction)
+void StepBox(tAnimationPlan& s, tAnimBox box, int direction)
 {
     const int step = box == tAnimBox::Time ? 100 : 1;
     if (IsCoordinateBox(box)) {

@@ -4,7 +4,7 @@
 // coordinate, its empty flag with the stored value left as it was).
 #pragma once
 
-#include "painter/animation_spec.h"
+#include "painter/animation_plan.h"
 
 #include <QString>
 
@@ -22,13 +22,13 @@ bool IsCoordinateBox(tAnimBox box);
 bool BoxAcceptsKey(tAnimBox box, QChar key, int position);
 // The text a box shows: empty for an empty value, coordinates in their units, play steps
 // with a leading "-" when backward ("-" alone for all steps backward).
-QString BoxText(const tAnimationSpec& spec, tAnimBox box);
+QString BoxText(const tAnimationPlan& plan, tAnimBox box);
 // Takes a box's text into the description (Enter or leaving the box). Numbers are read in
 // 64 bits and clamped; text that is no number empties the box.
-void TypeIntoBox(tAnimationSpec& spec, tAnimBox box, const QString& text);
+void TypeIntoBox(tAnimationPlan& plan, tAnimBox box, const QString& text);
 // The arrows: the value rounded down to a multiple of the step (100 for the time, else 1),
 // plus or minus the step; an empty box starts from the default shown.
-void StepBox(tAnimationSpec& spec, tAnimBox box, int direction);
+void StepBox(tAnimationPlan& plan, tAnimBox box, int direction);
 // The current frame moved by `delta` pictures, wrapping round the run (0-based, -1 none).
 int WrapFrame(int frame, int delta, int count);
 

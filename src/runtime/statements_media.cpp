@@ -34,7 +34,7 @@ int ChannelOf(tElementCode code)
 }
 
 // What a WAVE or MIDI argument names: the file as written and as found, and the range.
-struct tMediaSpec {
+struct tMediaRequest {
     QString written;
     QString file;
     std::optional<int64_t> fromMs, toMs;
@@ -46,31 +46,31 @@ QString ProjectFolder(const tRunContext& ctx)
 }
 
 // A program's text: a quoted name with up to two numbers after it, or else a name whole.
-tMediaSpec SpecFromProgramText(const tRunContext& ctx, const QString& text)
+tMediaRequest RequestFromProgramText(const tRunContext& ctx, const QString& text)
 {
     const bool quoted = text.trimmed().startsWith(u'"');
     const tEntryFile entry =
         ResolveEntryFile(quoted ? text : QStringLiteral("\"%1\"").arg(text), ProjectFolder(ctx));
-    tMediaSpec spec;
-    spec.file = entry.file;
-    spec.written = quoted ? text.trimmed().mid(1).section(u'"', 0, 0) : text;
+    tMediaRequest request;
+    request.file = entry.file;
+    request.written = quoted ? text.trimmed().mid(1).section(u'"', 0, 0) : text;
     if (quoted) {
-        spec.fromMs = entry.numbers[0];
-        spec.toMs = entry.numbers[1];
+        request.fromMs = entry.numbers[0];
+        request.toMs = entry.numbers[1];
     }
-    return spec;
+    return request;
 }
 
 // A table entry: a name (quoted or not) and up to two numbers.
-tMediaSpec SpecFromEntry(const tRunContext& ctx, const QString& text)
+tMediaRequest RequestFromEntry(const tRunContext& ctx, const QString& text)
 {
     const tEntryFile entry = ResolveEntryFile(text, ProjectFolder(ctx));
-    tMediaSpec spec;
-    spec.file = entry.file;
-    spec.written = entry.file.isEmpty() ? QString() : QFileInfo(entry.file).fileName();
-    spec.fromMs = entry.numbers[0];
-    spec.toMs = entry.numbers[1];
-    return spec;
+    tMediaRequest request;
+    request.file = entry.file;
+    request.written = entry.file.isEmpty() ? QString() : QFileInfo(entry.file).fileName();
+    request.fromMs = entry.numbers[0];
+    request.toMs = entry.numbers[1];
+    return request;
 }
 
 [[noreturn]] void RaiseMedia(tRunContext& ctx, int start, const QString& text)
@@ -90,21 +90,21 @@ std::optional<int64_t> FileLengthMs(int channel, const QString& file)
     }
 }
 
-void PlayFile(tRunContext& ctx, int start, int channel, const tMediaSpec& spec, int64_t count)
+void PlayFile(tRunContext& ctx, int start, int channel, const tMediaRequest& request, int64_t count)
 {
-    if (spec.written.trimmed().isEmpty())
+    if (request.written.trimmed().isEmpty())
         RaiseMedia(ctx, start, Text(TextMediaNotSpecified));
-    if (spec.file.isEmpty() || !ExistsCaseInsensitive(spec.file) || QFileInfo(spec.file).isDir())
-        RaiseMedia(ctx, start, Text(TextMediaNotFound) + u'"' + spec.written + u'"' + Text(TextMediaNotFoundEnd));
+    if (request.file.isEmpty() || !ExistsCaseInsensitive(request.file) || QFileInfo(request.file).isDir())
+        RaiseMedia(ctx, start, Text(TextMediaNotFound) + u'"' + request.written + u'"' + Text(TextMediaNotFoundEnd));
     ctx.media.Stop(ctx.host, channel);
-    const std::optional<int64_t> length = FileLengthMs(channel, spec.file);
+    const std::optional<int64_t> length = FileLengthMs(channel, request.file);
     if (!length)
         RaiseMedia(ctx, start, Text(TextMediaDeviceNotAvailable));
     tMediaPlay play;
     play.channel = channel;
-    play.file = spec.file;
-    play.fromMs = std::clamp<int64_t>(spec.fromMs.value_or(0), 0, *length);
-    play.toMs = std::clamp<int64_t>(spec.toMs.value_or(*length), 0, *length);
+    play.file = request.file;
+    play.fromMs = std::clamp<int64_t>(request.fromMs.value_or(0), 0, *length);
+    play.toMs = std::clamp<int64_t>(request.toMs.value_or(*length), 0, *length);
     // A start at or after the end plays nothing and counts as finished.
     ctx.media.Start(ctx.host, ctx.clock.NowMs(), play, count);
 }
@@ -158,7 +158,7 @@ void Media(tRunContext& ctx, tElementCode code, int start, int64_t count)
         return;
     ctx.media.Update(ctx.host, ctx.clock.NowMs());
     if (text) {
-        PlayFile(ctx, start, channel, SpecFromProgramText(ctx, *text), count);
+        PlayFile(ctx, start, channel, RequestFromProgramText(ctx, *text), count);
     } else if (n == -1) {
         ctx.media.Stop(ctx.host, channel);
     } else if (n == -2) {
@@ -175,7 +175,7 @@ void Media(tRunContext& ctx, tElementCode code, int start, int64_t count)
             ctx.RaiseRunErrorAt(argument, RunErrorWrongParameter);
         const tTableCategory category = channel == ChannelWave ? tTableCategory::Wave : tTableCategory::Midi;
         PlayFile(ctx, start, channel,
-                 SpecFromEntry(ctx, EntryText(ctx.program.Program().FileTable(), category, int(n))), count);
+                 RequestFromEntry(ctx, EntryText(ctx.program.Program().FileTable(), category, int(n))), count);
     }
     ctx.wizard.EndAction();
 }
@@ -200,16 +200,16 @@ int64_t ReadMediaLength(tRunContext& ctx)
         n = ReadIntegerOr(ctx, 0);
     if (!ctx.evaluating)
         return 0;
-    tMediaSpec spec;
+    tMediaRequest request;
     if (text)
-        spec = SpecFromProgramText(ctx, *text);
+        request = RequestFromProgramText(ctx, *text);
     else if (n >= 1 && n <= TableEntries && code != CmdVideo)
-        spec = SpecFromEntry(ctx, EntryText(ctx.program.Program().FileTable(),
+        request = RequestFromEntry(ctx, EntryText(ctx.program.Program().FileTable(),
                                             channel == ChannelWave ? tTableCategory::Wave : tTableCategory::Midi,
                                             int(n)));
-    if (spec.file.isEmpty() || code == CmdVideo)
+    if (request.file.isEmpty() || code == CmdVideo)
         return 0;
-    return FileLengthMs(channel, spec.file).value_or(0);
+    return FileLengthMs(channel, request.file).value_or(0);
 }
 
 }  // namespace kortie::runtime

@@ -20,7 +20,7 @@
 
 namespace kortie::ui {
 
-using painter::tAnimationSpec;
+using painter::tAnimationPlan;
 using painter::tAnimBox;
 
 namespace {
@@ -280,16 +280,16 @@ private:
 // the start and end pickers take one click, the both picker two.
 class tPositionPicker : public QWidget {
 public:
-    tPositionPicker(int which, const tAnimationSpec& spec, std::function<void(std::optional<QPoint>, std::optional<QPoint>)> picked,
+    tPositionPicker(int which, const tAnimationPlan& plan, std::function<void(std::optional<QPoint>, std::optional<QPoint>)> picked,
                     QWidget* parent)
-        : QWidget(parent, Qt::Popup), mWhich(which), mSpec(spec), mPicked(std::move(picked))
+        : QWidget(parent, Qt::Popup), mWhich(which), mPlan(plan), mPicked(std::move(picked))
     {
         setAttribute(Qt::WA_DeleteOnClose);
         setFixedSize(585, 290);
         setMouseTracking(true);
         setCursor(Qt::CrossCursor);
-        mStart = QPoint(spec.Empty(painter::EmptyStartX) ? 0 : spec.startX, spec.Empty(painter::EmptyStartY) ? 0 : spec.startY);
-        mEnd = QPoint(spec.Empty(painter::EmptyEndX) ? mStart.x() : spec.endX, spec.Empty(painter::EmptyEndY) ? mStart.y() : spec.endY);
+        mStart = QPoint(plan.Empty(painter::EmptyStartX) ? 0 : plan.startX, plan.Empty(painter::EmptyStartY) ? 0 : plan.startY);
+        mEnd = QPoint(plan.Empty(painter::EmptyEndX) ? mStart.x() : plan.endX, plan.Empty(painter::EmptyEndY) ? mStart.y() : plan.endY);
     }
 
 protected:
@@ -297,8 +297,8 @@ protected:
     QPoint Snap(QPoint p) const
     {
         const bool start = PickingStart();
-        const bool xf = start ? mSpec.startXInFields : mSpec.endXInFields;
-        const bool yf = start ? mSpec.startYInFields : mSpec.endYInFields;
+        const bool xf = start ? mPlan.startXInFields : mPlan.endXInFields;
+        const bool yf = start ? mPlan.startYInFields : mPlan.endYInFields;
         return QPoint(xf ? p.x() - p.x() % 39 : p.x(), yf ? p.y() - p.y() % 29 : p.y());
     }
     void paintEvent(QPaintEvent*) override
@@ -319,8 +319,8 @@ protected:
         p.drawEllipse(start, 3, 3);
         if (mCandidate) {
             const bool s = PickingStart();
-            const bool xf = s ? mSpec.startXInFields : mSpec.endXInFields;
-            const bool yf = s ? mSpec.startYInFields : mSpec.endYInFields;
+            const bool xf = s ? mPlan.startXInFields : mPlan.endXInFields;
+            const bool yf = s ? mPlan.startYInFields : mPlan.endYInFields;
             const QString text = QStringLiteral("X: %1\nY: %2")
                                      .arg(painter::ShownCoordinate(mCandidate->x(), xf, true))
                                      .arg(painter::ShownCoordinate(mCandidate->y(), yf, false));
@@ -362,7 +362,7 @@ protected:
 
 private:
     int mWhich;
-    tAnimationSpec mSpec;
+    tAnimationPlan mPlan;
     std::function<void(std::optional<QPoint>, std::optional<QPoint>)> mPicked;
     QPoint mStart, mEnd;
     std::optional<QPoint> mCandidate;
@@ -434,7 +434,7 @@ tAnimatorWindow::tAnimatorWindow(painter::tPaintEngine& engine, int bank, tUse u
     mBlinkTimer->setSingleShot(true);
     mBlinkTimer->setInterval(BlinkMilliseconds);
     connect(mBlinkTimer, &QTimer::timeout, this, [this] { Blink(0); });
-    ShowSpec();
+    ShowPlan();
 }
 
 tAnimatorWindow::~tAnimatorWindow()
@@ -450,9 +450,9 @@ void tAnimatorWindow::Build()
         QToolButton* b = MakeButton(label, transferTip(hint), true, this);
         mSwitch[size_t(bit)] = b;
         connect(b, &QToolButton::toggled, this, [this, bit](bool on) {
-            if (mSpec.Transfers(bit) == on)
+            if (mPlan.Transfers(bit) == on)
                 return;
-            mSpec.SetTransfer(bit, on);
+            mPlan.SetTransfer(bit, on);
             Changed();
         });
         return b;
@@ -461,15 +461,15 @@ void tAnimatorWindow::Build()
         auto* b = new tAnimNumberBox(box, tip, this);
         mBoxes[size_t(box)] = b;
         b->onTaken = [this, box](const QString& text) {
-            const tAnimationSpec before = mSpec;
-            TypeIntoBox(mSpec, box, text);
-            if (mSpec != before)
+            const tAnimationPlan before = mPlan;
+            TypeIntoBox(mPlan, box, text);
+            if (mPlan != before)
                 Changed();
             else
-                ShowSpec();
+                ShowPlan();
         };
         b->onStep = [this, box](int direction) {
-            StepBox(mSpec, box, direction);
+            StepBox(mPlan, box, direction);
             Changed();
         };
         return b;
@@ -499,7 +499,7 @@ void tAnimatorWindow::Build()
         if (ok)
             StepFrame(typed - 1 - std::max(0, mFrame));
         else
-            ShowSpec();
+            ShowPlan();
     });
     mFrameCount = new QLabel(this);
     auto* top = new QHBoxLayout;
@@ -528,17 +528,17 @@ void tAnimatorWindow::Build()
     settingRow(TransferRepetitions, TextHintAnimRepetitions, makeBox(tAnimBox::Repetitions, Short(TextHintAnimRepetitions)));
     mStyle = MakeButton(Short(TextHintAnimStyle), Short(TextHintAnimStyle), true, this);
     connect(mStyle, &QToolButton::toggled, this, [this](bool on) {
-        if ((mSpec.style != 0) == on)
+        if ((mPlan.style != 0) == on)
             return;
-        mSpec.style = on;
+        mPlan.style = on;
         Changed();
     });
     settingRow(TransferStyle, TextHintAnimStyle, mStyle);
     mTransparent = MakeButton(Short(TextHintAnimTransparency), Short(TextHintAnimTransparency), true, this);
     connect(mTransparent, &QToolButton::toggled, this, [this](bool on) {
-        if ((mSpec.transparent != 0) == on)
+        if ((mPlan.transparent != 0) == on)
             return;
-        mSpec.transparent = on;
+        mPlan.transparent = on;
         Changed();
     });
     settingRow(TransferTransparency, TextHintAnimTransparency, mTransparent);
@@ -625,60 +625,60 @@ QToolButton* tAnimatorWindow::UnitButton(tAnimBox box, bool fields) const
     return mUnits[size_t(CoordinateSlot(box))][fields ? 0 : 1];
 }
 
-void tAnimatorWindow::Start(const std::optional<tAnimationSpec>& spec)
+void tAnimatorWindow::Start(const std::optional<tAnimationPlan>& plan)
 {
-    if (spec) {
-        SetSpec(*spec);
+    if (plan) {
+        SetPlan(*plan);
         return;
     }
     mStarting = true;
     QTimer::singleShot(0, this, [this] { OpenChooser(); });
 }
 
-void tAnimatorWindow::SetSpec(const tAnimationSpec& spec)
+void tAnimatorWindow::SetPlan(const tAnimationPlan& plan)
 {
-    mSpec = spec;
-    mSpec.firstPicture = std::clamp(mSpec.firstPicture, 0, world::ItemsPerBank - 1);
-    mSpec.lastPicture = std::clamp(mSpec.lastPicture, 0, world::ItemsPerBank - 1);
+    mPlan = plan;
+    mPlan.firstPicture = std::clamp(mPlan.firstPicture, 0, world::ItemsPerBank - 1);
+    mPlan.lastPicture = std::clamp(mPlan.lastPicture, 0, world::ItemsPerBank - 1);
     Changed();
 }
 
-void tAnimatorWindow::ShowSpec()
+void tAnimatorWindow::ShowPlan()
 {
     for (tAnimBox box : AllBoxes)
-        mBoxes[size_t(box)]->Show(BoxText(mSpec, box));
+        mBoxes[size_t(box)]->Show(BoxText(mPlan, box));
     for (size_t bit = 0; bit < mSwitch.size(); ++bit)
         if (mSwitch[bit]) {
             const QSignalBlocker block(mSwitch[bit]);
-            mSwitch[bit]->setChecked(mSpec.Transfers(int(bit)));
+            mSwitch[bit]->setChecked(mPlan.Transfers(int(bit)));
         }
     for (tAnimBox box : {tAnimBox::StartX, tAnimBox::StartY, tAnimBox::EndX, tAnimBox::EndY}) {
-        const bool transferred = mSpec.Transfers(BitOfBox(box));
+        const bool transferred = mPlan.Transfers(BitOfBox(box));
         const int slot = CoordinateSlot(box);
-        const bool fields = slot == 0 ? mSpec.startXInFields : slot == 1 ? mSpec.startYInFields : slot == 2 ? mSpec.endXInFields : mSpec.endYInFields;
+        const bool fields = slot == 0 ? mPlan.startXInFields : slot == 1 ? mPlan.startYInFields : slot == 2 ? mPlan.endXInFields : mPlan.endYInFields;
         mUnits[size_t(slot)][0]->setChecked(transferred && fields);
         mUnits[size_t(slot)][1]->setChecked(transferred && !fields);
     }
     {
         const QSignalBlocker a(mStyle), b(mTransparent);
-        mStyle->setChecked(mSpec.style != 0);
-        mTransparent->setChecked(mSpec.transparent != 0);
+        mStyle->setChecked(mPlan.style != 0);
+        mTransparent->setChecked(mPlan.transparent != 0);
     }
-    mFrameCount->setText(QStringLiteral("/ %1").arg(mSpec.PictureCount()));
+    mFrameCount->setText(QStringLiteral("/ %1").arg(mPlan.PictureCount()));
     mFrameBox->setText(mFrame >= 0 ? QString::number(mFrame + 1) : QString());
 }
 
 void tAnimatorWindow::Changed()
 {
-    ShowSpec();
-    if (const uint32_t conflict = painter::ConflictBits(mSpec))
+    ShowPlan();
+    if (const uint32_t conflict = painter::ConflictBits(mPlan))
         Blink(conflict);
     RestartPreview();
 }
 
 void tAnimatorWindow::RestartPreview()
 {
-    mPreview.Restart(mSpec, mBank);
+    mPreview.Restart(mPlan, mBank);
     mPlaying = true;
     mSinceStep.start();
     if (!mTimer->isActive())
@@ -692,17 +692,17 @@ void tAnimatorWindow::Tick()
         mSinceStep.restart();
         if (!mPreview.Advance() && mPreview.Finished()) {
             if (mRepeat->isChecked())
-                mPreview.Restart(mSpec, mBank);
+                mPreview.Restart(mPlan, mBank);
             else
                 mPlaying = false;
         }
     }
     const world::tElementCode picture = mPreview.Picture();
-    const int first = mSpec.firstPicture;
+    const int first = mPlan.firstPicture;
     mView->index = world::IndexOf(picture);
     mView->movement = mPreview.Movement();
     mView->visibility = mPreview.Item().current.visibility;
-    mView->transparent = mSpec.transparent != 0;
+    mView->transparent = mPlan.transparent != 0;
     const int frame = std::abs(mView->index - first);
     if (frame != mFrame) {
         mFrame = frame;
@@ -716,11 +716,11 @@ void tAnimatorWindow::Tick()
 void tAnimatorWindow::StepFrame(int delta)
 {
     mPlaying = false;
-    const int count = mSpec.PictureCount();
+    const int count = mPlan.PictureCount();
     const int frame = painter::WrapFrame(mFrame, delta, count);
     mFrame = frame;
-    const int step = mSpec.lastPicture >= mSpec.firstPicture ? 1 : -1;
-    mView->index = mSpec.firstPicture + step * std::max(0, frame);
+    const int step = mPlan.lastPicture >= mPlan.firstPicture ? 1 : -1;
+    mView->index = mPlan.firstPicture + step * std::max(0, frame);
     mView->movement = QPoint();
     mFrameBox->setText(frame >= 0 ? QString::number(frame + 1) : QString());
     mView->update();
@@ -729,11 +729,11 @@ void tAnimatorWindow::StepFrame(int delta)
 void tAnimatorWindow::SetUnit(tAnimBox box, bool fields, bool down)
 {
     const int slot = CoordinateSlot(box);
-    uint8_t& unit = slot == 0 ? mSpec.startXInFields : slot == 1 ? mSpec.startYInFields : slot == 2 ? mSpec.endXInFields : mSpec.endYInFields;
+    uint8_t& unit = slot == 0 ? mPlan.startXInFields : slot == 1 ? mPlan.startYInFields : slot == 2 ? mPlan.endXInFields : mPlan.endYInFields;
     if (down)
         unit = fields;
     // The coordinate is handed over while exactly one of its pair is down.
-    mSpec.SetTransfer(BitOfBox(box), down);
+    mPlan.SetTransfer(BitOfBox(box), down);
     Changed();
 }
 
@@ -766,8 +766,8 @@ void tAnimatorWindow::OpenChooser()
 void tAnimatorWindow::ChooseRun(int first, int last)
 {
     mStarting = false;
-    mSpec.firstPicture = std::clamp(first, 0, world::ItemsPerBank - 1);
-    mSpec.lastPicture = std::clamp(last, 0, world::ItemsPerBank - 1);
+    mPlan.firstPicture = std::clamp(first, 0, world::ItemsPerBank - 1);
+    mPlan.lastPicture = std::clamp(last, 0, world::ItemsPerBank - 1);
     mFrame = 0;
     Changed();
 }
@@ -776,7 +776,7 @@ void tAnimatorWindow::OpenPicker(int which)
 {
     if (mPopup)
         return;
-    auto* picker = new tPositionPicker(which, mSpec, [this](std::optional<QPoint> s, std::optional<QPoint> e) {
+    auto* picker = new tPositionPicker(which, mPlan, [this](std::optional<QPoint> s, std::optional<QPoint> e) {
         PickPositions(s, e);
     }, this);
     mPopup = picker;
@@ -787,16 +787,16 @@ void tAnimatorWindow::PickPositions(std::optional<QPoint> start, std::optional<Q
 {
     using namespace painter;
     if (start) {
-        mSpec.startX = start->x();
-        mSpec.startY = start->y();
-        mSpec.SetEmpty(EmptyStartX, false);
-        mSpec.SetEmpty(EmptyStartY, false);
+        mPlan.startX = start->x();
+        mPlan.startY = start->y();
+        mPlan.SetEmpty(EmptyStartX, false);
+        mPlan.SetEmpty(EmptyStartY, false);
     }
     if (end) {
-        mSpec.endX = end->x();
-        mSpec.endY = end->y();
-        mSpec.SetEmpty(EmptyEndX, false);
-        mSpec.SetEmpty(EmptyEndY, false);
+        mPlan.endX = end->x();
+        mPlan.endY = end->y();
+        mPlan.SetEmpty(EmptyEndX, false);
+        mPlan.SetEmpty(EmptyEndY, false);
     }
     Changed();
 }
@@ -808,11 +808,11 @@ bool tAnimatorWindow::Use()
         Q_EMIT qobject_cast<QLineEdit*>(f)->editingFinished();
     if (!mUseCallback)
         return false;
-    if (const uint32_t conflict = painter::ConflictBits(mSpec)) {
+    if (const uint32_t conflict = painter::ConflictBits(mPlan)) {
         Blink(conflict);
         return false;
     }
-    mUseCallback(mSpec);
+    mUseCallback(mPlan);
     return true;
 }
 

@@ -30,7 +30,7 @@ class tAnimatorWindow : public QDialog {
     Q_OBJECT
 
 public:
-    using tUse = std::function<void(const painter::tAnimationSpec&)>;
+    using tUse = std::function<void(const painter::tAnimationPlan&)>;
     // `engine` is the painter's: the right preview box follows its picture. Without `use`
     // the "Użyj" button is disabled.
     tAnimatorWindow(painter::tPaintEngine& engine, int bank, tUse use, QWidget* parent);
@@ -38,10 +38,10 @@ public:
 
     // With a description the boxes show it and the preview starts; without one the run
     // chooser opens at once and the window closes again when nothing is chosen.
-    void Start(const std::optional<painter::tAnimationSpec>& spec);
+    void Start(const std::optional<painter::tAnimationPlan>& plan);
 
-    const painter::tAnimationSpec& Spec() const { return mSpec; }
-    void SetSpec(const painter::tAnimationSpec& spec);
+    const painter::tAnimationPlan& Plan() const { return mPlan; }
+    void SetPlan(const painter::tAnimationPlan& plan);
     int CurrentFrame() const { return mFrame; }
     const painter::tAnimationPreview& Preview() const { return mPreview; }
     // The boxes whose settings conflict, highlighted until the blink timer ends it.
@@ -67,7 +67,7 @@ protected:
 
 private:
     void Build();
-    void ShowSpec();
+    void ShowPlan();
     void Changed();
     void RestartPreview();
     void Tick();
@@ -82,7 +82,7 @@ private:
     painter::tTransparency mOriginalTransparency{};
     int mBank;
     tUse mUseCallback;
-    painter::tAnimationSpec mSpec;
+    painter::tAnimationPlan mPlan;
     painter::tAnimationPreview mPreview;
     int mFrame = -1;
     bool mPlaying = false;

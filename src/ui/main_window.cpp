@@ -547,7 +547,7 @@ void tMainWindow::OpenPainter(world::tElementCode code, bool programBanks, std::
     paint.initZoomed = index;
     // Only the programming page takes the animator's statement.
     paint.animationUse = programBanks;
-    paint.initAnimation = animation ? std::optional<painter::tAnimationSpec>(animation->spec) : std::nullopt;
+    paint.initAnimation = animation ? std::optional<painter::tAnimationPlan>(animation->plan) : std::nullopt;
     paint.state = mPainterStates[programBanks ? 1 : 0];
     if (mPainterThumbnail)
         paint.thumbnail = *mPainterThumbnail;
@@ -605,7 +605,7 @@ void tMainWindow::OpenPainter(world::tElementCode code, bool programBanks, std::
     mPainterThumbnail = paint.thumbnail;
     paint.initAnimation.reset();
     if (paint.usedAnimation) {
-        const painter::tAnimationSpec used = *paint.usedAnimation;
+        const painter::tAnimationPlan used = *paint.usedAnimation;
         paint.usedAnimation.reset();
         PutAnimation(used, name, animation);
     }
@@ -629,18 +629,18 @@ void tMainWindow::OpenAnimatorFor(int index)
     while (pictures < int(all.size()) && language::CodeBits(all[size_t(pictures)]) >= language::ElDigit0
            && language::CodeBits(all[size_t(pictures)]) <= language::ElDigit9)
         ++pictures;
-    tPainterAnimation animation{read->spec, pictures, index + read->length - pictures};
-    OpenPainter(world::ItemCode(read->bank, read->spec.firstPicture), true, animation);
+    tPainterAnimation animation{read->plan, pictures, index + read->length - pictures};
+    OpenPainter(world::ItemCode(read->bank, read->plan.firstPicture), true, animation);
 }
 
-bool tMainWindow::PutAnimation(const painter::tAnimationSpec& spec, const QString& bankFile,
+bool tMainWindow::PutAnimation(const painter::tAnimationPlan& plan, const QString& bankFile,
                                const std::optional<tPainterAnimation>& replacing)
 {
     const int bank = painter::BankOfPainterFile(bankFile).value_or(0);
     tProgramGrid* grid = mProgramming->Grid();
     const bool ok = replacing
-                        ? grid->PutElements(replacing->replaceAt, replacing->replaceCount, painter::AnimationElements(spec, bank, false))
-                        : grid->PutElements(grid->Cursor(), 0, painter::AnimationElements(spec, bank, true));
+                        ? grid->PutElements(replacing->replaceAt, replacing->replaceCount, painter::AnimationElements(plan, bank, false))
+                        : grid->PutElements(grid->Cursor(), 0, painter::AnimationElements(plan, bank, true));
     if (!ok)
         Inform(Text(TextTransferProgramFull));
     return ok;

@@ -19,7 +19,7 @@
 #include "ui/painter_window.h"
 #include "world/bank_table.h"
 
-#include "painter/animation_spec.h"
+#include "painter/animation_plan.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -146,7 +146,7 @@ public:
     // `animation`: the animator opens over the painter with a description read from the
     // program, and its "Użyj" replaces `replaceCount` elements at `replaceAt`.
     struct tPainterAnimation {
-        painter::tAnimationSpec spec;
+        painter::tAnimationPlan plan;
         int replaceAt = 0;
         int replaceCount = 0;
     };
@@ -154,7 +154,7 @@ public:
     // "&Rysuj..." on an animated-item statement: the painter and the animator filled from it.
     void OpenAnimatorFor(int index);
     // The animator's description put into the program as the animated-item statement.
-    bool PutAnimation(const painter::tAnimationSpec& spec, const QString& bankFile,
+    bool PutAnimation(const painter::tAnimationPlan& plan, const QString& bankFile,
                       const std::optional<tPainterAnimation>& replacing);
     // The painter's host component (tests reach the painter window through it).
     tPaintDlg& Painter();

@@ -38,8 +38,8 @@ bool tPaintDlg::Execute(tMode mode, QString& fileName, const gfx::tIndexedPictur
     w.SetAnimatorPosition(animatorPosition);
     usedAnimation.reset();
     if (initAnimation) {
-        const painter::tAnimationSpec spec = *initAnimation;
-        QTimer::singleShot(0, &w, [&w, spec] { w.OpenAnimator(spec); });
+        const painter::tAnimationPlan plan = *initAnimation;
+        QTimer::singleShot(0, &w, [&w, plan] { w.OpenAnimator(plan); });
     }
     if (initGrid) {
         // The view can be centred only once the window has its size.

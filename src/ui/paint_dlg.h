@@ -35,8 +35,8 @@ public:
     // The animator: whether its "Użyj" hands a description back (the host's use), the
     // description to open it with, the one it handed back, and its remembered place.
     bool animationUse = false;
-    std::optional<painter::tAnimationSpec> initAnimation;
-    std::optional<painter::tAnimationSpec> usedAnimation;
+    std::optional<painter::tAnimationPlan> initAnimation;
+    std::optional<painter::tAnimationPlan> usedAnimation;
     std::optional<QPoint> animatorPosition;
     // Called once the painter is shown (tests drive it from here).
     std::function<void(tPainterWindow&)> onShown;

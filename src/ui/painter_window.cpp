@@ -1245,11 +1245,11 @@ void tPainterWindow::SetBeginnerMode(bool on)
     mAnimatorAction->setEnabled(!on);
 }
 
-void tPainterWindow::OpenAnimator(const std::optional<painter::tAnimationSpec>& spec)
+void tPainterWindow::OpenAnimator(const std::optional<painter::tAnimationPlan>& plan)
 {
     if (mAnimator) {
-        if (spec)
-            mAnimator->SetSpec(*spec);
+        if (plan)
+            mAnimator->SetPlan(*plan);
         mAnimator->raise();
         mAnimator->activateWindow();
         return;
@@ -1257,7 +1257,7 @@ void tPainterWindow::OpenAnimator(const std::optional<painter::tAnimationSpec>& 
     const int bank = painter::BankOfPainterFile(mFileName).value_or(0);
     tAnimatorWindow::tUse use;
     if (mAnimationUse)
-        use = [this](const painter::tAnimationSpec& used) {
+        use = [this](const painter::tAnimationPlan& used) {
             mUsedAnimation = used;
             mUsed = true;
             close();
@@ -1276,7 +1276,7 @@ void tPainterWindow::OpenAnimator(const std::optional<painter::tAnimationSpec>& 
     if (mAnimatorPosition)
         mAnimator->move(*mAnimatorPosition);
     mAnimator->show();
-    mAnimator->Start(spec);
+    mAnimator->Start(plan);
 }
 
 void tPainterWindow::closeEvent(QCloseEvent* event)

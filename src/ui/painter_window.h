@@ -5,7 +5,7 @@
 // that fails keeps the flag, the title and the host's banks as they were.
 #pragma once
 
-#include "painter/animation_spec.h"
+#include "painter/animation_plan.h"
 #include "painter/paint_engine.h"
 #include "world/item_bank.h"
 
@@ -114,14 +114,14 @@ public:
     // The animator over this painter (opened by its button and menu item): with a
     // description it shows it, without one it asks for a run of pictures first. With the
     // host's use switched on, its "Użyj" closes the painter and keeps the description.
-    void OpenAnimator(const std::optional<painter::tAnimationSpec>& spec = std::nullopt);
+    void OpenAnimator(const std::optional<painter::tAnimationPlan>& plan = std::nullopt);
     tAnimatorWindow* Animator() const { return mAnimator; }
     void SetAnimationUse(bool on)
     {
         mAnimationUse = on;
         mUsedAnimation.reset();
     }
-    const std::optional<painter::tAnimationSpec>& UsedAnimation() const { return mUsedAnimation; }
+    const std::optional<painter::tAnimationPlan>& UsedAnimation() const { return mUsedAnimation; }
     // The animator's place on the screen, kept between its openings.
     std::optional<QPoint> AnimatorPosition() const { return mAnimatorPosition; }
     void SetAnimatorPosition(std::optional<QPoint> at) { mAnimatorPosition = at; }
@@ -175,7 +175,7 @@ private:
     bool mUsed = false;
     bool mClosing = false;
     bool mAnimationUse = false;
-    std::optional<painter::tAnimationSpec> mUsedAnimation;
+    std::optional<painter::tAnimationPlan> mUsedAnimation;
     std::optional<QPoint> mAnimatorPosition;
     tAnimatorWindow* mAnimator = nullptr;
     QPoint mPointer{-1, -1};

@@ -28,11 +28,11 @@ TEST(AnimatorBoxes, TypedTextIsClampedAndShownAgain)
         {tAnimBox::EndY, "x", ""},
     };
     for (const tCase& c : cases) {
-        tAnimationSpec s;
+        tAnimationPlan s;
         TypeIntoBox(s, c.box, QString::fromUtf8(c.typed));
         EXPECT_EQ(BoxText(s, c.box), QString::fromUtf8(c.shown)) << c.typed;
     }
-    tAnimationSpec s;
+    tAnimationPlan s;
     TypeIntoBox(s, tAnimBox::PlaySteps, QStringLiteral("-1"));
     EXPECT_EQ(s.playSteps, 1);
     EXPECT_EQ(s.playBackward, 1);
@@ -43,7 +43,7 @@ TEST(AnimatorBoxes, TypedTextIsClampedAndShownAgain)
 
 TEST(AnimatorBoxes, FieldUnitsStoreAndShowPixelsDividedByTheFieldSize)
 {
-    tAnimationSpec s;
+    tAnimationPlan s;
     s.startXInFields = 1;
     TypeIntoBox(s, tAnimBox::StartX, QStringLiteral("3"));
     EXPECT_EQ(s.startX, 117);
@@ -60,7 +60,7 @@ TEST(AnimatorBoxes, FieldUnitsStoreAndShowPixelsDividedByTheFieldSize)
 
 TEST(AnimatorBoxes, ArrowsRoundToTheStepAndStartFromTheDefault)
 {
-    tAnimationSpec s;
+    tAnimationPlan s;
     StepBox(s, tAnimBox::Time, 1);
     EXPECT_EQ(s.time, 1000);
     s.time = 1234;

@@ -33,8 +33,8 @@ struct tAnimator {
         engine.Open(world::BlankBankPicture(), none);
     }
     painter::tPaintEngine engine;
-    std::vector<painter::tAnimationSpec> used;
-    tAnimatorWindow window{engine, 3, [this](const painter::tAnimationSpec& s) { used.push_back(s); }, nullptr};
+    std::vector<painter::tAnimationPlan> used;
+    tAnimatorWindow window{engine, 3, [this](const painter::tAnimationPlan& s) { used.push_back(s); }, nullptr};
 };
 
 void Type(tAnimatorWindow& w, tAnimBox box, const QString& text)
@@ -68,25 +68,25 @@ TEST(AnimatorWindow, BoxesClampAndTheRunRestartsThePreview)
     tAnimator a;
     a.window.show();
     a.window.ChooseRun(4, 8);
-    EXPECT_EQ(a.window.Spec().PictureCount(), 5);
+    EXPECT_EQ(a.window.Plan().PictureCount(), 5);
     EXPECT_EQ(a.window.CurrentFrame(), 0);
     Type(a.window, tAnimBox::Time, QStringLiteral("150000"));
-    EXPECT_EQ(a.window.Spec().time, 99999);
+    EXPECT_EQ(a.window.Plan().time, 99999);
     EXPECT_EQ(a.window.Box(tAnimBox::Time)->text(), QStringLiteral("99999"));
     Type(a.window, tAnimBox::PlaySteps, QStringLiteral("-3"));
-    EXPECT_EQ(a.window.Spec().playSteps, 3);
-    EXPECT_EQ(a.window.Spec().playBackward, 1);
+    EXPECT_EQ(a.window.Plan().playSteps, 3);
+    EXPECT_EQ(a.window.Plan().playBackward, 1);
     EXPECT_EQ(a.window.Box(tAnimBox::PlaySteps)->text(), QStringLiteral("-3"));
     // A pair of unit buttons: one down hands the coordinate over in its unit; none down, not at all.
     a.window.UnitButton(tAnimBox::StartX, true)->click();
-    EXPECT_TRUE(a.window.Spec().Transfers(painter::TransferStartX));
+    EXPECT_TRUE(a.window.Plan().Transfers(painter::TransferStartX));
     Type(a.window, tAnimBox::StartX, QStringLiteral("3"));
-    EXPECT_EQ(a.window.Spec().startX, 117);
+    EXPECT_EQ(a.window.Plan().startX, 117);
     a.window.UnitButton(tAnimBox::StartX, false)->click();
     EXPECT_EQ(a.window.Box(tAnimBox::StartX)->text(), QStringLiteral("117"));
     EXPECT_FALSE(a.window.UnitButton(tAnimBox::StartX, true)->isChecked());
     a.window.UnitButton(tAnimBox::StartX, false)->click();
-    EXPECT_FALSE(a.window.Spec().Transfers(painter::TransferStartX));
+    EXPECT_FALSE(a.window.Plan().Transfers(painter::TransferStartX));
 }
 
 TEST(AnimatorWindow, AConflictBlinksAndHoldsUseBackUntilASelectorRemovesIt)
@@ -105,8 +105,8 @@ TEST(AnimatorWindow, AConflictBlinksAndHoldsUseBackUntilASelectorRemovesIt)
     ASSERT_EQ(a.used.size(), 1u);
     EXPECT_TRUE(a.used[0].Transfers(painter::TransferEndSelector));
     a.window.PickPositions(QPoint(39, 58), QPoint(117, 29));
-    EXPECT_EQ(a.window.Spec().endX, 117);
-    EXPECT_FALSE(a.window.Spec().Empty(painter::EmptyStartY));
+    EXPECT_EQ(a.window.Plan().endX, 117);
+    EXPECT_FALSE(a.window.Plan().Empty(painter::EmptyStartY));
 }
 
 struct tMain {
@@ -165,7 +165,7 @@ TEST(MainWindowPrograms, AnAcceptedSceneReplacesTheLinkedElementsAndBackChangesN
 TEST(MainWindowPrograms, TheAnimatorsStatementGoesInAtTheCursorOrInPlaceOfTheOneItWasReadFrom)
 {
     tMain m;
-    painter::tAnimationSpec s;
+    painter::tAnimationPlan s;
     s.firstPicture = 4;
     s.lastPicture = 8;
     s.time = 2000;
@@ -175,7 +175,7 @@ TEST(MainWindowPrograms, TheAnimatorsStatementGoesInAtTheCursorOrInPlaceOfTheOne
     // Read back from the program, changed and put in place: the leading element stays.
     const std::optional<painter::tReadAnimation> read = painter::ReadAnimationStatement(m.Grid()->Edit()->Program().Elements());
     ASSERT_TRUE(read);
-    painter::tAnimationSpec changed = read->spec;
+    painter::tAnimationPlan changed = read->plan;
     changed.time = 500;
     ASSERT_TRUE(m.window.PutAnimation(changed, QStringLiteral("/x/KORTIE.B02"),
                                       ui::tMainWindow::tPainterAnimation{changed, 1, read->length - 1}));

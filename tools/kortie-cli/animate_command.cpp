@@ -6,7 +6,7 @@
 #include "base/error.h"
 #include "base/safe_save.h"
 #include "language/program_text.h"
-#include "painter/animation_spec.h"
+#include "painter/animation_plan.h"
 
 #include <QTextStream>
 
@@ -23,16 +23,16 @@ int Animate(const QStringList& args)
     if (pos.size() != 1 || !bankOk || bank < 0 || bank > world::LastUserBank)
         return Fail(QStringLiteral("użycie: kortie-cli animate OPIS.json [--bank 0..199]"));
     QString error;
-    std::optional<painter::tAnimationSpec> spec;
+    std::optional<painter::tAnimationPlan> plan;
     try {
-        spec = painter::AnimationSpecFromJson(ReadWholeFile(pos[0]), &error);
+        plan = painter::AnimationPlanFromJson(ReadWholeFile(pos[0]), &error);
     } catch (const tError& e) {
         return Fail(e.Message());
     }
-    if (!spec)
+    if (!plan)
         return Fail(pos[0] + QStringLiteral(": ") + error);
     language::tProgram program;
-    if (!program.SetElements(painter::AnimationElements(*spec, bank, true)))
+    if (!program.SetElements(painter::AnimationElements(*plan, bank, true)))
         return Fail(QStringLiteral("Polecenie nie mieści się w programie."));
     QTextStream(stdout) << language::DisassembleProgram(program);
     return 0;

@@ -1,4 +1,4 @@
-#include "painter/animation_spec.h"
+#include "painter/animation_plan.h"
 
 #include "language/element_codes.h"
 
@@ -13,17 +13,17 @@ namespace kortie::painter {
 using namespace kortie::language::codes;
 using world::tElementCode;
 
-void tAnimationSpec::SetTransfer(int bit, bool on)
+void tAnimationPlan::SetTransfer(int bit, bool on)
 {
     transfer = on ? transfer | (1u << bit) : transfer & ~(1u << bit);
 }
 
-void tAnimationSpec::SetEmpty(int coordinate, bool on)
+void tAnimationPlan::SetEmpty(int coordinate, bool on)
 {
     emptyCoordinates = static_cast<uint8_t>(on ? emptyCoordinates | (1u << coordinate) : emptyCoordinates & ~(1u << coordinate));
 }
 
-tEffectiveValues EffectiveValues(const tAnimationSpec& s)
+tEffectiveValues EffectiveValues(const tAnimationPlan& s)
 {
     tEffectiveValues v;
     const auto pick = [](int own, int other, int fallback) { return own >= 0 ? own : other >= 0 ? other : fallback; };
@@ -39,7 +39,7 @@ tEffectiveValues EffectiveValues(const tAnimationSpec& s)
     return v;
 }
 
-uint32_t ConflictBits(const tAnimationSpec& s)
+uint32_t ConflictBits(const tAnimationPlan& s)
 {
     if (s.Transfers(TransferStartSelector) || s.Transfers(TransferEndSelector))
         return 0;
@@ -116,21 +116,21 @@ struct tEnd {
     int visibility, trail, phase;
 };
 
-tEnd StartOf(const tAnimationSpec& s, const tEffectiveValues& v)
+tEnd StartOf(const tAnimationPlan& s, const tEffectiveValues& v)
 {
     return {TransferStartVisibility, TransferStartTrail, TransferStartPhase, TransferStartX, TransferStartY,
             EmptyStartX, EmptyStartY, s.startX, s.startY, s.startXInFields != 0, s.startYInFields != 0,
             v.startVisibility, v.startTrail, v.startPhase};
 }
 
-tEnd EndOf(const tAnimationSpec& s, const tEffectiveValues& v)
+tEnd EndOf(const tAnimationPlan& s, const tEffectiveValues& v)
 {
     return {TransferEndVisibility, TransferEndTrail, TransferEndPhase, TransferEndX, TransferEndY,
             EmptyEndX, EmptyEndY, s.endX, s.endY, s.endXInFields != 0, s.endYInFields != 0,
             v.endVisibility, v.endTrail, v.endPhase};
 }
 
-void AppendEnd(std::vector<tElementCode>& out, const tAnimationSpec& s, const tEnd& e)
+void AppendEnd(std::vector<tElementCode>& out, const tAnimationPlan& s, const tEnd& e)
 {
     if (s.Transfers(e.xBit) && !s.Empty(e.emptyX))
         AppendCoordinate(out, e.x, e.xFields, true);
@@ -152,7 +152,7 @@ void AppendEnd(std::vector<tElementCode>& out, const tAnimationSpec& s, const tE
 
 }  // namespace
 
-std::vector<tElementCode> AnimationElements(const tAnimationSpec& s, int bank, bool newStatement)
+std::vector<tElementCode> AnimationElements(const tAnimationPlan& s, int bank, bool newStatement)
 {
     std::vector<tElementCode> out;
     const tEffectiveValues v = EffectiveValues(s);
@@ -275,7 +275,7 @@ std::optional<tReadAnimation> ReadAnimationStatement(std::span<const tElementCod
     if (i >= codes.size() || !IsItem(codes[i]))
         return std::nullopt;
     tReadAnimation r;
-    tAnimationSpec& s = r.spec;
+    tAnimationPlan& s = r.plan;
     r.bank = world::BankOf(codes[i]);
     s.firstPicture = s.lastPicture = world::IndexOf(codes[i]);
     ++i;
@@ -354,56 +354,56 @@ namespace {
 
 struct tJsonField {
     const char* name;
-    int32_t tAnimationSpec::*i32;
-    uint8_t tAnimationSpec::*u8;
+    int32_t tAnimationPlan::*i32;
+    uint8_t tAnimationPlan::*u8;
 };
 
 const std::array<tJsonField, 22>& JsonFields()
 {
     static const std::array<tJsonField, 22> fields = {{
-        {"first picture", &tAnimationSpec::firstPicture, nullptr},
-        {"last picture", &tAnimationSpec::lastPicture, nullptr},
-        {"time", &tAnimationSpec::time, nullptr},
-        {"repetitions", &tAnimationSpec::repetitions, nullptr},
-        {"play steps", &tAnimationSpec::playSteps, nullptr},
-        {"style", nullptr, &tAnimationSpec::style},
-        {"play backward", nullptr, &tAnimationSpec::playBackward},
-        {"transparent", nullptr, &tAnimationSpec::transparent},
-        {"start visibility", &tAnimationSpec::startVisibility, nullptr},
-        {"start trail", &tAnimationSpec::startTrail, nullptr},
-        {"start phase", &tAnimationSpec::startPhase, nullptr},
-        {"start x", &tAnimationSpec::startX, nullptr},
-        {"start y", &tAnimationSpec::startY, nullptr},
-        {"start x in fields", nullptr, &tAnimationSpec::startXInFields},
-        {"start y in fields", nullptr, &tAnimationSpec::startYInFields},
-        {"end visibility", &tAnimationSpec::endVisibility, nullptr},
-        {"end trail", &tAnimationSpec::endTrail, nullptr},
-        {"end phase", &tAnimationSpec::endPhase, nullptr},
-        {"end x", &tAnimationSpec::endX, nullptr},
-        {"end y", &tAnimationSpec::endY, nullptr},
-        {"end x in fields", nullptr, &tAnimationSpec::endXInFields},
-        {"end y in fields", nullptr, &tAnimationSpec::endYInFields},
+        {"first picture", &tAnimationPlan::firstPicture, nullptr},
+        {"last picture", &tAnimationPlan::lastPicture, nullptr},
+        {"time", &tAnimationPlan::time, nullptr},
+        {"repetitions", &tAnimationPlan::repetitions, nullptr},
+        {"play steps", &tAnimationPlan::playSteps, nullptr},
+        {"style", nullptr, &tAnimationPlan::style},
+        {"play backward", nullptr, &tAnimationPlan::playBackward},
+        {"transparent", nullptr, &tAnimationPlan::transparent},
+        {"start visibility", &tAnimationPlan::startVisibility, nullptr},
+        {"start trail", &tAnimationPlan::startTrail, nullptr},
+        {"start phase", &tAnimationPlan::startPhase, nullptr},
+        {"start x", &tAnimationPlan::startX, nullptr},
+        {"start y", &tAnimationPlan::startY, nullptr},
+        {"start x in fields", nullptr, &tAnimationPlan::startXInFields},
+        {"start y in fields", nullptr, &tAnimationPlan::startYInFields},
+        {"end visibility", &tAnimationPlan::endVisibility, nullptr},
+        {"end trail", &tAnimationPlan::endTrail, nullptr},
+        {"end phase", &tAnimationPlan::endPhase, nullptr},
+        {"end x", &tAnimationPlan::endX, nullptr},
+        {"end y", &tAnimationPlan::endY, nullptr},
+        {"end x in fields", nullptr, &tAnimationPlan::endXInFields},
+        {"end y in fields", nullptr, &tAnimationPlan::endYInFields},
     }};
     return fields;
 }
 
 }  // namespace
 
-QByteArray AnimationSpecToJson(const tAnimationSpec& spec)
+QByteArray AnimationPlanToJson(const tAnimationPlan& plan)
 {
     QJsonObject o;
     for (const tJsonField& f : JsonFields())
-        o.insert(QLatin1String(f.name), f.i32 ? spec.*f.i32 : int(spec.*f.u8));
-    o.insert(QStringLiteral("transfer set"), qint64(spec.transfer));
-    o.insert(QStringLiteral("empty coordinates"), int(spec.emptyCoordinates));
+        o.insert(QLatin1String(f.name), f.i32 ? plan.*f.i32 : int(plan.*f.u8));
+    o.insert(QStringLiteral("transfer set"), qint64(plan.transfer));
+    o.insert(QStringLiteral("empty coordinates"), int(plan.emptyCoordinates));
     return QJsonDocument(o).toJson(QJsonDocument::Indented);
 }
 
-std::optional<tAnimationSpec> AnimationSpecFromJson(const QByteArray& json, QString* error)
+std::optional<tAnimationPlan> AnimationPlanFromJson(const QByteArray& json, QString* error)
 {
     QJsonParseError parse;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parse);
-    const auto fail = [error](const QString& message) -> std::optional<tAnimationSpec> {
+    const auto fail = [error](const QString& message) -> std::optional<tAnimationPlan> {
         if (error)
             *error = message;
         return std::nullopt;
@@ -411,7 +411,7 @@ std::optional<tAnimationSpec> AnimationSpecFromJson(const QByteArray& json, QStr
     if (doc.isNull() || !doc.isObject())
         return fail(QStringLiteral("Opis animacji nie jest obiektem JSON: %1").arg(parse.errorString()));
     const QJsonObject o = doc.object();
-    tAnimationSpec s;
+    tAnimationPlan s;
     const auto integer = [&](const char* name, int64_t lo, int64_t hi, int64_t& out) -> bool {
         const QJsonValue v = o.value(QLatin1String(name));
         if (v.isUndefined())
@@ -427,7 +427,7 @@ std::optional<tAnimationSpec> AnimationSpecFromJson(const QByteArray& json, QStr
     };
     for (const tJsonField& f : JsonFields()) {
         int64_t value = f.i32 ? int64_t(s.*f.i32) : int64_t(s.*f.u8);
-        const bool picture = f.i32 == &tAnimationSpec::firstPicture || f.i32 == &tAnimationSpec::lastPicture;
+        const bool picture = f.i32 == &tAnimationPlan::firstPicture || f.i32 == &tAnimationPlan::lastPicture;
         const int64_t lo = f.i32 ? (picture ? 0 : -MaxAnimationNumber) : 0;
         const int64_t hi = f.i32 ? (picture ? 149 : MaxAnimationNumber) : 1;
         if (!integer(f.name, lo, hi, value))

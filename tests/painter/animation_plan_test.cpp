@@ -1,5 +1,5 @@
 #include "painter/animation_preview.h"
-#include "painter/animation_spec.h"
+#include "painter/animation_plan.h"
 
 #include "language/element_codes.h"
 #include "language/program_text.h"
@@ -22,15 +22,15 @@ QString TextOf(const std::vector<tElementCode>& codes)
     return text.simplified();
 }
 
-tAnimationSpec Pictures(int first, int last)
+tAnimationPlan Pictures(int first, int last)
 {
-    tAnimationSpec s;
+    tAnimationPlan s;
     s.firstPicture = first;
     s.lastPicture = last;
     return s;
 }
 
-void SetPosition(tAnimationSpec& s, bool atEnd, int x, int y)
+void SetPosition(tAnimationPlan& s, bool atEnd, int x, int y)
 {
     (atEnd ? s.endX : s.startX) = x;
     (atEnd ? s.endY : s.startY) = y;
@@ -38,18 +38,18 @@ void SetPosition(tAnimationSpec& s, bool atEnd, int x, int y)
     s.SetEmpty(atEnd ? EmptyEndY : EmptyStartY, false);
 }
 
-TEST(AnimationSpec, OnlyPicturesGiveTheLeadingCommandAndTwoPictureCodes)
+TEST(AnimationPlan, OnlyPicturesGiveTheLeadingCommandAndTwoPictureCodes)
 {
-    const tAnimationSpec s = Pictures(4, 8);
+    const tAnimationPlan s = Pictures(4, 8);
     EXPECT_EQ(AnimationElements(s, 3, true), (std::vector<tElementCode>{CmdAnimated, 3005, 3009}));
     EXPECT_EQ(AnimationElements(s, 3, false), (std::vector<tElementCode>{3005, 3009}));
 }
 
-TEST(AnimationSpec, EachTransferBitWritesItsSetting)
+TEST(AnimationPlan, EachTransferBitWritesItsSetting)
 {
     struct tCase {
         const char* name;
-        std::function<void(tAnimationSpec&)> set;
+        std::function<void(tAnimationPlan&)> set;
         const char* text;  // after "anim item:0:1 item:0:3"
     };
     const std::vector<tCase> cases = {
@@ -71,16 +71,16 @@ TEST(AnimationSpec, EachTransferBitWritesItsSetting)
         {"empty end phase of rotation is the last picture", [](auto& s) { s.SetTransfer(TransferEndPhase, true); }, "animphase 3"},
     };
     for (const tCase& c : cases) {
-        tAnimationSpec s = Pictures(0, 2);
+        tAnimationPlan s = Pictures(0, 2);
         c.set(s);
         const QString expected = (QStringLiteral("anim item:0:1 item:0:3 ") + QLatin1String(c.text)).trimmed();
         EXPECT_EQ(TextOf(AnimationElements(s, 0, true)), expected) << c.name;
     }
 }
 
-TEST(AnimationSpec, SelectorCasesOrderTheEnds)
+TEST(AnimationPlan, SelectorCasesOrderTheEnds)
 {
-    tAnimationSpec s = Pictures(0, 0);
+    tAnimationPlan s = Pictures(0, 0);
     s.startVisibility = 2;
     s.endVisibility = 8;
     s.SetTransfer(TransferStartVisibility, true);
@@ -109,7 +109,7 @@ TEST(AnimationSpec, SelectorCasesOrderTheEnds)
     EXPECT_EQ(TextOf(AnimationElements(s, 0, true)), QStringLiteral("anim item:0:1 item:0:1 animvisible 8"));
 }
 
-TEST(AnimationSpec, BoxesClampTypedNumbersReadIn64Bits)
+TEST(AnimationPlan, BoxesClampTypedNumbersReadIn64Bits)
 {
     EXPECT_EQ(ClampTime(150000), 99999);
     EXPECT_EQ(ClampTime(int64_t(1) << 40), 99999);
@@ -126,9 +126,9 @@ TEST(AnimationSpec, BoxesClampTypedNumbersReadIn64Bits)
     EXPECT_FALSE(BankOfPainterFile(QStringLiteral("park.bmp")));
 }
 
-tAnimationSpec Full()
+tAnimationPlan Full()
 {
-    tAnimationSpec s = Pictures(9, 5);
+    tAnimationPlan s = Pictures(9, 5);
     s.time = 770;
     s.repetitions = 2;
     s.style = 1;
@@ -147,10 +147,10 @@ tAnimationSpec Full()
     return s;
 }
 
-TEST(AnimationSpec, AGeneratedStatementReadsBackAsTheSameDescription)
+TEST(AnimationPlan, AGeneratedStatementReadsBackAsTheSameDescription)
 {
     for (const bool pingPong : {false, true}) {
-        tAnimationSpec s = Full();
+        tAnimationPlan s = Full();
         s.style = pingPong;
         const std::vector<tElementCode> codes = AnimationElements(s, 104, true);
         std::vector<tElementCode> withTail = codes;
@@ -159,30 +159,30 @@ TEST(AnimationSpec, AGeneratedStatementReadsBackAsTheSameDescription)
         ASSERT_TRUE(read);
         EXPECT_EQ(read->bank, 104);
         EXPECT_EQ(read->length, int(codes.size()));
-        EXPECT_EQ(read->spec, s);
+        EXPECT_EQ(read->plan, s);
     }
     // What a description keeps but does not hand over is not in the statement; reading and
     // generating again gives the same elements.
-    tAnimationSpec partial = Pictures(0, 3);
+    tAnimationPlan partial = Pictures(0, 3);
     partial.SetTransfer(TransferEndX, true);
     partial.SetTransfer(TransferTime, true);
     SetPosition(partial, true, 40, 50);
     const std::vector<tElementCode> once = AnimationElements(partial, 0, true);
-    EXPECT_EQ(AnimationElements(ReadAnimationStatement(once)->spec, 0, true), once);
+    EXPECT_EQ(AnimationElements(ReadAnimationStatement(once)->plan, 0, true), once);
     EXPECT_FALSE(ReadAnimationStatement(std::vector<tElementCode>{CmdAniTime, 1000}));
 }
 
-TEST(AnimationSpec, JsonNamesTheRecordFieldsAndRefusesWrongValues)
+TEST(AnimationPlan, JsonNamesTheRecordFieldsAndRefusesWrongValues)
 {
-    const tAnimationSpec s = Full();
+    const tAnimationPlan s = Full();
     QString error;
-    EXPECT_EQ(AnimationSpecFromJson(AnimationSpecToJson(s), &error), s);
-    EXPECT_TRUE(AnimationSpecToJson(s).contains("\"end x in fields\": 1"));
-    EXPECT_EQ(AnimationSpecFromJson("{}", &error), tAnimationSpec());
-    EXPECT_FALSE(AnimationSpecFromJson("{\"first picture\": 150}", &error));
+    EXPECT_EQ(AnimationPlanFromJson(AnimationPlanToJson(s), &error), s);
+    EXPECT_TRUE(AnimationPlanToJson(s).contains("\"end x in fields\": 1"));
+    EXPECT_EQ(AnimationPlanFromJson("{}", &error), tAnimationPlan());
+    EXPECT_FALSE(AnimationPlanFromJson("{\"first picture\": 150}", &error));
     EXPECT_TRUE(error.contains(QStringLiteral("first picture")));
-    EXPECT_FALSE(AnimationSpecFromJson("{\"time\": \"long\"}", &error));
-    EXPECT_FALSE(AnimationSpecFromJson("[1]", &error));
+    EXPECT_FALSE(AnimationPlanFromJson("{\"time\": \"long\"}", &error));
+    EXPECT_FALSE(AnimationPlanFromJson("[1]", &error));
 }
 
 // The statement run without a window leaves the animated item where the preview is after
@@ -190,10 +190,10 @@ TEST(AnimationSpec, JsonNamesTheRecordFieldsAndRefusesWrongValues)
 // selector the other end's settings change the item's current values, as the statement
 // says, so only the selectors that name both ends can be compared this way. Step 0 is left
 // out: a play of no steps does not move the item to its start.
-TEST(AnimationSpec, PreviewStepsMatchTheRunOfTheGeneratedStatement)
+TEST(AnimationPlan, PreviewStepsMatchTheRunOfTheGeneratedStatement)
 {
     for (const bool pingPong : {false, true}) {
-        tAnimationSpec s = Full();
+        tAnimationPlan s = Full();
         s.time = 550;  // 10 steps
         s.style = pingPong;
         for (const int k : {1, 4, 7, 10}) {
@@ -222,7 +222,7 @@ TEST(AnimationSpec, PreviewStepsMatchTheRunOfTheGeneratedStatement)
 
 TEST(AnimationPreview, PlaysTheGivenStepsBackwardFromTheEnd)
 {
-    tAnimationSpec s = Pictures(0, 4);
+    tAnimationPlan s = Pictures(0, 4);
     s.playSteps = 3;
     s.playBackward = 1;
     SetPosition(s, false, 0, 0);

@@ -47,8 +47,8 @@ inline constexpr int MaxAnimationNumber = 99999;
 inline constexpr int MaxFieldX = 2564;
 inline constexpr int MaxFieldY = 3448;
 
-// `tAnimationSpec`: the record exchanged with the host, fields in the record's order.
-struct tAnimationSpec {
+// `tAnimationPlan`: the record exchanged with the host, fields in the record's order.
+struct tAnimationPlan {
     int32_t firstPicture = 0;  // item index 0..149 in the painted bank
     int32_t lastPicture = 0;
     int32_t time = -1;         // 1..99,999 ms, -1 empty
@@ -74,7 +74,7 @@ struct tAnimationSpec {
     uint32_t transfer = 1u << TransferPictures;
     uint8_t emptyCoordinates = 0x0F;
 
-    bool operator==(const tAnimationSpec&) const = default;
+    bool operator==(const tAnimationPlan&) const = default;
 
     bool Transfers(int bit) const { return (transfer >> bit) & 1u; }
     void SetTransfer(int bit, bool on);
@@ -94,11 +94,11 @@ struct tEffectiveValues {
     int startTrail = 0, endTrail = 0;
     int startPhase = 1, endPhase = 1;  // as written: phase index + 1
 };
-tEffectiveValues EffectiveValues(const tAnimationSpec& spec);
+tEffectiveValues EffectiveValues(const tAnimationPlan& plan);
 
 // The transfer bits of settings sent from both ends while neither selector is transferred;
 // empty when the description has no conflict.
-uint32_t ConflictBits(const tAnimationSpec& spec);
+uint32_t ConflictBits(const tAnimationPlan& plan);
 
 // Box rules: a typed number (read in 64 bits) clamped to its box's range.
 int32_t ClampTime(int64_t value);          // and repetitions: 1..99,999
@@ -113,12 +113,12 @@ std::optional<int> BankOfPainterFile(const QString& fileName);
 
 // The elements of the animated-item statement for the description, items of `bank`; with
 // `newStatement` the leading animated-item element is written first.
-std::vector<world::tElementCode> AnimationElements(const tAnimationSpec& spec, int bank, bool newStatement);
+std::vector<world::tElementCode> AnimationElements(const tAnimationPlan& plan, int bank, bool newStatement);
 
 // What ReadAnimationStatement found: the description, the bank of its pictures and how many
 // elements from the start belong to the statement.
 struct tReadAnimation {
-    tAnimationSpec spec;
+    tAnimationPlan plan;
     int bank = 0;
     int length = 0;
 };
@@ -130,7 +130,7 @@ std::optional<tReadAnimation> ReadAnimationStatement(std::span<const world::tEle
 // The description as JSON, the fields named as the record names them ("first picture",
 // "start x in fields", "transfer set", ...); reading fills absent fields with a new
 // description's values and refuses values of the wrong type with a Polish message.
-QByteArray AnimationSpecToJson(const tAnimationSpec& spec);
-std::optional<tAnimationSpec> AnimationSpecFromJson(const QByteArray& json, QString* error);
+QByteArray AnimationPlanToJson(const tAnimationPlan& plan);
+std::optional<tAnimationPlan> AnimationPlanFromJson(const QByteArray& json, QString* error);
 
 }  // namespace kortie::painter
