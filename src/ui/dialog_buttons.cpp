@@ -9,13 +9,23 @@
 
 namespace kortie::ui {
 
+QString CaptionOf(int textNo)
+{
+    return runtime::ButtonCaption(Text(textNo));
+}
+
+QString HintOf(int textNo)
+{
+    return runtime::ButtonHint(Text(textNo));
+}
+
 QDialogButtonBox* OkCancelButtons(QDialog* dialog)
 {
     auto* buttons = new QDialogButtonBox(dialog);
     for (const auto& [text, role] : {std::pair{TextOk, QDialogButtonBox::AcceptRole},
                                      std::pair{TextCancelWithHint, QDialogButtonBox::RejectRole}}) {
-        QPushButton* button = buttons->addButton(runtime::ButtonCaption(Text(text)), role);
-        button->setToolTip(runtime::ButtonHint(Text(text)));
+        QPushButton* button = buttons->addButton(CaptionOf(text), role);
+        button->setToolTip(HintOf(text));
     }
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;

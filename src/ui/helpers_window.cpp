@@ -3,7 +3,7 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "editor/clipboard_codec.h"
-#include "runtime/file_table.h"
+#include "ui/dialog_buttons.h"
 #include "ui/program_grid.h"
 
 #include <QApplication>
@@ -23,20 +23,6 @@ namespace kortie::ui {
 
 using language::tElementCode;
 
-namespace {
-
-QString Caption(int textNo)
-{
-    return runtime::ButtonCaption(Text(textNo));
-}
-
-QString Hint(int textNo)
-{
-    return runtime::ButtonHint(Text(textNo));
-}
-
-}  // namespace
-
 tHelpersWindow::tHelpersWindow(tProgramGrid* grid, QWidget* parent) : QDialog(parent, Qt::Tool), mGrid(grid)
 {
     setWindowTitle(Text(TextHelpersTitle));
@@ -51,13 +37,13 @@ tHelpersWindow::tHelpersWindow(tProgramGrid* grid, QWidget* parent) : QDialog(pa
 
     auto* bar = new QHBoxLayout;
     layout->addLayout(bar);
-    auto* newHelper = new QPushButton(Caption(TextHelpersNew), this);
+    auto* newHelper = new QPushButton(CaptionOf(TextHelpersNew), this);
     newHelper->setObjectName("newHelper");
-    newHelper->setToolTip(Hint(TextHelpersNew));
+    newHelper->setToolTip(HintOf(TextHelpersNew));
     connect(newHelper, &QPushButton::clicked, this, &tHelpersWindow::NewHelperClicked);
     bar->addWidget(newHelper);
-    auto* call = new QPushButton(Caption(TextHelpersCall), this);
-    call->setToolTip(Hint(TextHelpersCall));
+    auto* call = new QPushButton(CaptionOf(TextHelpersCall), this);
+    call->setToolTip(HintOf(TextHelpersCall));
     connect(call, &QPushButton::clicked, this, [this] { CallClicked(language::ElHelperCall); });
     bar->addWidget(call);
     for (tElementCode code : {language::CmdHelperValue, language::CmdHelperValue2, language::CmdHelperValue3}) {
@@ -70,7 +56,7 @@ tHelpersWindow::tHelpersWindow(tProgramGrid* grid, QWidget* parent) : QDialog(pa
     mCount = new QLabel(this);
     mCount->setObjectName("helpersCount");
     bar->addWidget(mCount, 1);
-    auto* cancel = new QPushButton(Caption(TextCancelWithHint), this);
+    auto* cancel = new QPushButton(CaptionOf(TextCancelWithHint), this);
     connect(cancel, &QPushButton::clicked, this, &QDialog::close);
     bar->addWidget(cancel);
     resize(560, 320);
@@ -318,12 +304,12 @@ void tHelperRows::mouseReleaseEvent(QMouseEvent* event)
         if (event->button() == Qt::RightButton) {
             auto* menu = new QMenu(this);
             menu->setAttribute(Qt::WA_DeleteOnClose);
-            menu->addAction(Caption(TextCut), this, [this, from] { mWindow->CopyHelper(from, true); });
-            menu->addAction(Caption(TextCopy), this, [this, from] { mWindow->CopyHelper(from, false); });
-            menu->addAction(Caption(TextPaste), this, [this, from] { mWindow->PasteBefore(from); });
-            menu->addAction(Caption(TextDelete), this, [this, from] { mWindow->DeleteHelper(from); });
-            QAction* properties = menu->addAction(Caption(TextHelperPropertiesEntry), this, [this, from] { mWindow->ShowProperties(from); });
-            properties->setStatusTip(Hint(TextHelperPropertiesEntry));
+            menu->addAction(CaptionOf(TextCut), this, [this, from] { mWindow->CopyHelper(from, true); });
+            menu->addAction(CaptionOf(TextCopy), this, [this, from] { mWindow->CopyHelper(from, false); });
+            menu->addAction(CaptionOf(TextPaste), this, [this, from] { mWindow->PasteBefore(from); });
+            menu->addAction(CaptionOf(TextDelete), this, [this, from] { mWindow->DeleteHelper(from); });
+            QAction* properties = menu->addAction(CaptionOf(TextHelperPropertiesEntry), this, [this, from] { mWindow->ShowProperties(from); });
+            properties->setStatusTip(HintOf(TextHelperPropertiesEntry));
             menu->popup(event->globalPosition().toPoint());
         }
         return;
@@ -333,7 +319,7 @@ void tHelperRows::mouseReleaseEvent(QMouseEvent* event)
     else if (row == -1 && event->button() == Qt::RightButton) {
         auto* menu = new QMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->addAction(Caption(TextPaste), this, [this] { mWindow->PasteBefore(-1); });
+        menu->addAction(CaptionOf(TextPaste), this, [this] { mWindow->PasteBefore(-1); });
         menu->popup(event->globalPosition().toPoint());
     }
 }

@@ -3,7 +3,6 @@
 #include "base/cp1250.h"
 #include "base/text.h"
 #include "editor/helper_list.h"
-#include "runtime/file_table.h"
 #include "ui/dialog_buttons.h"
 #include "ui/program_grid.h"
 
@@ -25,16 +24,6 @@ using language::tElementCode;
 
 namespace {
 
-QString Caption(int textNo)
-{
-    return runtime::ButtonCaption(Text(textNo));
-}
-
-QString Hint(int textNo)
-{
-    return runtime::ButtonHint(Text(textNo));
-}
-
 // The kind of each of the banks 201..210, as the picker names them.
 QString KindName(int bank)
 {
@@ -48,9 +37,9 @@ QString TypeHint(int bank)
     if (!language::IsSymbolBank(bank))
         return {};
     switch (language::SymbolTypeOf(bank)) {
-    case language::tSymbolType::Integer: return Hint(TextIntegerType) + Text(TextSymbolIntegerExamples);
-    case language::tSymbolType::Real: return Hint(TextRealType) + Text(TextSymbolRealExamples);
-    case language::tSymbolType::String: return Hint(TextStringType) + ", " + Text(TextSymbolStringExamples);
+    case language::tSymbolType::Integer: return HintOf(TextIntegerType) + Text(TextSymbolIntegerExamples);
+    case language::tSymbolType::Real: return HintOf(TextRealType) + Text(TextSymbolRealExamples);
+    case language::tSymbolType::String: return HintOf(TextStringType) + ", " + Text(TextSymbolStringExamples);
     }
     return {};
 }
@@ -89,19 +78,19 @@ tSymbolDialog::tSymbolDialog(tProgramGrid* grid, int index, tElementCode slotCod
     auto* layout = new QVBoxLayout(this);
     auto* fields = new QGridLayout;
     layout->addLayout(fields);
-    auto* nameLabel = new QLabel(Caption(TextSymbolName), this);
+    auto* nameLabel = new QLabel(CaptionOf(TextSymbolName), this);
     mName = new QLineEdit(this);
     mName->setObjectName("symbolName");
     mName->setMaxLength(255);
-    mName->setToolTip(Hint(TextSymbolName));
+    mName->setToolTip(HintOf(TextSymbolName));
     nameLabel->setBuddy(mName);
     fields->addWidget(nameLabel, 0, 0);
     fields->addWidget(mName, 0, 1);
-    auto* valueLabel = new QLabel(Caption(TextSymbolValue), this);
+    auto* valueLabel = new QLabel(CaptionOf(TextSymbolValue), this);
     mValue = new QLineEdit(this);
     mValue->setObjectName("symbolValue");
     mValue->setMaxLength(255);
-    mValue->setToolTip(Hint(TextSymbolValue));
+    mValue->setToolTip(HintOf(TextSymbolValue));
     valueLabel->setBuddy(mValue);
     fields->addWidget(valueLabel, 1, 0);
     fields->addWidget(mValue, 1, 1);
@@ -119,8 +108,8 @@ tSymbolDialog::tSymbolDialog(tProgramGrid* grid, int index, tElementCode slotCod
     const int helpers = editor::HelpersUsing(program, mOldCode);
     mCounts = new QLabel(QStringLiteral("%1 / %2 (# %3)").arg(inHelper).arg(inProgram).arg(helpers), this);
     mCounts->setObjectName("symbolCounts");
-    mCounts->setToolTip(Hint(TextSymbolCounts));
-    fields->addWidget(new QLabel(Caption(TextSymbolCounts), this), 3, 0);
+    mCounts->setToolTip(HintOf(TextSymbolCounts));
+    fields->addWidget(new QLabel(CaptionOf(TextSymbolCounts), this), 3, 0);
     fields->addWidget(mCounts, 3, 1);
 
     // The kind: one button a bank; keys stay keys.
@@ -210,7 +199,7 @@ bool tSymbolDialog::Apply()
                              QMessageBox::NoButton, this);
         QPushButton* takeNew = question.addButton(FromCp1250(value.isEmpty() ? QByteArray("\"\"") : value), QMessageBox::AcceptRole);
         QPushButton* keepOld = question.addButton(FromCp1250(existing.isEmpty() ? QByteArray("\"\"") : existing), QMessageBox::AcceptRole);
-        question.addButton(Caption(TextCancelWithHint), QMessageBox::RejectRole);
+        question.addButton(CaptionOf(TextCancelWithHint), QMessageBox::RejectRole);
         question.exec();
         if (question.clickedButton() == keepOld) {
             value = existing;
@@ -233,10 +222,10 @@ bool tSymbolDialog::Apply()
     const auto ask = [this](int i) {
         mGrid->ShowBlock(i, i + 1);
         QMessageBox question(QMessageBox::Question, windowTitle(), Text(TextSymbolReplaceThis), QMessageBox::NoButton, this);
-        QPushButton* yes = question.addButton(Caption(TextYes), QMessageBox::YesRole);
-        QPushButton* no = question.addButton(Caption(TextNo), QMessageBox::NoRole);
-        QPushButton* all = question.addButton(Caption(TextSymbolAll), QMessageBox::YesRole);
-        question.addButton(Caption(TextCancelWithHint), QMessageBox::RejectRole);
+        QPushButton* yes = question.addButton(CaptionOf(TextYes), QMessageBox::YesRole);
+        QPushButton* no = question.addButton(CaptionOf(TextNo), QMessageBox::NoRole);
+        QPushButton* all = question.addButton(CaptionOf(TextSymbolAll), QMessageBox::YesRole);
+        question.addButton(CaptionOf(TextCancelWithHint), QMessageBox::RejectRole);
         question.setDefaultButton(yes);
         question.exec();
         return question.clickedButton() == yes ? editor::tOccurrenceAnswer::Yes
