@@ -686,57 +686,42 @@ tValue EvaluateNumber(tRunContext& ctx, bool singleTerm)
     const int start = ctx.pos;
     std::vector<std::unique_ptr<tRunContext::tParsedExpression>>& cache = ctx.parsedExpressions[singleTerm ? 1 : 0];
     const bool cacheable = start >= 0 && start < int(cache.size());
-    // An expression compiled before goes straight to its steps.
-    if (tRunContext::tParsedExpression* known = cacheable ? cache[size_t(start)].get() : nullptr;
-        known && ctx.evaluating && known->compiled.Ready()) {
-        try {
-            tValue value = known->compiled.Evaluate(ctx);
-            ctx.pos = known->end;
-            return value;
-        } catch (const tError&) {
-            throw;
-        } catch (const std::bad_alloc&) {
-            ctx.errors.code = RunErrorOutOfMemory;
-        } catch (const std::exception&) {
-            ctx.errors.code = RunErrorImpossibleMath;
-        }
-        ctx.pos = start + 1;
-        return tValue::Error();
-    }
-    // One tree for each nesting depth, kept for the whole run.
-    std::vector<std::unique_ptr<tExpTree>>& trees = ctx.expressionTrees;
-    while (int(trees.size()) < ctx.expressionDepth)
-        trees.push_back(std::make_unique<tRunExpTree>(ctx));
-    tRunExpTree& tree = static_cast<tRunExpTree&>(*trees[size_t(ctx.expressionDepth - 1)]);
-    tree.SetEvaluate(ctx.evaluating);
+    tRunContext::tParsedExpression* parsed = cacheable ? cache[size_t(start)].get() : nullptr;
     std::optional<tValue> value;
     int end = 0;
     try {
-        tRunContext::tParsedExpression* parsed = cacheable ? cache[size_t(start)].get() : nullptr;
-        if (!parsed) {
-            tree.Build(singleTerm);
-            auto fresh = std::make_unique<tRunContext::tParsedExpression>();
-            fresh->shape = tree.Shape();
-            fresh->end = tree.End();
-            parsed = fresh.get();
-            if (cacheable)
-                cache[size_t(start)] = std::move(fresh);
-            else
-                ctx.scratchExpression = std::move(fresh);
-        }
-        end = parsed->end;
-        if (!ctx.evaluating) {
-            value = tree.Evaluate(parsed->shape);
+        if (parsed && ctx.evaluating && parsed->compiled.Ready()) {
+            // An expression compiled before goes straight to its steps.
+            end = parsed->end;
+            value = parsed->compiled.Evaluate(ctx);
         } else {
+            // One tree for each nesting depth, kept for the whole run.
+            std::vector<std::unique_ptr<tExpTree>>& trees = ctx.expressionTrees;
+            while (int(trees.size()) < ctx.expressionDepth)
+                trees.push_back(std::make_unique<tRunExpTree>(ctx));
+            tRunExpTree& tree = static_cast<tRunExpTree&>(*trees[size_t(ctx.expressionDepth - 1)]);
+            tree.SetEvaluate(ctx.evaluating);
+            if (!parsed) {
+                tree.Build(singleTerm);
+                auto fresh = std::make_unique<tRunContext::tParsedExpression>();
+                fresh->shape = tree.Shape();
+                fresh->end = tree.End();
+                parsed = fresh.get();
+                if (cacheable)
+                    cache[size_t(start)] = std::move(fresh);
+                else
+                    ctx.scratchExpression = std::move(fresh);
+            }
+            end = parsed->end;
             // The first evaluation finds which operands never change and which are plain
             // drawers; the second compiles with what it found.
-            if (cacheable && ++parsed->evaluations == 2) {
+            if (ctx.evaluating && cacheable && ++parsed->evaluations == 2) {
                 int most = 0;
                 if (const std::optional<std::vector<tExpStep>> steps = tree.Flatten(parsed->shape, most))
                     parsed->compiled.Compile(ctx, *steps, most);
             }
-            value = parsed->compiled.Ready() ? parsed->compiled.Evaluate(ctx)
-                                             : tree.Evaluate(parsed->shape);
+            value = ctx.evaluating && parsed->compiled.Ready() ? parsed->compiled.Evaluate(ctx)
+                                                                : tree.Evaluate(parsed->shape);
         }
     } catch (const tError&) {
         throw;
