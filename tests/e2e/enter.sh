@@ -1,5 +1,14 @@
-# What every session test does before anything else, sourced once its build, kortie and cli
-# are known: outside the virtual X server, check the tools and the programs, then run the
+# The session's arguments: the build folder (kortie in it) and kortie-cli, by default beside
+# it. Sets build, kortie and cli.
+session_arguments() { # BUILD_FOLDER [KORTIE_CLI]
+    [ $# -ge 1 ] || { echo "usage: $0 BUILD_FOLDER [KORTIE_CLI]" >&2; exit 2; }
+    build=$(cd "$1" && pwd) || exit 1
+    kortie=$build/kortie
+    cli=${2:-$build/kortie-cli}
+}
+
+# What every session test does first, once session_arguments has set build, kortie and cli:
+# outside the virtual X server, check the tools and the programs, then run the
 # calling script again inside a fresh server, bounded in time, and end with its status.
 # Inside the server (KORTIE_E2E_INSIDE=1) it returns at once; prepare_session then sets up.
 enter_virtual_server() { # SECONDS WHAT SCRIPT

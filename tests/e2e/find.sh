@@ -9,12 +9,8 @@
 # as f-*.png. Exit status 0: passed, 1: failed, 77: skipped.
 set -u
 
-[ $# -ge 1 ] || { echo "usage: $0 BUILD_FOLDER [KORTIE_CLI]" >&2; exit 2; }
-build=$(cd "$1" && pwd) || exit 1
-kortie=$build/kortie
-cli=${2:-$build/kortie-cli}
-
 . "$(dirname "$0")/enter.sh"
+session_arguments "$@"
 enter_virtual_server 90 "the find session" "$0"
 
 prepare_session f-failure.png 'f-*.png'
