@@ -82,3 +82,40 @@ window_geometry()
     wx=$X wy=$Y ww=$WIDTH wh=$HEIGHT
     winregion="${ww}x${wh}+${wx}+${wy}"
 }
+
+# The programming page: the program grid is the longest run of black down the window's
+# middle column (the grid is empty there while this is called); the command panel's two
+# novice rows of 29-pixel icons end above the grid's 1-pixel frame, 2 pixels of spacing,
+# the 6-pixel grip that sets the panel's rows and 2 more pixels of spacing. Sets gx gy (the grid's top left viewport pixel), grid (its top lines' region) and
+# px py (the panel's top left pixel); the panel's place is proved by its hover frame.
+find_page()
+{
+    window_geometry
+    cx=$((wx + ww / 2))
+    run=$(import -window root -crop "1x${wh}+${cx}+${wy}" -depth 8 txt:- 2>/dev/null | awk -F'[,:]' '
+        /^[0-9]/ { y = $2 + 0; black = ($0 ~ /#000000/) }
+        /^[0-9]/ { if (black) { if (start < 0) start = y; len = y - start + 1; if (len > best) { best = len; top = start } }
+                   else start = -1 }
+        BEGIN { start = -1; best = 0 }
+        END { print top, best }')
+    top=${run% *}
+    height=${run#* }
+    [ "$height" -ge 150 ] || fail "no program grid in the window (longest black run $height pixels)"
+    gy=$((wy + top))
+    # The grid's black starts a frame's width in from the window's left edge.
+    gx=$(import -window root -crop "40x1+${wx}+$((gy + 100))" -depth 8 txt:- 2>/dev/null |
+        awk -F'[,:]' '/^[0-9]/ && /#000000/ { print $1; exit }')
+    [ -n "$gx" ] || fail "the program grid has no black left edge"
+    gx=$((wx + gx))
+    grid="$((ww - 40))x87+${gx}+${gy}"
+    # The page has no margins: the panel starts at the window's left edge.
+    px=$wx
+    py=$((gy - 1 - 2 - 6 - 2 - 2 * 29))
+    # Resting on a panel icon draws a green frame round it.
+    xdotool mousemove --sync $((px + 19)) $((py + 14))
+    poll 30 pixel_is $((px + 1)) $((py + 14)) "#00E600" || fail "no command panel above the grid at $px,$py"
+    rest_pointer
+}
+
+# The pointer out of the way, over the grid's empty lower right.
+rest_pointer() { xdotool mousemove --sync $((gx + ww - 80)) $((gy + 200)); }

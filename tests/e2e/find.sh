@@ -26,30 +26,6 @@ start_kortie()
 
 shot() { import -window root "$shots/f-$1.png" || fail "cannot take the screenshot f-$1"; }
 
-# The grid: the longest run of black down the window's middle column. Sets gx gy and the
-# panel's top left px py (two novice rows of 29 pixels above the grid, its frame, the grip
-# and their spacing), as the editing session finds them.
-find_page()
-{
-    window_geometry
-    cx=$((wx + ww / 2))
-    run=$(import -window root -crop "1x${wh}+${cx}+${wy}" -depth 8 txt:- 2>/dev/null | awk -F'[,:]' '
-        /^[0-9]/ { y = $2 + 0; black = ($0 ~ /#000000/) }
-        /^[0-9]/ { if (black) { if (start < 0) start = y; len = y - start + 1; if (len > best) { best = len; top = start } }
-                   else start = -1 }
-        BEGIN { start = -1; best = 0 }
-        END { print top, best }')
-    top=${run% *}
-    [ "${run#* }" -ge 150 ] || fail "no program grid in the window"
-    gy=$((wy + top))
-    gx=$(import -window root -crop "40x1+${wx}+$((gy + 100))" -depth 8 txt:- 2>/dev/null |
-        awk -F'[,:]' '/^[0-9]/ && /#000000/ { print $1; exit }')
-    [ -n "$gx" ] || fail "the program grid has no black left edge"
-    gx=$((wx + gx))
-    grid="$((ww - 40))x87+${gx}+${gy}"
-    px=$wx
-    py=$((gy - 1 - 2 - 6 - 2 - 2 * 29))
-}
 
 # The find dialog's two rows: the black runs down its middle column, find first. Sets fx
 # (a point's x inside both rows, at their left), fy and ry (the rows' middles).
