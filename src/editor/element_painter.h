@@ -36,6 +36,7 @@ struct tElementLook {
 struct tRenderOptions {
     bool joins = false;           // the icons of one command hang together (whole commands)
     bool errorMarks = false;      // a red mark on every element listed in `errors`
+    bool transparentSwatch = false;  // an item with a transparent colour shows it top left
     bool selection = true;        // the block veiled; false: drawn as if nothing were selected
     bool whiteGround = false;     // white behind the cells instead of black (a printed page)
     tBlock block;                 // the selected block
@@ -86,6 +87,8 @@ private:
     mutable QHash<QString, QImage> mIconCache;
 
     QImage ItemPicture(language::tElementCode code) const;
+    // The palette index an item is transparent in, or -1 for an item drawn opaque.
+    int ItemTransparent(language::tElementCode code) const;
     QImage Icon(language::tElementCode code) const;
     QImage LiteralPicture(const QByteArray& text) const;
     void DrawTextBox(QPainter& p, const QRect& r, language::tElementCode code) const;

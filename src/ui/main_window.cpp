@@ -1231,6 +1231,8 @@ void tMainWindow::StartProgram(int selectionStart, int selectionEnd)
     options.selectionStart = selectionStart;
     options.selectionEnd = selectionEnd;
     options.programSounds = mOptions.programSounds;
+    options.fontTable = mOptions.FontTable();
+    options.spacesInTab = mOptions.spacesInTab;
     const QString title = mDocument.IsNew() ? Text(TextAppTitle) : mDocument.Base();
     // Without program sounds the run plays into a silent player.
     std::unique_ptr<platform::tSoundPlayer> player;

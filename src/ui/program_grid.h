@@ -162,8 +162,8 @@ public Q_SLOTS:
     // partly out of view is deleted only after the user says yes to a question.
     bool DeleteSelection();
     void SelectAll();
-    // The status line's text for the statement holding element `index`: "line:icon", a tab
-    // and the statement in words; empty for no element.
+    // The status line's text for the statement holding element `index`: "line:icon" and a
+    // tab when the option ShowPosition is on, then the statement in words; empty for no element.
     QString StatementHint(int index) const;
     // After a run's error or stop: the element at fault selected, the cursor before it and a
     // marker blinking around it until the next key or click.
