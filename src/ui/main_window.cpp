@@ -234,6 +234,7 @@ QMenu* tMainWindow::ModesMenu()
 QMenu* tMainWindow::HelpMenu()
 {
     auto* menu = new QMenu(Text(TextHelpMenu), this);
+    menu->addAction(Action(TextTutorialMenu, 0, {}, {}, [this] { RunTutorial(); }));
     menu->addAction(Action(TextContextHelp, TextHelpHint, ToolIcon(tToolIcon::Help), QKeySequence(Qt::CTRL | Qt::Key_F1),
                            [this] {
                                static const char* const Topics[] = {"BuildScene", "ConjureScene", "Programming"};
@@ -298,7 +299,7 @@ void tMainWindow::BuildConjuringPage()
     bar->addAction(mConjuring->ConjureAgainAction());
     bar->addAction(draw);
     bar->addSeparator();
-    bar->addAction(mMenus[ConjuringPage][4]->actions()[0]);
+    bar->addAction(mMenus[ConjuringPage][4]->actions()[1]);  // context help
     bar->addAction(scene->actions().last());
     mToolBars[ConjuringPage] = bar;
 }
@@ -389,9 +390,7 @@ void tMainWindow::BuildProgrammingPage()
     mTableActions = {files, areas};
     edit->addAction(files);
     edit->addAction(areas);
-    auto* options = new QMenu(Text(TextOptionsMenu), this);
-    options->addAction(Action(TextEnvironment, 0, {}, {}, [this] { EditOptions(); }));
-    mMenus[ProgrammingPage] = {program, edit, options, ModesMenu(), HelpMenu()};
+    mMenus[ProgrammingPage] = {program, edit, OptionsMenu(), ModesMenu(), HelpMenu()};
     auto* bar = addToolBar(QStringLiteral("programming"));
     bar->setIconSize(QSize(32, 32));
     bar->addAction(program->actions()[1]);
@@ -422,7 +421,7 @@ void tMainWindow::BuildProgrammingPage()
     bar->addAction(files);
     bar->addAction(areas);
     bar->addSeparator();
-    mProgramHelpAction = mMenus[ProgrammingPage][4]->actions()[0];
+    mProgramHelpAction = mMenus[ProgrammingPage][4]->actions()[1];  // context help
     bar->addAction(mProgramHelpAction);
     bar->addAction(program->actions().last());
     mToolBars[ProgrammingPage] = bar;
@@ -456,6 +455,8 @@ void tMainWindow::LevelChanged()
     for (QAction* action : mTableActions)
         if (action)
             action->setEnabled(mLevel >= 1);
+    if (mSortMenu)
+        mSortMenu->setEnabled(mLevel >= 1);
     // The pop-up panel offers what the strip does not show (at the novice level, the same
     // two rows floating where they are wanted).
     if (mCommandsAction)
