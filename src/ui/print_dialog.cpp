@@ -214,8 +214,14 @@ void tPrintDialog::SizeToPreview()
 
 void tPrintDialog::Setup()
 {
-    QPageSetupDialog dialog(mPrinter.get(), this);
-    if (dialog.exec() == QDialog::Accepted)
+    // The page setup dialog serves system printers only; for the PDF printer (all there is
+    // on a machine without printers) the print dialog chooses the printer and its page.
+    std::unique_ptr<QDialog> dialog;
+    if (mPrinter->outputFormat() == QPrinter::NativeFormat)
+        dialog = std::make_unique<QPageSetupDialog>(mPrinter.get(), this);
+    else
+        dialog = std::make_unique<QPrintDialog>(mPrinter.get(), this);
+    if (dialog->exec() == QDialog::Accepted)
         ApplyFitToWidth();
 }
 
