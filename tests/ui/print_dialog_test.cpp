@@ -19,7 +19,9 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QPushButton>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -191,4 +193,37 @@ TEST(PrintDialog, AltF9IsAHiddenStartOfTheProgrammingPage)
     for (QAction* menu : w.window.menuBar()->actions())
         if (menu->menu())
             EXPECT_FALSE(menu->menu()->actions().contains(hidden));
+}
+
+TEST(PrintDialog, FitToWidthTakesTheScaleFromThePageAndACancelledFileKeepsTheDialog)
+{
+    tPrintWindow w(QStringLiteral("step step step"));
+    tPrintDialog* dialog = w.window.PrintDialog();
+    dialog->SetDestination(tPrintDialog::tDestination::Pdf);
+    int asked = 0;
+    dialog->SetFileAsker([&](const QString&, const QString&, const QString&) {
+        ++asked;
+        return QString();  // the file dialog cancelled: nothing printed, the dialog stays
+    });
+    bool sliderOn = true, stillOpen = false;
+    int scale = 0;
+    tPrintWindow::WhenModal([&](QWidget* d) {
+        for (QCheckBox* box : d->findChildren<QCheckBox*>())
+            if (box->text() == Text(TextPrintFitWidth))
+                box->setChecked(true);
+        sliderOn = d->findChild<QSlider*>()->isEnabled();
+        scale = dialog->Settings().scale;
+        d->findChild<QPushButton*>(QStringLiteral("printButton"))->click();
+        stillOpen = d->isVisible();
+        for (QCheckBox* box : d->findChildren<QCheckBox*>())
+            if (box->text() == Text(TextPrintFitWidth))
+                box->setChecked(false);
+        PressEsc(d);
+    });
+    EXPECT_EQ(w.window.OpenPrint(false), 0);
+    EXPECT_FALSE(sliderOn);
+    EXPECT_EQ(scale, shell::FitToWidthScale(dialog->Printer().width(), 3 * editor::CellWidth));
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(dialog->Settings().scale, 100);  // the slider's scale again
 }
