@@ -107,6 +107,7 @@ TEST(CliPrint, WrongArgumentsAndAnEmptyProgramFailWithAMessage)
         {"print", prog, "--block", "3", "1", "--bmp", dir.path()},
         {"print", prog, "--block", "0", "99", "--bmp", dir.path()},
         {"print", prog, "--scale", "zero", "--bmp", dir.path()},
+        {"print", prog, "--page-height", "-1", "--bmp", dir.path()},
         {"print", dir.filePath("missing.bpr"), "--bmp", dir.path()},
     };
     for (const QStringList& args : bad) {

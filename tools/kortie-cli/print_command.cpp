@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <optional>
 
 namespace kortie::cli {
 
@@ -51,10 +52,16 @@ int PrintProgram(const QStringList& args)
     settings.look.noEmpty = args.contains(QStringLiteral("--no-empty"));
     settings.look.noOrange = args.contains(QStringLiteral("--no-orange"));
     settings.pageNumbers = args.contains(QStringLiteral("--page-numbers"));
-    int pageHeight = -2;
-    if (!IntOption(args, QStringLiteral("--scale"), settings.scale) || settings.scale < 1 || settings.scale > 1000
-        || !IntOption(args, QStringLiteral("--page-height"), pageHeight))
+    if (!IntOption(args, QStringLiteral("--scale"), settings.scale) || settings.scale < 1 || settings.scale > 1000)
         return Fail(QString::fromUtf8(Usage));
+    // A page height of the caller's in place of the sink's own (rows of pixels, at least 0).
+    std::optional<int> pageHeight;
+    if (args.contains(QStringLiteral("--page-height"))) {
+        int rows = 0;
+        if (!IntOption(args, QStringLiteral("--page-height"), rows) || rows < 0)
+            return Fail(QString::fromUtf8(Usage));
+        pageHeight = rows;
+    }
 
     language::tProgram program;
     QString error;
@@ -86,15 +93,15 @@ int PrintProgram(const QStringList& args)
     shell::tPrintResult result;
     if (!pdf.isEmpty()) {
         shell::tPdfFileSink sink(pdf);
-        if (pageHeight != -2)
-            sink.SetHeightLimit(pageHeight);
+        if (pageHeight)
+            sink.SetHeightLimit(*pageHeight);
         result = shell::PrintPages(printer, range, settings, sink);
     } else {
         if (!QDir().mkpath(bmp))
             return Fail(QStringLiteral("nie można utworzyć folderu %1").arg(bmp));
         settings.lastFileName = QDir(bmp).filePath(QFileInfo(programs[0]).completeBaseName().toUpper() + "01.BMP");
         shell::tBmpFilesSink sink([](const QString& proposal, int) { return proposal; },
-                                  pageHeight != -2 ? pageHeight : shell::DefaultPageHeightLimit);
+                                  pageHeight.value_or(shell::DefaultPageHeightLimit));
         result = shell::PrintPages(printer, range, settings, sink);
         for (const QString& written : sink.Written())
             cli::Print(written);
