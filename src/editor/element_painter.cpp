@@ -268,8 +268,14 @@ void tElementPainter::DrawElement(QPainter& p, const QRect& r, const tGridLayout
 {
     if (!mProgram || index < 0 || index >= layout.ElementCount() || index >= mProgram->Count())
         return;
-    const tElementCode code = language::CodeBits(mProgram->ElementAt(index));
-    Draw(p, r, layout.Cell(index).continuation ? ElContinuation : code);
+    tElementCode code = language::CodeBits(mProgram->ElementAt(index));
+    if (layout.Cell(index).continuation)
+        code = ElContinuation;
+    else if (options.paperSigns && code == language::ElLineEnd)
+        code = ElPaperLineEnd;
+    else if (options.paperSigns && code == language::ElEmpty)
+        code = ElPaperEmpty;
+    Draw(p, r, code);
     p.save();
     DrawMarks(p, r, layout, index, options);
     p.restore();

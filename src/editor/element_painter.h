@@ -39,6 +39,7 @@ struct tRenderOptions {
     bool transparentSwatch = false;  // an item with a transparent colour shows it top left
     bool selection = true;        // the block veiled; false: drawn as if nothing were selected
     bool whiteGround = false;     // white behind the cells instead of black (a printed page)
+    bool paperSigns = false;      // line ends and empty elements drawn with their paper signs
     tBlock block;                 // the selected block
     std::span<const int> errors;  // where a command's first error lies, ascending
 };
@@ -54,6 +55,7 @@ public:
     void SetSymbolNames(tSymbolNames names) { mNames = std::move(names); }
     void SetLook(const tElementLook& look) { mLook = look; }
     const tElementLook& Look() const { return mLook; }
+    world::tBankTable* Banks() const { return mBanks; }
     // Drops the kept pictures, after the banks or the symbols' names changed.
     void Forget();
 

@@ -6,6 +6,7 @@
 #include "base/paths.h"
 #include "base/text.h"
 #include "editor/clipboard_codec.h"
+#include "editor/program_statistics.h"
 #include "formats/scene_file.h"
 #include "language/element_catalogue.h"
 #include "language/element_codes.h"
@@ -18,6 +19,8 @@
 #include "ui/macro_dialog.h"
 #include "ui/options_dialog.h"
 #include "ui/paint_dlg.h"
+#include "ui/print_dialog.h"
+#include "ui/statistics_window.h"
 #include "ui/help_window.h"
 #include "ui/program_grid.h"
 #include "ui/programming_page.h"
@@ -321,9 +324,26 @@ void tMainWindow::BuildProgrammingPage()
                               QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveProgram(); }));
     program->addAction(Action(TextSaveAs, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_A), [this] { ChooseAndSaveProgramAs(); }));
     program->addSeparator();
+    QMenu* print = program->addMenu(Text(TextPrintMenu));
+    print->menuAction()->setObjectName(QStringLiteral("printMenu"));
+    QAction* printAll = Action(TextPrintWholeProgram, TextPrintProgramHint, {}, QKeySequence(Qt::CTRL | Qt::Key_P),
+                               [this] { OpenPrint(false); });
+    printAll->setObjectName(QStringLiteral("printProgram"));
+    mPrintBlockAction = Action(TextPrintSelectedBlock, TextPrintBlockHint, {}, {}, [this] { OpenPrint(true); });
+    mPrintBlockAction->setObjectName(QStringLiteral("printBlock"));
+    print->addAction(printAll);
+    print->addAction(mPrintBlockAction);
     QAction* start = Action(TextStart, TextStartHint, ToolIcon(tToolIcon::Start), QKeySequence(Qt::CTRL | Qt::Key_F9),
                             [this] { StartProgram(); });
     program->addAction(start);
+    // Alt+F9 starts the program too; its entry is never shown, so it lives on the page.
+    QAction* hiddenStart = Action(TextRunHidden, 0, {}, QKeySequence(Qt::ALT | Qt::Key_F9), [this] { StartProgram(); });
+    hiddenStart->setObjectName(QStringLiteral("hiddenStart"));
+    mProgramming->addAction(hiddenStart);
+    program->addSeparator();
+    QAction* statistics = Action(TextStatisticsMenu, 0, {}, {}, [this] { ShowStatistics(); });
+    statistics->setObjectName(QStringLiteral("statistics"));
+    program->addAction(statistics);
     program->addSeparator();
     program->addAction(Action(TextLeave, TextQuitHint, ToolIcon(tToolIcon::Exit), {}, [this] { close(); }));
     auto* edit = new QMenu(Text(TextEditMenu), this);
@@ -996,6 +1016,49 @@ void tMainWindow::EditTable(bool areas)
     }
 }
 
+tPrintDialog* tMainWindow::PrintDialog()
+{
+    if (!mPrint)
+        mPrint = new tPrintDialog(this);
+    return mPrint;
+}
+
+int tMainWindow::OpenPrint(bool block)
+{
+    tProgramGrid* grid = mProgramming->Grid();
+    const editor::tProgramEdit* edit = grid->Edit();
+    if (!edit || ProgramRunning())
+        return 0;
+    const language::tProgram& program = edit->Program();
+    shell::tPrintRange range = {0, program.Count() - 1};
+    if (block) {
+        const editor::tBlock b = edit->Block();
+        if (b.IsEmpty())
+            return 0;
+        range = {b.start, b.end - 1};
+    }
+    if (range.IsEmpty()) {
+        Inform(Text(TextPrintEmpty));
+        return 0;
+    }
+    shell::tPrintSource source;
+    source.program = &program;
+    source.banks = grid->ElementPainter().Banks();
+    source.look = grid->ElementPainter().Look();
+    source.wholeCommands = mOptions.wholeCommands;
+    source.showErrors = mOptions.showErrors;
+    return PrintDialog()->Open(source, range, mDocument.Prefix());
+}
+
+void tMainWindow::ShowStatistics()
+{
+    const editor::tProgramEdit* edit = mProgramming->Grid()->Edit();
+    if (!edit)
+        return;
+    tStatisticsWindow window(editor::ProgramStatistics(edit->Program()), this);
+    window.exec();
+}
+
 void tMainWindow::EditOptions()
 {
     tOptionsDialog dialog(mOptions, mHistoryCount, this);
@@ -1024,6 +1087,8 @@ void tMainWindow::UpdateEditActions()
     const bool block = edit && !edit->Block().IsEmpty();
     // Without a block, cut, copy and delete take the element after the cursor.
     const bool something = block || grid->Cursor() < count;
+    if (mPrintBlockAction)
+        mPrintBlockAction->setEnabled(block);
     mEditActions.undo->setEnabled(grid->CanUndo());
     mEditActions.cut->setEnabled(something);
     mEditActions.copy->setEnabled(something);

@@ -47,6 +47,7 @@ class tSearchStrip;
 class tItemPicker;
 class tPaintDlg;
 class tProgrammingPage;
+class tPrintDialog;
 class tRunWindow;
 
 class tMainWindow : public QMainWindow {
@@ -129,6 +130,13 @@ public:
     tBuildingPage* Building() { return mBuilding; }
     tConjuringPage* Conjuring() { return mConjuring; }
     tProgrammingPage* Programming() { return mProgramming; }
+    // The print dialog (made on first use; it keeps its choices while the window lives).
+    tPrintDialog* PrintDialog();
+    // "cały program..." (false) and "wybrany blok..." (true): the print dialog for the whole
+    // program or the selected block; the number of pages printed.
+    int OpenPrint(bool block);
+    // "S&tatystyka...": the program's numbers in a window of their own.
+    void ShowStatistics();
     // The find-and-replace dialog (made on first use).
     tFindDialog* FindDialog();
     // The search strip (made on first use).
@@ -205,6 +213,8 @@ private:
     int mHistoryCount = shell::DefaultHistoryCount;
     QList<QAction*> mHistoryActions;
     QMenu* mProgramMenu = nullptr;
+    tPrintDialog* mPrint = nullptr;
+    QAction* mPrintBlockAction = nullptr;  // enabled while a block is selected
     QAction* mCommandsAction = nullptr;
     struct {
         QAction* undo = nullptr;

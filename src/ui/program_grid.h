@@ -86,6 +86,8 @@ public:
     int TopLine() const { return mTopLine; }
     int LeftColumn() const { return mLeftColumn; }
     const editor::tGridLayout& Layout() const { return mLayout; }
+    // How the grid draws its elements (its banks, colours and font), for a printout.
+    const editor::tElementPainter& ElementPainter() const { return mPainter; }
     // The viewport rectangle of an element's cells (may lie outside the visible part).
     QRect CellRect(int index) const;
     // True while an element or block is picked up: pressed, dragged, or held after a click
