@@ -5,6 +5,8 @@
 
 #include "base/ini_file.h"
 
+#include <QColor>
+
 #include <array>
 #include <cstdint>
 
@@ -16,6 +18,11 @@ inline constexpr int32_t PaletteRelative = 0x02000000;
 inline constexpr int32_t StoredColour(int r, int g, int b)
 {
     return int32_t(r) | (int32_t(g) << 8) | (int32_t(b) << 16);
+}
+// The colour a stored one stands for (the palette mark ignored).
+inline QColor StoredToColour(int32_t stored)
+{
+    return QColor(stored & 0xFF, (stored >> 8) & 0xFF, (stored >> 16) & 0xFF);
 }
 
 struct tOptions {

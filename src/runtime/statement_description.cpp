@@ -451,6 +451,27 @@ void Describe(tWriter& w, tStatementSpan span, int depth)
             w.Add(ShortDescription(code));
         }
         break;
+    case CmdFreeze:
+        if (following == CmdFreeze) {
+            // The variable display blocked, or allowed again by a constant 0.
+            const int number = next(after + 1);
+            const tStaticResult r = number < head ? EvaluateStatic(p, number, false) : tStaticResult{};
+            const bool constant = number < head && !r.malformed && r.end >= head;
+            const bool allow = constant && r.value.number == 0;
+            if (number < head && !constant) {
+                // A value only the run knows: 0 allows the display, anything else blocks it.
+                w.Add(Text(TextPhraseVariablesBlockBy));
+                w.Arguments(number, head);
+                break;
+            }
+            w.Add(Text(allow ? TextPhraseAllowVariables : TextPhraseBlockVariables));
+            if (w.error >= after && w.error < head)
+                w.Fails(w.error);
+        } else {
+            w.Add(ShortDescription(code));
+            w.Arguments(after, head);
+        }
+        break;
     case CmdCursor: {
         int at = after;
         if (following == CmdInfinity) {

@@ -41,14 +41,7 @@ using editor::CellWidth;
 using editor::tDropTarget;
 using language::tElementCode;
 
-namespace {
-
-QColor StoredToColour(int32_t stored)
-{
-    return QColor(stored & 0xFF, (stored >> 8) & 0xFF, (stored >> 16) & 0xFF);
-}
-
-}  // namespace
+using editor::StoredToColour;
 
 tProgramGrid::tProgramGrid(QWidget* parent) : QAbstractScrollArea(parent)
 {
