@@ -530,7 +530,8 @@ TEST(MainWindow, EscAndCloseDuringEveryWaitOfARunLeaveKortieOnTheProgrammingPage
                     escTo(r->View());
         }
         t.restart();
-        while ((w.window.ProgramRunning() || run()) && t.elapsed() < 10000) {
+        // The message of a stopped run comes after it, from the main window: a wait too.
+        while ((w.window.ProgramRunning() || run() || QApplication::activeModalWidget()) && t.elapsed() < 10000) {
             QApplication::processEvents(QEventLoop::AllEvents, 20);
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
