@@ -185,9 +185,15 @@ void ShapeCommand(tRunContext& ctx, tElementCode command, int start)
 void GraphicsOutputCommand(tRunContext& ctx, int start)
 {
     Q_UNUSED(start);
+    // Written twice in a row, the element blocks the variable display instead (0 allows it).
+    const bool display = ctx.Expect(CmdFreeze);
     const int64_t n = ReadIntegerOr(ctx, 1);
     if (!ctx.evaluating)
         return;
+    if (display) {
+        ctx.debugBlocked = n != 0;
+        return;
+    }
     ctx.surfaces.SetGraphicsOutput(n == 0);
     if (n == 0)
         ctx.surfaces.Flush();

@@ -16,6 +16,8 @@ int ReadDrawMode(tRunContext& ctx, bool singleTerm = true);
 // with its arguments. While measuring it only reads them.
 void ShapeCommand(tRunContext& ctx, tElementCode command, int start);
 // "nie wyświetlaj grafiki" followed by a number: graphics output off (non-zero) or on.
+// Written twice in a row and followed by a number, it blocks the run window's variable
+// display (non-zero) or allows it again (0) and leaves the graphics as they are.
 void GraphicsOutputCommand(tRunContext& ctx, int start);
 
 }  // namespace kortie::runtime

@@ -247,6 +247,7 @@ public:
     bool escEnds = true;
     bool keyboardEnabled = true;
     bool positionInPixels = false;
+    bool debugBlocked = false;  // the program has blocked the variable display
     tCoordinateContext coordinate;
     // Nested expression evaluations (function arguments, helpers called from expressions).
     int expressionDepth = 0;

@@ -77,6 +77,7 @@ void tRunEngine::Start()
     ctx.showRunErrors = true;
     ctx.escEnds = true;
     ctx.keyboardEnabled = true;
+    ctx.debugBlocked = false;
     ctx.schedule.ScheduleNow();
 
     int start = 0;
@@ -349,6 +350,7 @@ void tRunEngine::Slice()
         ctx.surfaces.MarkDirty(ctx.scene.wizardX - 1, ctx.scene.wizardY - 1);
     ctx.surfaces.Flush();
     mInSlice = false;
+    mHost.SliceDone();
 }
 
 tValue tRunEngine::CallFromExpression(tRunContext& ctx, int labelPosition)
@@ -371,6 +373,7 @@ tValue tRunEngine::CallFromExpression(tRunContext& ctx, int labelPosition)
             throw tError(tErrorKind::Stop, 0);
         if (WaitingForInput() || ctx.clock.NowMs() < ctx.schedule.Due()) {
             ctx.surfaces.Flush();
+            mHost.SliceDone();
             mHost.WaitUntil(WaitingForInput() ? mHost.Clock().NowMs() + 50 : HostDueMs());
             continue;
         }

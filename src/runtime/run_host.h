@@ -72,6 +72,10 @@ public:
     // expression, a timed wait).
     virtual void WaitUntil(int64_t dueMs) = 0;
 
+    // The run has taken a slice of steps, or waits inside one: a display of the program's
+    // variables may show them now. Called at most once a slice; nothing by default.
+    virtual void SliceDone() {}
+
     // A run-time question: the text ends with "\nZatrzymać program?". True to stop.
     virtual bool AskStop(const QString& caption, const QString& text) = 0;
     // A message the run shows: a program error, or why the run was stopped.

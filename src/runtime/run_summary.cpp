@@ -1,6 +1,7 @@
 #include "runtime/run_summary.h"
 
 #include "base/cp1250.h"
+#include "runtime/debug_view.h"
 
 #include <QJsonArray>
 #include <cmath>
@@ -61,6 +62,28 @@ QString StatusName(tRunStatus status)
     case tRunStatus::Running: break;
     }
     return QStringLiteral("running");
+}
+
+QJsonObject DebugSummary(const tRunEngine& engine)
+{
+    const tRunContext& ctx = engine.Context();
+    // A blocked display is blank: it has no cells.
+    const tDebugPage page =
+        ctx.debugBlocked ? tDebugPage{} : DebugPage(ctx, tDebugView{}, tDebugView::DefaultPageCells);
+    QJsonArray cells;
+    for (const tDebugCell& cell : page.cells) {
+        QJsonObject c;
+        c[QStringLiteral("text")] = cell.name + QLatin1Char(':') + cell.value;
+        c[QStringLiteral("type")] = DebugTypeName(cell.type);
+        if (cell.basket)
+            c[QStringLiteral("basket")] = true;
+        cells.append(c);
+    }
+    QJsonObject out;
+    out[QStringLiteral("cells")] = cells;
+    out[QStringLiteral("more")] = page.more;
+    out[QStringLiteral("blocked")] = ctx.debugBlocked;
+    return out;
 }
 
 QJsonObject RunSummary(const tRunEngine& engine, const tHeadlessHost& host, const tVariableBlock& startDrawers)

@@ -16,5 +16,9 @@ namespace kortie::runtime {
 QJsonObject RunSummary(const tRunEngine& engine, const tHeadlessHost& host,
                        const language::tVariableBlock& startDrawers);
 QString StatusName(tRunStatus status);
+// The first page of the variable display as the run left it: each cell's "name:value" text,
+// its type and whether it is a basket, whether more cells follow, and whether the program
+// blocked the display (a blocked display has no cells).
+QJsonObject DebugSummary(const tRunEngine& engine);
 
 }  // namespace kortie::runtime

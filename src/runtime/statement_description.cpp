@@ -25,6 +25,9 @@ using namespace language;
 namespace {
 
 constexpr int MaxStates = 100;
+// The colours 0..15 are named by the integer constants from 106 on.
+constexpr int FirstColourConstant = 106;
+constexpr int ColourConstants = 16;
 
 tElementCode CodeIn(const tProgram& program, int i)
 {
@@ -212,6 +215,27 @@ struct tWriter {
         }
         return stopped;
     }
+    // A colour given by a constant number after the colour element at `at - 1`: the
+    // number and the name of its colour constant, or " (???)" for a number no colour has.
+    // True when it was written and the cursor moved past it.
+    bool ColourNumber(int at, int to, bool singleTerm = true)
+    {
+        if (at >= to || !IsDigitLike(CodeIn(program, at)))
+            return false;
+        const tStaticResult r = EvaluateStatic(program, at, singleTerm);
+        if (r.malformed || r.value.kind != ValueInteger || r.end > to || (error >= at - 1 && error < r.end))
+            return false;
+        const int n = int(r.value.number);
+        Add(ShortDescription(CmdColour));
+        Add(QString::number(n));
+        const QByteArray name =
+            n >= 0 && n < ColourConstants ? program.Symbols().SymbolName(world::ItemCode(202, FirstColourConstant - 1 + n)) : QByteArray();
+        text += name.isEmpty() ? Text(TextPhraseOutOfRange) : QStringLiteral(" (") + FromCp1250(name) + QLatin1Char(')');
+        resume = r.end;
+        return true;
+    }
+    int resume = 0;  // where ColourNumber left off
+
     // The elements [from, to): expressions read whole, anything else named.
     void Arguments(int from, int to)
     {
@@ -237,6 +261,10 @@ struct tWriter {
                     i = end;
                     continue;
                 }
+            }
+            if (code == CmdColour && ColourNumber(i + 1, to)) {
+                i = resume;
+                continue;
             }
             if (code == ElComma)
                 text += QLatin1Char(',');
@@ -451,6 +479,27 @@ void Describe(tWriter& w, tStatementSpan span, int depth)
             w.Add(ShortDescription(code));
         }
         break;
+    case CmdFreeze:
+        if (following == CmdFreeze) {
+            // The variable display blocked, or allowed again by a constant 0.
+            const int number = next(after + 1);
+            const tStaticResult r = number < head ? EvaluateStatic(p, number, false) : tStaticResult{};
+            const bool constant = number < head && !r.malformed && r.end >= head;
+            const bool allow = constant && r.value.number == 0;
+            if (number < head && !constant) {
+                // A value only the run knows: 0 allows the display, anything else blocks it.
+                w.Add(Text(TextPhraseVariablesBlockBy));
+                w.Arguments(number, head);
+                break;
+            }
+            w.Add(Text(allow ? TextPhraseAllowVariables : TextPhraseBlockVariables));
+            if (w.error >= after && w.error < head)
+                w.Fails(w.error);
+        } else {
+            w.Add(ShortDescription(code));
+            w.Arguments(after, head);
+        }
+        break;
     case CmdCursor: {
         int at = after;
         if (following == CmdInfinity) {
@@ -503,6 +552,10 @@ void Describe(tWriter& w, tStatementSpan span, int depth)
         }
         if (IsVariableOrConstant(code)) {
             w.Arguments(i, head);
+            break;
+        }
+        if (code == CmdColour && w.ColourNumber(after, head, false)) {
+            w.Arguments(w.resume, head);
             break;
         }
         w.Add(ShortDescription(code));

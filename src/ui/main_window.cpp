@@ -314,6 +314,7 @@ void tMainWindow::BuildProgrammingPage()
     program->addAction(Action(TextNewProgram, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_N), [this] {
         if (AskSaveScene() && AskSaveProgram()) {
             mDocument.New();
+            mDebugView = {};
             mProgramming->Show(mDocument.Program());
             UpdateTitle();
         }
@@ -838,6 +839,7 @@ bool tMainWindow::OpenProgramFile(const QString& path)
     name.number = 0;
     mScene.SetName(name);
     mScene.LoadNumber(0, &error);
+    mDebugView = {};
     mProgramming->Show(mDocument.Program());
     mBuilding->SetProgramName(folder, base);
     AddToHistory(ProgramPath());
@@ -1307,6 +1309,13 @@ void tMainWindow::StartProgram(int selectionStart, int selectionEnd)
     mRun = new tRunWindow(title, mDocument.Program(), mBanks, std::move(options), std::move(player), nullptr);
     mRun->setAttribute(Qt::WA_DeleteOnClose, false);
     mRun->SetHoldAtEnd(mOptions.holdSceneAtEnd && !mRunAtStart);
+    // A run asked for on the command line shows its message itself: this window closes with it.
+    mRun->Host().SetMessagesToCaller(!mRunAtStart);
+    mRun->SetDebugView(mDebugView);
+    std::array<QColor, 3> debugColours;
+    for (size_t i = 0; i < debugColours.size(); ++i)
+        debugColours[i] = editor::StoredToColour(mOptions.debugColors[i]);
+    mRun->SetDebugColours(debugColours);
     const bool minimized = mOptions.minimizeAtRun && !mRunAtStart;
     if (minimized)
         showMinimized();
@@ -1323,6 +1332,9 @@ void tMainWindow::StartProgram(int selectionStart, int selectionEnd)
         const bool failed = outcome.status == runtime::tRunStatus::Error || outcome.status == runtime::tRunStatus::Stopped;
         if (failed && outcome.element >= 0 && !mRunAtStart && !mClosing && SetPage(ProgrammingPage))
             mProgramming->Grid()->ShowFailingElement(outcome.element);
+        // Then the message, over the element it is about.
+        if (!mRunAtStart && !mClosing && !outcome.message.isEmpty())
+            ShowRunMessage(outcome);
         if (mRunAtStart) {
             // A run asked for on the command line closes the window without a question.
             mClosing = true;
@@ -1330,6 +1342,18 @@ void tMainWindow::StartProgram(int selectionStart, int selectionEnd)
         }
     });
     mRun->Start();
+}
+
+void tMainWindow::ShowRunMessage(const runtime::tRunOutcome& outcome)
+{
+    // Window-modal and without an event loop of its own: this window owns the box and
+    // outlives it, and Esc or closing either of them ends it.
+    const bool stopped = outcome.caption == Text(TextStoppedCaption);
+    auto* box = new QMessageBox(stopped ? QMessageBox::Information : QMessageBox::Critical, outcome.caption,
+                                outcome.message, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("runMessage"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void tMainWindow::Housekeeping()

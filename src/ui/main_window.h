@@ -9,6 +9,7 @@
 #include "editor/macros.h"
 #include "formats/bank_file.h"
 #include "language/program.h"
+#include "runtime/debug_view.h"
 #include "runtime/run_engine.h"
 #include "platform/single_instance.h"
 #include "platform/sound_player.h"
@@ -102,6 +103,8 @@ public:
     // Runs the current program in the run window, or only its elements from selectionStart
     // to selectionEnd (the editor's indices, both included); nothing while one runs.
     void StartProgram(int selectionStart = -1, int selectionEnd = -1);
+    // The message that ended a run, in a box of this window.
+    void ShowRunMessage(const runtime::tRunOutcome& outcome);
     bool ProgramRunning() const { return !mRun.isNull(); }
     // Runs the program as soon as the window is shown, and closes when that run ends.
     // What writes the settings file now (the window's state with the rest of the settings);
@@ -196,6 +199,8 @@ private:
     int mLevel = 0;
     bool mRunAtStart = false;
     runtime::tRunStatus mLastOutcome = runtime::tRunStatus::Normal;
+    // The run window's variable display, kept from run to run of one program.
+    runtime::tDebugView mDebugView;
     bool mClosing = false;
     tQuestion mQuestion;
     std::unique_ptr<tPaintDlg> mPaint;

@@ -269,6 +269,8 @@ void tQtRunHost::ShowMessage(const QString& caption, const QString& text)
         WriteResult(text);
         return;
     }
+    if (mMessagesToCaller)
+        return;
     // The message ends the run: the window goes first, so the message stands alone.
     if (mWindow)
         mWindow->hide();

@@ -15,6 +15,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QEventLoop;
@@ -42,6 +43,11 @@ public:
     void SetEngine(const runtime::tRunEngine* engine) { mEngine = engine; }
     // The window message boxes belong to; it is hidden before a message that ends the run.
     void SetWindow(QWidget* window) { mWindow = window; }
+    // The messages that end a run are left to the run's caller, which shows them with the
+    // outcome once it has shown where the run ended; the outcome holds caption and text.
+    void SetMessagesToCaller(bool on) { mMessagesToCaller = on; }
+    // What to do when the run has taken a slice (the variable display follows it).
+    void SetSliceDone(std::function<void()> sliceDone) { mSliceDone = std::move(sliceDone); }
     // Evaluation mode: no message box is shown; each message goes into the result file
     // (nowhere when `resultFile` is empty) and every question is answered "no".
     void SetEvaluationMode(const QString& resultFile)
@@ -75,6 +81,11 @@ public:
     bool Confirm(const QString& caption, const QString& text) override;
     void ShowMessage(const QString& caption, const QString& text) override;
     void Beep(int kind) override;
+    void SliceDone() override
+    {
+        if (mSliceDone)
+            mSliceDone();
+    }
     platform::tSoundPlayer* SoundPlayer() override { return mPlayer.get(); }
     // The WAVE channel plays through the range player; MIDI and CD have no back end yet
     // and are timed by the engine alone.
@@ -96,7 +107,9 @@ private:
     QPointer<QWidget> mWindow;
     bool mEvaluating = false;
     bool mAllowStart = false;
+    bool mMessagesToCaller = false;
     QString mResultFile;
+    std::function<void()> mSliceDone;
     // The innermost wait's event loop, and a count that grows at every wake, so that
     // every wait open when the wake came ends, nested ones included.
     QEventLoop* mLoop = nullptr;

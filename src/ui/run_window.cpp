@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "platform/key_codes.h"
+#include "ui/debug_panel.h"
 
 #include <QElapsedTimer>
 
@@ -114,6 +115,9 @@ tRunWindow::tRunWindow(const QString& projectName, const language::tProgram& pro
     mView->SetSurfaces(&ctx.surfaces);
 
     BuildPanel();
+    mDebug = new tDebugPanel(mOwnDebugView, PanelArea.topLeft(), mPanel);
+    mDebug->SetContext(&ctx);
+    mHost.SetSliceDone([this] { mDebug->SliceDone(); });
 
     mTick.setInterval(SliceMs);
     connect(&mTick, &QTimer::timeout, this, &tRunWindow::Drive);
@@ -131,6 +135,8 @@ tRunWindow::~tRunWindow()
     mDue.stop();
     mBurst.stop();
     mHost.SetEngine(nullptr);
+    mHost.SetSliceDone({});
+    mDebug->SetContext(nullptr);
     runtime::tRunContext& ctx = mEngine->Context();
     ctx.surfaces.SetPresenter({});
     mView->SetSurfaces(nullptr);
@@ -170,8 +176,19 @@ void tRunWindow::Start()
     activateWindow();
     mView->setFocus();
     mEngine->Start();
+    mDebug->Refresh();
     mTick.start();
     Kick();
+}
+
+void tRunWindow::SetDebugView(runtime::tDebugView& view)
+{
+    mDebug->SetView(view);
+}
+
+void tRunWindow::SetDebugColours(const std::array<QColor, 3>& colours)
+{
+    mDebug->SetColours(colours);
 }
 
 void tRunWindow::Kick()
@@ -377,6 +394,7 @@ void tRunWindow::FinishRun(bool closing)
     mTick.stop();
     mDue.stop();
     mBurst.stop();
+    mDebug->Refresh();  // the variables as the run left them
     if (!closing && mHoldAtEnd && mEngine->Outcome().status == runtime::tRunStatus::Normal) {
         mHolding = true;
         mPauseButton->setEnabled(false);

@@ -1,5 +1,5 @@
 // The window a program runs in: the run-time scene at its natural size inside a margin,
-// and below it a panel with the pause and end buttons. The window drives its engine: a
+// and below it a panel with the variable display and the pause and end buttons. The window drives its engine: a
 // 50 ms tick, a precise timer aimed at the moment the next statement is due, and slices
 // back to back while the schedule is already due, so that a program at top speed runs
 // about as fast as without a window. A slice is never entered twice (a message box inside
@@ -7,17 +7,22 @@
 #pragma once
 
 #include "language/program.h"
+#include "runtime/debug_view.h"
 #include "runtime/run_engine.h"
 #include "ui/qt_run_host.h"
 #include "ui/scene_view.h"
 
+#include <QColor>
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <memory>
 
 class QToolButton;
 
 namespace kortie::ui {
+
+class tDebugPanel;
 
 class tRunWindow : public QWidget {
     Q_OBJECT
@@ -41,6 +46,11 @@ public:
     QToolButton* PauseButton() { return mPauseButton; }
     QToolButton* EndButton() { return mEndButton; }
     bool Finished() const { return mFinished; }
+    tDebugPanel* DebugPanel() { return mDebug; }
+    // The variable display's settings, kept by the caller across runs (the window keeps its
+    // own until then), and the colours of integer, real and string variables.
+    void SetDebugView(runtime::tDebugView& view);
+    void SetDebugColours(const std::array<QColor, 3>& colours);
 
     // Shows the window and starts the run.
     void Start();
@@ -79,6 +89,8 @@ private:
     bool mHoldAtEnd = false;
     bool mHolding = false;
     QWidget* mPanel = nullptr;
+    runtime::tDebugView mOwnDebugView;
+    tDebugPanel* mDebug = nullptr;
 
     void BuildPanel();
     // One slice, then the end of the run or the timer for the next one.

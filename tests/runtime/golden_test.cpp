@@ -1,6 +1,7 @@
 // Golden programs: each tests/programs/NAME.txt runs headless and its summary must equal
 // NAME.expected. NAME.options may set "answer=yes|no", "keys=FILE" (a key script),
-// "sounds=off" (the program's media silenced), "scene=FILE", "seed=N", "max-ms=N" and "picture=yes", one per line. When NAME.png exists
+// "sounds=off" (the program's media silenced), "scene=FILE", "seed=N", "max-ms=N", "picture=yes" and
+// "debug=yes" (the summary holds the variable display's first page, as `run --debug` prints it), one per line. When NAME.png exists
 // (or the options ask for a picture) the composed scene at the run's end must equal it pixel
 // for pixel. When NAME.tree exists the program runs as a project in a folder made from it,
 // and the summary holds that folder's tree afterwards (see MakeTree, TreeOf). With KORTIE_UPDATE_GOLDEN=1 in the environment the expected summaries and
@@ -160,6 +161,8 @@ QJsonObject RunGolden(const QString& name, QImage* picture = nullptr, bool* want
     if (wantsPicture)
         *wantsPicture = options.value(QStringLiteral("picture")) == QStringLiteral("yes");
     QJsonObject summary = runtime::RunSummary(*run.engine, run.host, startDrawers);
+    if (options.value(QStringLiteral("debug")) == QStringLiteral("yes"))
+        summary.insert(QStringLiteral("debug"), runtime::DebugSummary(*run.engine));
     if (withTree) {
         // The questions name the project's folder, which is another one every run.
         QJsonArray messages;

@@ -58,6 +58,12 @@ TEST(StatementDescription, EachFamilyReadsAsASentence)
         {"cursor 0", 0, "wyłącz kursor wyjścia"},
         {"cursor 300 pixelxy 5 , 6", 0,
          "szybkość migania kursoru wyjścia 300, przesuń kursor wyjścia do współrzędne xy w pikselach 5, 6"},
+        // drawing: a colour by number is named by its colour constant
+        {"rect fill colour 4 pixelxy 0 , 0 pixelxy 20 , 20", 0,
+         "prostokąt wypełnij kolor 4 (truskawkowy) współrzędne xy w pikselach 0, 0 współrzędne xy w pikselach 20, 20"},
+        {"colour 2 + 13", 0, "kolor 15 (biały)"},
+        {"colour 16", 0, "kolor 16 (???)"},
+        {"colour drawer.int#1", 0, "kolor Klawisz"},
         // variables
         {"drawer.int#2 assign 4 + 5", 0, nullptr},
     };

@@ -36,6 +36,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTemporaryDir>
@@ -531,7 +532,8 @@ TEST(MainWindow, EscAndCloseDuringEveryWaitOfARunLeaveKortieOnTheProgrammingPage
                     escTo(r->View());
         }
         t.restart();
-        while ((w.window.ProgramRunning() || run()) && t.elapsed() < 10000) {
+        // The message of a stopped run comes after it, from the main window: a wait too.
+        while ((w.window.ProgramRunning() || run() || QApplication::activeModalWidget()) && t.elapsed() < 10000) {
             QApplication::processEvents(QEventLoop::AllEvents, 20);
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
@@ -708,6 +710,55 @@ TEST(MainWindow, AfterAProgramErrorTheGridSelectsTheFailingElement)
     QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
     QCoreApplication::sendEvent(grid, &right);
     EXPECT_EQ(grid->MarkedElement(), -1);
+}
+
+// The message of a failed run comes after the failing element is on show, in a box of the
+// main window; Esc closes the box and leaves the window and the marker as they are, and
+// closing the main window while the box is open ends both.
+TEST(MainWindow, TheMessageOfAFailedRunComesOverTheMarkedElementAndEscClosesIt)
+{
+    QTemporaryDir dir;
+    const QString program = WriteProgram(QDir(dir.path()), QStringLiteral("blad"), QStringLiteral("step nl wizard 3 , 4"));
+    for (const bool closeWindow : {false, true}) {
+        auto main = std::make_unique<tMainWindow>(std::make_unique<platform::tRecordingSoundPlayer>());
+        ASSERT_TRUE(main->OpenFile(program));
+        ASSERT_TRUE(main->SetPage(tMainWindow::BuildingPage));
+        main->show();
+        main->StartProgram();
+        QPointer<QMessageBox> box;
+        int markedAtBox = -2;
+        int pageAtBox = -1;
+        QElapsedTimer t;
+        t.start();
+        while (!box && t.elapsed() < 10000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (auto* shown = main->findChild<QMessageBox*>(QStringLiteral("runMessage")); shown && shown->isVisible()) {
+                box = shown;
+                markedAtBox = main->Programming()->Grid()->MarkedElement();
+                pageAtBox = main->Page();
+            }
+        }
+        ASSERT_TRUE(box);
+        EXPECT_EQ(markedAtBox, 4);
+        EXPECT_EQ(pageAtBox, tMainWindow::ProgrammingPage);
+        EXPECT_FALSE(main->ProgramRunning());
+        EXPECT_EQ(box->windowTitle(), Text(TextSyntaxErrorCaption));
+        EXPECT_EQ(box->parentWidget(), main.get());
+        if (closeWindow) {
+            main->close();
+            main.reset();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_FALSE(box);
+            continue;
+        }
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(box, &esc);
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(box);
+        EXPECT_TRUE(main->isVisible());
+        EXPECT_EQ(main->Programming()->Grid()->MarkedElement(), 4);
+    }
 }
 
 }  // namespace

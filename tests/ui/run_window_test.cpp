@@ -1,9 +1,11 @@
+#include "base/cp1250.h"
 #include "base/text.h"
 #include "formats/program_file.h"
 #include "formats/project_archive.h"
 #include "formats/scene_file.h"
 #include "language/program_text.h"
 #include "runtime/run_codes.h"
+#include "ui/debug_panel.h"
 #include "ui/run_window.h"
 
 #include <QApplication>
@@ -539,4 +541,112 @@ TEST(RunWindow, TheQuestionBeforeAFolderIsDeletedIsTheWindowsAndEscKeepsTheFolde
     EXPECT_TRUE(keptAfterEsc);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("A"))));
     EXPECT_EQ(window.Engine().Context().scene.wizardX, 2);
+}
+
+// The variable display: switched on, it shows the drawers of the three types with their
+// names on the colour of their type; switched off or blocked by the program, the pane is the
+// button face; paging shows the next page and back.
+TEST(RunWindow, TheVariableDisplayShowsDrawersInTheColoursOfTheirTypesAndPages)
+{
+    tWindowRun run(QStringLiteral(
+        "speed infinity drawer.int#1 assign 42 nl drawer.real#1 assign 1.5 nl drawer.str#1 assign \"Ala\" nl"
+        " wait infinity"));
+    runtime::tDebugView view;
+    run.window.SetDebugView(view);
+    const std::array<QColor, 3> colours = {QColor(0, 255, 255), QColor(0, 255, 0), QColor(255, 200, 0)};
+    run.window.SetDebugColours(colours);
+    ui::tDebugPanel* panel = run.window.DebugPanel();
+    ui::tDebugPane* pane = panel->Pane();
+    EXPECT_EQ(panel->ShowButton()->mapTo(&run.window, QPoint()), QPoint(1, 333));
+    EXPECT_EQ(pane->mapTo(&run.window, QPoint()), QPoint(60, 331));
+    run.window.Start();
+    Pump(300, [&] { return run.window.Engine().WaitingForInput(); });
+    ASSERT_EQ(run.reports, 0);
+    // Off: only the switch shows, and the pane is blank.
+    EXPECT_TRUE(pane->Blank());
+    EXPECT_TRUE(panel->ShowButton()->isVisible());
+    EXPECT_FALSE(panel->DrawersButton()->isVisible());
+    EXPECT_EQ(panel->ShowButton()->toolTip(), Text(TextShowVariablesHint));
+
+    panel->ShowButton()->click();
+    EXPECT_TRUE(view.showVariables);
+    EXPECT_EQ(panel->ShowButton()->toolTip(), Text(TextHideVariablesHint));
+    EXPECT_TRUE(panel->DrawersButton()->isVisible());
+    EXPECT_TRUE(panel->BasketsButton()->isVisible());
+    EXPECT_EQ(panel->DrawersButton()->toolTip(), Text(TextHideDrawersHint));
+    EXPECT_FALSE(panel->PreviousButton()->isVisible());
+    EXPECT_FALSE(panel->NextButton()->isVisible());
+    ASSERT_EQ(pane->Page().cells.size(), 3u);
+    const QImage shot = pane->grab().toImage();
+    const char* texts[] = {"Klawisz:42", "Klawisz:1.5", "Klawisz:Ala"};
+    for (int i = 0; i < 3; ++i) {
+        const runtime::tDebugCell& cell = pane->Page().cells[size_t(i)];
+        EXPECT_EQ((cell.name + QLatin1Char(':') + cell.value).toStdString(), texts[i]);
+        // The ground of the name, just inside its left edge, is the colour of the type.
+        const QRect name = pane->NameRect(i);
+        const qreal ratio = shot.devicePixelRatio();
+        EXPECT_EQ(QColor(shot.pixel(QPointF(name.left() + 0.5, name.center().y()).toPoint() * ratio)), colours[size_t(i)])
+            << texts[i];
+    }
+    // Hiding the drawers empties the pane; showing them again brings them back.
+    panel->DrawersButton()->click();
+    EXPECT_EQ(panel->DrawersButton()->toolTip(), Text(TextShowDrawersHint));
+    EXPECT_TRUE(pane->Page().cells.empty());
+    panel->DrawersButton()->click();
+    EXPECT_EQ(pane->Page().cells.size(), 3u);
+    panel->ShowButton()->click();
+    EXPECT_TRUE(pane->Blank());
+    EXPECT_FALSE(panel->DrawersButton()->isVisible());
+    SendKey(run.window.View(), Qt::Key_Escape);
+    ASSERT_TRUE(run.WaitForEnd());
+    EXPECT_EQ(run.boxes, QStringList{Text(TextStoppedCaption)});
+}
+
+TEST(RunWindow, MoreDrawersThanThePaneHoldsArePagedAndTheProgramCanBlankThePane)
+{
+    tWindowRun run(QStringLiteral("drawer.int#1 interval drawer.int#40 assign 7 nl wait infinity nl"
+                                  " freeze freeze 1 nl wait infinity"));
+    runtime::tDebugView view;
+    view.showVariables = true;
+    run.window.SetDebugView(view);
+    ui::tDebugPanel* panel = run.window.DebugPanel();
+    ui::tDebugPane* pane = panel->Pane();
+    run.window.Start();
+    Pump(2000, [&] { return run.window.Engine().WaitingForInput(); });
+    Pump(100);
+    const int page = pane->PageCells();
+    ASSERT_GT(page, 1);
+    ASSERT_LT(page, 40);
+    ASSERT_EQ(int(pane->Page().cells.size()), page);
+    EXPECT_EQ(pane->Page().cells.front().name, QStringLiteral("Klawisz"));
+    EXPECT_TRUE(panel->NextButton()->isVisible());
+    EXPECT_FALSE(panel->PreviousButton()->isVisible());
+    EXPECT_EQ(panel->NextButton()->toolTip(), Text(TextNextVariablesHint));
+    // The cells fill the pane column by column.
+    EXPECT_EQ(pane->CellRect(1).left(), pane->CellRect(0).left());
+    EXPECT_GT(pane->CellRect(pane->Rows()).left(), pane->CellRect(0).left());
+
+    panel->NextButton()->click();
+    EXPECT_EQ(view.firstIndex, page + 1);
+    ASSERT_FALSE(pane->Page().cells.empty());
+    const QString second = pane->Page().cells.front().name;
+    EXPECT_EQ(second, QString::fromLatin1(run.program.Symbols().SymbolName(203001 + page)).isEmpty()
+                          ? QStringLiteral("#%1").arg(page + 1)
+                          : FromCp1250(run.program.Symbols().SymbolName(203001 + page)));
+    EXPECT_TRUE(panel->PreviousButton()->isVisible());
+    EXPECT_EQ(panel->PreviousButton()->toolTip(), Text(TextPreviousVariablesHint));
+    panel->PreviousButton()->click();
+    panel->PreviousButton()->click();
+    EXPECT_EQ(view.firstIndex, 1);
+    EXPECT_FALSE(panel->PreviousButton()->isVisible());
+
+    // A key goes on to the block: the pane is blank although the display is on.
+    SendKey(run.window.View(), Qt::Key_Return);
+    Pump(2000, [&] { return pane->Blank(); });
+    EXPECT_TRUE(pane->Blank());
+    EXPECT_TRUE(view.showVariables);
+    const QImage shot = pane->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(shot.width() / 2, shot.height() / 2)), pane->palette().color(QPalette::Button));
+    SendKey(run.window.View(), Qt::Key_Escape);
+    ASSERT_TRUE(run.WaitForEnd());
 }

@@ -78,7 +78,7 @@ int Run(const QStringList& args)
                                 QStringLiteral("--answer"),     QStringLiteral("--max-ms"),
                                 QStringLiteral("--max-statements"), QStringLiteral("--save-scene"),
                                 QStringLiteral("--png"),        QStringLiteral("--max-seconds")};
-    const QStringList flags = {QStringLiteral("--allow-start"), QStringLiteral("--no-sounds")};
+    const QStringList flags = {QStringLiteral("--allow-start"), QStringLiteral("--no-sounds"), QStringLiteral("--debug")};
     const QStringList pos = Positional(args, valued);
     for (const QString& a : args) {
         if (a.startsWith(QStringLiteral("--")) && !valued.contains(a) && !flags.contains(a))
@@ -92,7 +92,7 @@ int Run(const QStringList& args)
         return BadArguments(QStringLiteral(
             "użycie: kortie-cli run PROGRAM [--scene PLIK] [--seed N] [--now RRRR-MM-DDTGG:MM:SS] [--input PLIK] "
             "[--answer yes|no] [--max-ms N] [--max-statements N] [--max-seconds S] [--allow-start] [--no-sounds] "
-            "[--save-scene PLIK] [--png PLIK]"));
+            "[--debug] [--save-scene PLIK] [--png PLIK]"));
 
     bool ok = true;
     const QString seedText = OptionValue(args, QStringLiteral("--seed"));
@@ -178,7 +178,9 @@ int Run(const QStringList& args)
 
     const tRunContext& ctx = engine.Context();
     const tRunOutcome& outcome = engine.Outcome();
-    const QJsonObject out = RunSummary(engine, host, startDrawers);
+    QJsonObject out = RunSummary(engine, host, startDrawers);
+    if (args.contains(QStringLiteral("--debug")))
+        out[QStringLiteral("debug")] = DebugSummary(engine);
 
     // The run has happened: a result that cannot be kept is a failure of the run, reported
     // beside its summary, not a mistake in the arguments.
@@ -266,11 +268,12 @@ int Describe(const QStringList& args)
 
 const tRegistration run({"run",
                          "PROGRAM [--scene PLIK] [--seed N] [--now RRRR-MM-DDTGG:MM:SS] [--input PLIK] [--answer yes|no] "
-                         "[--max-ms N] [--max-statements N] [--max-seconds S] [--allow-start] [--no-sounds] [--save-scene PLIK] "
-                         "[--png PLIK]",
+                         "[--max-ms N] [--max-statements N] [--max-seconds S] [--allow-start] [--no-sounds] [--debug] "
+                         "[--save-scene PLIK] [--png PLIK]",
                          "Wykonuje program bez okna (z zegarem wirtualnym) i wypisuje podsumowanie jako JSON. "
                          "--answer odpowiada na pytania programu, także przed usunięciem, zmianą nazwy "
-                         "lub zastąpieniem pliku (bez niej: nie). --no-sounds wycisza polecenia multimedialne programu.", Run});
+                         "lub zastąpieniem pliku (bez niej: nie). --no-sounds wycisza polecenia multimedialne programu. "
+                         "--debug dodaje obiekt \"debug\": komórki pierwszej strony podglądu zmiennych na końcu wykonania.", Run});
 const tRegistration check({"check", "PROGRAM",
                            "Sprawdza polecenia programu bez wykonywania i wypisuje pierwszy błąd z numerem elementu.",
                            Check});
