@@ -152,7 +152,7 @@ helper item:0:2 right" "after the move"
 focus_main
 keys alt+p
 sleep 0.3
-keys o
+keys o o Return
 wait_exit "quitting"
 ini="$XDG_CONFIG_HOME/kortie/KORTIE.INI"
 for key in HelpersLeft HelpersTop HelpersWidth HelpersHeight; do
