@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kortie::ui {
@@ -180,8 +181,12 @@ void tHelpersWindow::NewHelperClicked()
     if (mInsertPosition < 0)
         mGrid->SetCursor(at + 1);
     close();
+    mGrid->window()->activateWindow();
+    mGrid->setFocus(Qt::OtherFocusReason);
+    // The macro may open the grid's text editor, which a focus still on its way back from
+    // this window would close again: it starts once the window's closing is over.
     if (onNewElement)
-        onNewElement(at, language::ElHelperDefinition);
+        QTimer::singleShot(0, mGrid, [play = onNewElement, at] { play(at, language::ElHelperDefinition); });
 }
 
 void tHelpersWindow::CallClicked(tElementCode code)

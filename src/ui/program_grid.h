@@ -108,6 +108,8 @@ public:
     void DrawAt(int index);
     // Carries a call of a helper (200500): the call element and the helper's header.
     void TakeCall(std::vector<language::tElementCode> codes);
+    // The elements the last call of a helper carried stands for.
+    const std::vector<language::tElementCode>& CarriedCall() const { return mCarriedCall; }
     // Block-select mode ("Zaznacz blok", and in rows "Wybierz wiersze"): the next press on
     // the grid starts a selection drag, snapped to whole lines in rows mode; the mode ends
     // with the release. Arming it again disarms it. Either way the block is cleared.
