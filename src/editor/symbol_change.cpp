@@ -110,6 +110,17 @@ int CheckSymbolDefinition(tElementCode code, const QByteArray& name, const QByte
         return TextSymbolNameEmpty;
     if (Joined(name, value).size() > 255)
         return TextSymbolTooLong;
+    // A position or rectangle holds its two or four numbers separated by commas.
+    const int number = NumberOf(code);
+    if (language::IsSymbolBank(bank) && number >= 144 && number <= 150 && !value.isEmpty()) {
+        const QList<QByteArray> parts = value.split(',');
+        if (parts.size() != (number <= 148 ? 2 : 4))
+            return TextSymbolBadValue;
+        for (const QByteArray& part : parts)
+            if (part.trimmed().isEmpty() || !ValueFitsBank(bank, part))
+                return TextSymbolBadValue;
+        return 0;
+    }
     if (!ValueFitsBank(bank, value))
         return TextSymbolBadValue;
     return 0;

@@ -61,6 +61,10 @@ void RemoveKey(tIniFile& ini, const QString& section, const QString& key)
 
 // The real-size view's rectangle moved onto the screen: right and bottom edges first, then
 // left and top, so a view larger than the screen keeps its top-left corner visible.
+// A helpers window smaller than this shows no row and no button.
+constexpr int MinHelpersWidth = 150;
+constexpr int MinHelpersHeight = 80;
+
 QRect PlaceOnScreen(QRect r, QSize screen)
 {
     r.setSize(r.size().boundedTo(screen));
@@ -93,7 +97,7 @@ bool tAppSettings::operator==(const tAppSettings& o) const
            commandPanelRows == o.commandPanelRows && scene.folder == o.scene.folder && scene.base == o.scene.base &&
            scene.number == o.scene.number && program == o.program && programTop == o.programTop &&
            programLeft == o.programLeft && historyCount == o.historyCount && history == o.history &&
-           thumbnail == o.thumbnail && animator == o.animator && find == o.find && options == o.options;
+           thumbnail == o.thumbnail && animator == o.animator && find == o.find && helpers == o.helpers && options == o.options;
 }
 
 QString SettingsFilePath()
@@ -206,6 +210,15 @@ tAppSettings ReadAppSettings(const tIniFile& ini, QSize screen, const QString& d
         s.find = QPoint(x, y);
     }
 
+    if (HasKeys(ini, Product, {"HelpersLeft", "HelpersTop", "HelpersWidth", "HelpersHeight"})) {
+        const int w = ReadCoordinate(ini, Product, "HelpersWidth", 0);
+        const int h = ReadCoordinate(ini, Product, "HelpersHeight", 0);
+        if (w >= MinHelpersWidth && h >= MinHelpersHeight)
+            s.helpers = PlaceOnScreen(QRect(ReadCoordinate(ini, Product, "HelpersLeft", 0),
+                                            ReadCoordinate(ini, Product, "HelpersTop", 0), w, h),
+                                      screen);
+    }
+
     s.options = editor::ReadOptions(ini);
     if (ExistsCaseInsensitive(DefaultTutorial(dataFolder)))
         s.options.tutorial.clear();
@@ -249,6 +262,12 @@ void WriteAppSettings(const tAppSettings& s, tIniFile& ini, bool minimized, cons
     if (s.find) {
         ini.SetInt(Product, QStringLiteral("FindLeft"), s.find->x());
         ini.SetInt(Product, QStringLiteral("FindTop"), s.find->y());
+    }
+    if (s.helpers) {
+        ini.SetInt(Product, QStringLiteral("HelpersLeft"), s.helpers->left());
+        ini.SetInt(Product, QStringLiteral("HelpersTop"), s.helpers->top());
+        ini.SetInt(Product, QStringLiteral("HelpersWidth"), s.helpers->width());
+        ini.SetInt(Product, QStringLiteral("HelpersHeight"), s.helpers->height());
     }
     if (s.animator) {
         ini.SetInt(Paint, QStringLiteral("AnimatorLeft"), s.animator->x());

@@ -2,8 +2,8 @@
 // page, geometry and programming level (section KORTIE), the last scene and program, the
 // recent-program list (History), the painter's window places (Paint) and the editor's
 // options (OPTIONS, FONTS). Every value read is clamped to what the window can use, so a
-// damaged or hand-edited file never yields an unusable window; writing leaves keys that
-// other windows keep in the same sections (helpers window, find dialog) as they were.
+// damaged or hand-edited file never yields an unusable window; a tool window's place is
+// written only once that window has been shown, and other keys are left as they were.
 #pragma once
 
 #include "base/ini_file.h"
@@ -47,6 +47,7 @@ struct tAppSettings {
     std::optional<QRect> thumbnail;  // the painter's real-size view (absent: the painter's own)
     std::optional<QPoint> animator;  // the animator window's position (absent: its own)
     std::optional<QPoint> find;      // the find dialog's position (absent: never shown)
+    std::optional<QRect> helpers;    // the helpers window's place and size (absent: never shown)
     editor::tOptions options;
 
     bool operator==(const tAppSettings& other) const;

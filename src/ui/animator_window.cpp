@@ -29,6 +29,7 @@ constexpr int PreviewWidth = 74;
 constexpr int PreviewHeight = 55;
 constexpr QPoint PreviewOffset(17, 13);
 constexpr int BlinkMilliseconds = 500;
+constexpr int BlinkTimes = 3;  // flashes of the conflicting boxes
 constexpr int TickMilliseconds = 50;
 
 QString Short(int text)
@@ -431,9 +432,8 @@ tAnimatorWindow::tAnimatorWindow(painter::tPaintEngine& engine, int bank, tUse u
     mTimer->setInterval(TickMilliseconds);
     connect(mTimer, &QTimer::timeout, this, [this] { Tick(); });
     mBlinkTimer = new QTimer(this);
-    mBlinkTimer->setSingleShot(true);
     mBlinkTimer->setInterval(BlinkMilliseconds);
-    connect(mBlinkTimer, &QTimer::timeout, this, [this] { Blink(0); });
+    connect(mBlinkTimer, &QTimer::timeout, this, [this] { BlinkStep(); });
     ShowPlan();
 }
 
@@ -739,11 +739,34 @@ void tAnimatorWindow::SetUnit(tAnimBox box, bool fields, bool down)
 
 void tAnimatorWindow::Blink(uint32_t bits)
 {
+    mBlinking = bits;
+    mBlinksLeft = BlinkTimes * 2 - 1;
+    Highlight(bits);
+    if (bits)
+        mBlinkTimer->start();
+    else
+        mBlinkTimer->stop();
+}
+
+void tAnimatorWindow::BlinkStep()
+{
+    // Each tick ends or brings back the highlight, a few times over, and sooner when the
+    // conflict is gone; what conflicts is asked again, as the boxes may have changed.
+    const uint32_t conflict = painter::ConflictBits(mPlan) & mBlinking;
+    if (!conflict || mBlinksLeft <= 0) {
+        Highlight(0);
+        mBlinkTimer->stop();
+        return;
+    }
+    --mBlinksLeft;
+    Highlight(mHighlight ? 0 : conflict);
+}
+
+void tAnimatorWindow::Highlight(uint32_t bits)
+{
     mHighlight = bits;
     for (tAnimBox box : AllBoxes)
         mBoxes[size_t(box)]->SetHighlight((bits >> BitOfBox(box)) & 1u);
-    if (bits)
-        mBlinkTimer->start();
 }
 
 void tAnimatorWindow::OpenChooser()

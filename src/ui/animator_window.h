@@ -74,6 +74,8 @@ private:
     void OpenChooser();
     void OpenPicker(int which);
     void Blink(uint32_t bits);
+    void BlinkStep();
+    void Highlight(uint32_t bits);
     void StepFrame(int delta);
     void SetUnit(painter::tAnimBox box, bool fields, bool down);
 
@@ -88,6 +90,8 @@ private:
     bool mPlaying = false;
     bool mStarting = false;
     uint32_t mHighlight = 0;
+    uint32_t mBlinking = 0;  // the boxes of the conflict that blinks
+    int mBlinksLeft = 0;
     QElapsedTimer mSinceStep;
 
     QTimer* mTimer = nullptr;

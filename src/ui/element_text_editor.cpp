@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
@@ -138,7 +139,10 @@ bool tElementTextEditor::eventFilter(QObject* watched, QEvent* event)
             SetType(editor::NextLiteralType(mLine->text(), mType, key == Qt::Key_Down ? 1 : -1));
             return true;
         }
-        if (event->type() == QEvent::FocusOut)
+        // Leaving the box accepts it; the whole window losing the focus for a while (a tool
+        // window closing, another program) leaves the box open.
+        if (event->type() == QEvent::FocusOut
+            && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason)
             Finish(true);
     }
     return QWidget::eventFilter(watched, event);

@@ -541,11 +541,23 @@ void tFindDialog::DropInto(int row, int index, tElementCode code)
 {
     FinishTextEdit(true, false);
     code = language::CodeBits(code);
-    if (code == language::ElNewSymbol || code == language::ElCallChoice || code <= 0)
+    if (code == language::ElNewSymbol || code <= 0)
         return;
     if (code == language::ElSignChoice)
         code = language::OpUnaryMinus;
     const editor::tProgramEdit* edit = Edit();
+    if (code == language::ElCallChoice) {
+        // A call of a helper: the call and a copy of the helper's header, texts and all.
+        const std::vector<tElementCode>& call = mGrid->CarriedCall();
+        std::vector<QByteArray> texts;
+        for (tElementCode c : call)
+            texts.push_back(edit && language::IsPayload(language::CodeBits(c))
+                                ? edit->Program().Texts().TextOf(language::TextKeyOf(language::CodeBits(c)))
+                                : QByteArray());
+        if (!call.empty())
+            Insert(row, index, call, texts);
+        return;
+    }
     if (code == language::ElCarriedBlock) {
         // The program's block, or without one what the clipboard holds.
         editor::tClipboardBlock block;

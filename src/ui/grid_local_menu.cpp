@@ -66,8 +66,11 @@ QMenu* NewLocalMenu(const tLocalMenuPlace& place, QWidget* parent, std::function
         add(menu, TextHelpMenu, tLocalEntry::Help);
     add(menu, TextFindMenu, tLocalEntry::Find);
     const bool symbol = code == language::ElNewSymbol || (bank >= language::FirstSymbolBank && bank <= language::LastSymbolBank);
-    if (language::IsTextComment(code) || language::IsLiteral(code) || symbol)
+    if (language::IsTextComment(code) || language::IsLiteral(code) || symbol || place.writtenValue)
         add(menu, TextEditItem, tLocalEntry::EditText);
+    // A named value has its text edited in place and its type in the properties.
+    if (language::IsLiteral(code) && place.writtenValue)
+        add(menu, TextEditItem, tLocalEntry::EditProperties);
     if (code == language::ElHelperDefinition || code == language::ElHelperCall)
         add(menu, TextHelperPropertiesEntry, tLocalEntry::HelperProperties);
     return menu;

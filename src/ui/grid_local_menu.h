@@ -20,7 +20,7 @@ enum class tLocalEntry {
     CopyBlockHere, MoveBlockHere, PasteHere,                   // the drop menu
     InsertCommand, InsertLiteral, InsertKey, InsertSymbol, InsertItem, InsertComment, InsertHelper,
     SelectBlock, SelectLines, CutElement, CopyElement, DeleteElement, ShowBank, Draw, Help, EditText, Find,
-    HelperProperties,
+    HelperProperties, EditProperties,
 };
 
 // Where the right click fell: the element under it (−1 for none) and its code, the block,
@@ -30,6 +30,7 @@ struct tLocalMenuPlace {
     language::tElementCode code = 0;
     editor::tBlock block;
     bool canPaste = false;
+    bool writtenValue = false;  // the element is part of a number, item or key written as a value
 };
 
 // A new menu (deleted when it closes) with the entries for the place; a chosen entry is

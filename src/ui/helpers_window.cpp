@@ -3,7 +3,9 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "editor/clipboard_codec.h"
+#include "language/element_catalogue.h"
 #include "ui/dialog_buttons.h"
+#include "ui/helper_properties_window.h"
 #include "ui/program_grid.h"
 
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kortie::ui {
@@ -43,14 +46,26 @@ tHelpersWindow::tHelpersWindow(tProgramGrid* grid, QWidget* parent) : QDialog(pa
     connect(newHelper, &QPushButton::clicked, this, &tHelpersWindow::NewHelperClicked);
     bar->addWidget(newHelper);
     auto* call = new QPushButton(CaptionOf(TextHelpersCall), this);
+    call->setObjectName("callHelper");
     call->setToolTip(HintOf(TextHelpersCall));
     connect(call, &QPushButton::clicked, this, [this] { CallClicked(language::ElHelperCall); });
     bar->addWidget(call);
+    const auto withMenu = [this](QPushButton* button, tElementCode code) {
+        button->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(button, &QWidget::customContextMenuRequested, this,
+                [this, button, code](QPoint pos) { ElementMenu(code, button->mapToGlobal(pos)); });
+    };
+    withMenu(newHelper, language::ElHelperDefinition);
+    withMenu(call, language::ElHelperCall);
     for (tElementCode code : {language::CmdHelperValue, language::CmdHelperValue2, language::CmdHelperValue3}) {
         auto* button = new QPushButton(this);
+        button->setObjectName(QStringLiteral("element%1").arg(code));
         button->setIcon(QPixmap::fromImage(grid->ElementPicture(code)));
         button->setIconSize(QSize(39, 29));
+        if (const language::tElementInfo* info = language::FindElement(code); info && info->descriptionText)
+            button->setToolTip(Text(info->descriptionText));
         connect(button, &QPushButton::clicked, this, [this, code] { CallClicked(code); });
+        withMenu(button, code);
         bar->addWidget(button);
     }
     mCount = new QLabel(this);
@@ -66,13 +81,63 @@ tHelpersWindow::tHelpersWindow(tProgramGrid* grid, QWidget* parent) : QDialog(pa
     });
 }
 
-void tHelpersWindow::Open(int insertPosition)
+void tHelpersWindow::Open(int insertPosition, bool callMode)
 {
     mInsertPosition = insertPosition;
+    mCallMode = callMode;
+    mRows->setToolTip(Text(callMode ? TextHelpersCallHint : TextHelpersHint));
     Refresh();
     show();
     raise();
     activateWindow();
+}
+
+void tHelpersWindow::showEvent(QShowEvent* event)
+{
+    mWasShown = true;
+    QDialog::showEvent(event);
+}
+
+void tHelpersWindow::ElementMenu(tElementCode code, QPoint global)
+{
+    const language::tElementInfo* info = language::FindElement(code);
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (info && info->helpTopic) {
+        const QString topic = QString::fromLatin1(info->helpTopic);
+        menu->addAction(Text(TextHelpMenu), this, [this, topic] { Q_EMIT HelpRequested(topic); });
+    }
+    QAction* macro = menu->addAction(CaptionOf(TextMacroMenu), this, [this, code] { Q_EMIT MacroRequested(code); });
+    macro->setStatusTip(HintOf(TextMacroMenu));
+    menu->popup(global);
+}
+
+tHelperPropertiesWindow* tHelpersWindow::Properties()
+{
+    if (!mProperties)
+        mProperties = new tHelperPropertiesWindow(mGrid, parentWidget());
+    return mProperties;
+}
+
+void tHelpersWindow::CallOf(int helper)
+{
+    editor::tProgramEdit* edit = mGrid->Edit();
+    if (!edit || helper < 0 || helper >= int(mHelpers.size()))
+        return;
+    const std::vector<tElementCode> call = editor::HelperCall(edit->Program(), mHelpers[size_t(helper)]);
+    close();
+    if (mInsertPosition < 0) {
+        mGrid->TakeCall(call);
+        return;
+    }
+    const int at = edit->DropNew(mInsertPosition, false, call);
+    if (at < 0) {
+        QMessageBox::warning(parentWidget(), windowTitle(), Text(TextHelperFull));
+        return;
+    }
+    mGrid->ChangedElsewhere();
+    mGrid->SetCursor(at + int(call.size()));
+    mGrid->setFocus();
 }
 
 QString tHelpersWindow::CountText() const
@@ -116,8 +181,12 @@ void tHelpersWindow::NewHelperClicked()
     if (mInsertPosition < 0)
         mGrid->SetCursor(at + 1);
     close();
+    mGrid->window()->activateWindow();
+    mGrid->setFocus(Qt::OtherFocusReason);
+    // The macro may open the grid's text editor, which a focus still on its way back from
+    // this window would close again: it starts once the window's closing is over.
     if (onNewElement)
-        onNewElement(at, language::ElHelperDefinition);
+        QTimer::singleShot(0, mGrid, [play = onNewElement, at] { play(at, language::ElHelperDefinition); });
 }
 
 void tHelpersWindow::CallClicked(tElementCode code)
@@ -225,19 +294,7 @@ void tHelpersWindow::ShowProperties(int helper)
 {
     if (helper < 0 || helper >= int(mHelpers.size()))
         return;
-    const editor::tHelperInfo& h = mHelpers[size_t(helper)];
-    QMessageBox box(QMessageBox::NoIcon, Text(TextHelperPropertiesTitle),
-                    Text(TextHelperFirstLine) + " " + QString::number(h.firstLine + 1) + "\n" + Text(TextHelperLength) + " "
-                        + QString::number(h.Length()) + "\n" + Text(TextHelperUses) + " " + QString::number(h.calls),
-                    QMessageBox::Ok, this);
-    const std::vector<tElementCode> header = Header(helper);
-    QImage icons(int(std::min<size_t>(header.size(), 6)) * 39, 29, QImage::Format_RGB32);
-    QPainter p(&icons);
-    for (size_t i = 0; i < header.size() && i < 6; ++i)
-        p.drawImage(int(i) * 39, 0, mGrid->ElementPicture(header[i]));
-    p.end();
-    box.setIconPixmap(QPixmap::fromImage(icons));
-    box.exec();
+    Properties()->ShowHelper(mHelpers[size_t(helper)].start);
 }
 
 // ---- the rows ----
@@ -314,8 +371,12 @@ void tHelperRows::mouseReleaseEvent(QMouseEvent* event)
         }
         return;
     }
-    if (row >= 0 && pos.x() >= NumberWidth)
-        mWindow->JumpTo(row, event->button() == Qt::RightButton);
+    if (row >= 0 && pos.x() >= NumberWidth) {
+        if (mWindow->CallMode() && event->button() != Qt::RightButton)
+            mWindow->CallOf(row);
+        else
+            mWindow->JumpTo(row, event->button() == Qt::RightButton);
+    }
     else if (row == -1 && event->button() == Qt::RightButton) {
         auto* menu = new QMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);

@@ -24,8 +24,13 @@ class tHelpersWindow : public QDialog {
 public:
     tHelpersWindow(tProgramGrid* grid, QWidget* parent);
 
-    // Opens (or raises) the window for inserting at `insertPosition` (-1: none).
-    void Open(int insertPosition);
+    // Opens (or raises) the window for inserting at `insertPosition` (-1: none). In call
+    // mode a click on a row puts a call of that helper in (at the position, or into the
+    // grid's hand when there is none) instead of going to it.
+    void Open(int insertPosition, bool callMode = false);
+    bool CallMode() const { return mCallMode; }
+    // Whether the window has been shown since the program started (its place is kept then).
+    bool WasShown() const { return mWasShown; }
     // Rebuilds the list from the program.
     void Refresh();
     const std::vector<editor::tHelperInfo>& Helpers() const { return mHelpers; }
@@ -44,13 +49,27 @@ public:
     void CopyHelper(int helper, bool cut);
     void PasteBefore(int helper);
     void ShowProperties(int helper);
+    void CallOf(int helper);
+    // The helper properties window (made on first use, owned by the main window).
+    class tHelperPropertiesWindow* Properties();
 
     // The macro played after "Nowy pomocnik" put a definition in at `index`.
     std::function<void(int index, language::tElementCode code)> onNewElement;
 
+Q_SIGNALS:
+    // The element buttons' menu: the help page of an element, the macro of a command.
+    void HelpRequested(const QString& topic);
+    void MacroRequested(language::tElementCode code);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     tProgramGrid* mGrid;
     int mInsertPosition = -1;
+    bool mCallMode = false;
+    bool mWasShown = false;
+    class tHelperPropertiesWindow* mProperties = nullptr;
     std::vector<editor::tHelperInfo> mHelpers;
     std::vector<int> mReturnTo;  // per helper, the grid position last left from it (-1: none)
     tHelperRows* mRows = nullptr;
@@ -59,6 +78,7 @@ private:
 
     bool Ask(int textNo);
     void AfterChange();
+    void ElementMenu(language::tElementCode code, QPoint global);
 };
 
 // The list picture: rows of 29 pixels, a 32-pixel number column, then the header icons.

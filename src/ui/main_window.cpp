@@ -14,6 +14,7 @@
 #include "ui/command_panel.h"
 #include "ui/conjuring_page.h"
 #include "ui/find_dialog.h"
+#include "ui/helper_properties_window.h"
 #include "ui/helpers_window.h"
 #include "ui/item_picker.h"
 #include "ui/macro_dialog.h"
@@ -375,24 +376,13 @@ void tMainWindow::BuildProgrammingPage()
     }));
     connect(grid, &tProgramGrid::FindRequested, this, [this] { FindDialog()->Open(); });
     edit->addAction(Action(TextHelpersMenu, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_H), [this] { OpenHelpersWindow(-1); }));
-    connect(grid, &tProgramGrid::HelpersRequested, this, [this](int index) { OpenHelpersWindow(index); });
-    connect(grid, &tProgramGrid::HelperPropertiesRequested, this, [this](int index) {
-        tHelpersWindow* helpers = HelpersWindow();
-        helpers->Refresh();
-        const language::tProgram& shown = mProgramming->Grid()->Edit()->Program();
-        int marker = -1;
-        try {
-            marker = language::CodeBits(shown.ElementAt(index)) == language::ElHelperDefinition
-                       ? index
-                       : language::FindHelper(shown, language::ReadHelperLabel(shown, index + 1));
-        } catch (const tError&) {
-        }
-        const int helper = editor::HelperAt(helpers->Helpers(), marker);
-        if (helper < 0)
-            QMessageBox::information(this, Text(TextHelperPropertiesTitle), Text(TextHelperNameUnknown));
-        else
-            helpers->ShowProperties(helper);
+    // The insert menu's "pomocnik" opens the list to put a call in there.
+    connect(grid, &tProgramGrid::HelpersRequested, this, [this](int index) {
+        if (mProgramming->Grid()->Edit())
+            HelpersWindow()->Open(index, true);
     });
+    connect(grid, &tProgramGrid::HelperPropertiesRequested, this,
+            [this](int index) { HelpersWindow()->Properties()->ShowFor(index); });
     // What the Edit menu offers follows the program, the block and the clipboard.
     connect(edit, &QMenu::aboutToShow, this, &tMainWindow::UpdateEditActions);
     connect(grid, &tProgramGrid::SelectionChanged, this, &tMainWindow::UpdateEditActions);
@@ -400,10 +390,9 @@ void tMainWindow::BuildProgrammingPage()
     connect(grid, &tProgramGrid::CursorMoved, this, &tMainWindow::UpdateEditActions);
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         connect(clipboard, &QClipboard::dataChanged, this, &tMainWindow::UpdateEditActions);
+    // The element at the cursor: an item, an animated-item or a scene command.
     edit->addAction(Action(TextDrawItems, TextHintDrawItems, {}, {}, [this] {
-        const language::tProgram& shown = mDocument.Program();
-        const int at = mProgramming->Grid()->Cursor();
-        OpenPainter(at >= 0 && at < shown.Count() ? shown.ElementAt(at) : 0, true);
+        mProgramming->Grid()->DrawAt(mProgramming->Grid()->Cursor());
     }));
     edit->addSeparator();
     QAction* files = Action(TextFilesTable, 0, ToolIcon(tToolIcon::Table), {}, [this] { EditTable(false); });
@@ -573,6 +562,7 @@ void tMainWindow::OpenPainter(world::tElementCode code, bool programBanks, std::
     paint.state = mPainterStates[programBanks ? 1 : 0];
     if (mPainterThumbnail)
         paint.thumbnail = *mPainterThumbnail;
+    paint.animatorPosition = mAnimatorAt;
     paint.hooks.bankFastLoad = [defaults](QString& name) -> std::optional<world::tItemBank> {
         if (ExistsCaseInsensitive(name))
             return std::nullopt;
@@ -625,6 +615,7 @@ void tMainWindow::OpenPainter(world::tElementCode code, bool programBanks, std::
     paint.Execute(tPaintDlg::tMode::BankFile, name);
     mPainterStates[programBanks ? 1 : 0] = paint.state;
     mPainterThumbnail = paint.thumbnail;
+    mAnimatorAt = paint.animatorPosition;
     paint.initAnimation.reset();
     if (paint.usedAnimation) {
         const painter::tAnimationPlan used = *paint.usedAnimation;
@@ -1148,6 +1139,10 @@ tHelpersWindow* tMainWindow::HelpersWindow()
 {
     if (!mHelpers) {
         mHelpers = new tHelpersWindow(mProgramming->Grid(), this);
+        if (mHelpersAt)
+            mHelpers->setGeometry(*mHelpersAt);
+        connect(mHelpers, &tHelpersWindow::HelpRequested, this, [this](const QString& topic) { ShowHelp(topic); });
+        connect(mHelpers, &tHelpersWindow::MacroRequested, this, [this](world::tElementCode code) { DefineMacro(code); });
         // "Nowy pomocnik" plays the macro defined for helper definitions.
         mHelpers->onNewElement = [this](int index, world::tElementCode code) {
             if (mMacros.Find(code) && mProgramming->Grid()->Edit())
@@ -1256,6 +1251,8 @@ tSearchStrip* tMainWindow::SearchStrip()
 bool tMainWindow::DropOnProgrammingTools(QPoint global, world::tElementCode code)
 {
     if (mFind && mFind->DropAt(global, code))
+        return true;
+    if (mHelpers && mHelpers->Properties()->DropAt(global, code, mProgramming->Grid()->OutsideDropFrom()))
         return true;
     QToolBar* bar = mToolBars[ProgrammingPage];
     const auto over = [bar, global](QAction* action) {
@@ -1400,6 +1397,7 @@ void tMainWindow::ApplySettings(const shell::tAppSettings& settings)
 {
     mOptions = settings.options;
     mPainterThumbnail = settings.thumbnail;
+    mAnimatorAt = settings.animator;
     mProgramming->SetOptions(mOptions);
     mLevel = settings.level;
     mProgramming->SetLevel(mLevel);
@@ -1407,6 +1405,9 @@ void tMainWindow::ApplySettings(const shell::tAppSettings& settings)
     LevelChanged();
     mConjuring->SoundAction()->setChecked(settings.options.kortieSounds);
     mFindAt = settings.find;
+    mHelpersAt = settings.helpers;
+    if (mHelpers && mHelpersAt)
+        mHelpers->setGeometry(*mHelpersAt);
     if (mFind)
         mFind->SetShownAt(mFindAt);
     mHistory = settings.history;
@@ -1435,8 +1436,10 @@ void tMainWindow::StoreSettings(shell::tAppSettings& settings) const
     settings.program = mDocument.Prefix();
     settings.programTop = mProgramming->Grid()->TopLine();
     settings.find = mFind ? mFind->ShownAt() : mFindAt;
+    settings.helpers = mHelpers && mHelpers->WasShown() ? std::optional<QRect>(mHelpers->geometry()) : mHelpersAt;
     settings.programLeft = mProgramming->Grid()->LeftColumn();
     settings.thumbnail = mPainterThumbnail;
+    settings.animator = mAnimatorAt;
 }
 
 void tMainWindow::ScrollProgramTo(int topLine, int leftColumn)

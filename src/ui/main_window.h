@@ -252,6 +252,8 @@ private:
     QPointer<tRunWindow> mRun;
     tFindDialog* mFind = nullptr;
     tHelpersWindow* mHelpers = nullptr;
+    std::optional<QRect> mHelpersAt;  // the helpers window's place from the settings
+    std::optional<QPoint> mAnimatorAt;  // where the animator opens, kept across painters
     tSearchStrip* mStrip = nullptr;
     editor::tMacros mMacros;  // defined in this window's life, never stored
     std::optional<QPoint> mFindAt;  // where the find dialog was shown, from the settings

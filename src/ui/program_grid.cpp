@@ -389,6 +389,8 @@ bool tProgramGrid::DropNewCode(tDropTarget target, tElementCode code)
         return false;
     FinishTextEdit(true);
     CloseChooser();
+    if (language::CodeBits(code) == language::ElCallChoice)
+        return !mCarriedCall.empty() && DropCodes(target, mCarriedCall);
     const editor::tVariants variants = editor::VariantsOf(code);
     if (variants.replaces) {
         // Only the variant chosen goes in, at the drop point.
@@ -476,8 +478,16 @@ void tProgramGrid::OpenChooser(int index, bool replaces, const std::vector<tElem
     const auto icon = [this](tElementCode code) { return mPainter.Cell(code); };
     auto* window = new tVariantWindow(variants, icon, [this](tElementCode chosen) {
         mChooser = nullptr;
-        if (chosen != 0 && mEdit)
-            DropCodes(mChooserTarget, {chosen});
+        if (chosen == 0 || !mEdit)
+            return;
+        // An area comes with its number, 1 until the user gives another.
+        if (language::CodeBits(chosen) == language::CmdArea) {
+            const std::vector<QByteArray> texts{{}, QByteArrayLiteral("01")};
+            if (DropCodes(mChooserTarget, {chosen, language::ElLiteralPlaceholder}, &texts))
+                Q_EMIT SymbolPropertiesRequested(mCursor - 1, false);
+            return;
+        }
+        DropCodes(mChooserTarget, {chosen});
     }, this);
     mChooser = window;
     // At the cell where the variant would go, moved up when it would leave the window.
@@ -877,7 +887,7 @@ void tProgramGrid::keyPressEvent(QKeyEvent* event)
     case Qt::Key_F2:
         if (!EditText(mCursor) && !EditText(mCursor - 1)) {
             for (int at : {mCursor, mCursor - 1}) {
-                if (at >= 0 && at < count && tSymbolDialog::Edits(mEdit->Program().ElementAt(at))) {
+                if (tSymbolDialog::EditsAt(mEdit->Program(), at)) {
                     Q_EMIT SymbolPropertiesRequested(at, false);
                     break;
                 }
@@ -898,6 +908,23 @@ void tProgramGrid::keyPressEvent(QKeyEvent* event)
     }
 }
 
+void tProgramGrid::DrawAt(int index)
+{
+    if (!mEdit)
+        return;
+    const tElementCode code = index >= 0 && index < mEdit->Program().Count() ? language::CodeBits(mEdit->Program().ElementAt(index)) : 0;
+    if (code == language::CmdAnimated) {
+        Q_EMIT AnimatorRequested(index);
+    } else if (code == language::CmdBuildScene) {
+        // The scene's literal after the command (none yet: it goes in after it).
+        const int next = index + 1;
+        const bool literal = language::IsLiteral(language::CodeBits(mEdit->Program().ElementAt(next)));
+        Q_EMIT SceneRequested(next, literal ? next + 1 : next);
+    } else {
+        Q_EMIT PainterRequested(code);
+    }
+}
+
 // ---- the local menu ----
 
 QMenu* tProgramGrid::LocalMenuAt(QPoint pos)
@@ -908,6 +935,7 @@ QMenu* tProgramGrid::LocalMenuAt(QPoint pos)
     place.index = mLayout.PositionAt(pos.x(), pos.y(), mTopLine, mLeftColumn).index;
     place.code = place.index >= 0 ? mEdit->Program().ElementAt(place.index) : 0;
     place.block = mEdit->Block();
+    place.writtenValue = editor::ValueElementAt(mEdit->Program(), place.index).kind != editor::tValueForm::None;
     const QClipboard* clipboard = QGuiApplication::clipboard();
     place.canPaste = clipboard && clipboard->mimeData() && editor::HoldsBlock(*clipboard->mimeData());
     const tDropTarget here = DropTargetAt(pos, 0);
@@ -972,26 +1000,16 @@ void tProgramGrid::DoLocalEntry(tLocalEntry entry, const tLocalMenuPlace& place,
         AfterChange(mEdit->DeleteElement(place.index));
         break;
     case tLocalEntry::ShowBank: Q_EMIT ShowBankRequested(language::CodeBits(place.code)); break;
-    case tLocalEntry::Draw:
-        if (language::CodeBits(place.code) == language::CmdAnimated) {
-            Q_EMIT AnimatorRequested(place.index);
-        } else if (language::CodeBits(place.code) == language::CmdBuildScene) {
-            // The scene's literal after the command (none yet: it goes in after it).
-            const int next = place.index + 1;
-            const bool literal = language::IsLiteral(language::CodeBits(mEdit->Program().ElementAt(next)));
-            Q_EMIT SceneRequested(next, literal ? next + 1 : next);
-        }
-        else
-            Q_EMIT PainterRequested(language::CodeBits(place.code));
-        break;
+    case tLocalEntry::Draw: DrawAt(place.index); break;
     case tLocalEntry::Help:
         if (const language::tElementInfo* info = language::FindElement(language::CodeBits(place.code)))
             Q_EMIT HelpRequested(QString::fromLatin1(info->helpTopic));
         break;
     case tLocalEntry::EditText:
-        if (!EditText(place.index) && tSymbolDialog::Edits(place.code))
+        if (!EditText(place.index) && tSymbolDialog::EditsAt(mEdit->Program(), place.index))
             Q_EMIT SymbolPropertiesRequested(place.index, false);
         break;
+    case tLocalEntry::EditProperties: Q_EMIT SymbolPropertiesRequested(place.index, false); break;
     case tLocalEntry::HelperProperties: Q_EMIT HelperPropertiesRequested(place.index); break;
     case tLocalEntry::Find: Q_EMIT FindRequested(); break;
     }

@@ -102,6 +102,16 @@ public:
     // deleted, as dragging out of the grid deletes, and a new element is given up.
     using tOutsideDrop = std::function<bool(QPoint global, language::tElementCode code)>;
     void SetOutsideDrop(tOutsideDrop drop) { mOutsideDrop = std::move(drop); }
+    // While an element picked up from the program is offered outside: where it stands (-1
+    // for anything else).
+    int OutsideDropFrom() const { return mOutsideFrom; }
+    // "&Rysuj..." on the element at `index`: the painter on an item, the animator on an
+    // animated-item statement, the building page to choose the scene of a scene command.
+    void DrawAt(int index);
+    // Carries a call of a helper (200500): the call element and the helper's header.
+    void TakeCall(std::vector<language::tElementCode> codes);
+    // The elements the last call of a helper carried stands for.
+    const std::vector<language::tElementCode>& CarriedCall() const { return mCarriedCall; }
     // Block-select mode ("Zaznacz blok", and in rows "Wybierz wiersze"): the next press on
     // the grid starts a selection drag, snapped to whole lines in rows mode; the mode ends
     // with the release. Arming it again disarms it. Either way the block is cleared.
@@ -247,6 +257,8 @@ private:
     int mSelectAnchor = 0;
     QPoint mSelectPress;
     editor::tCarryState mCarry;
+    int mOutsideFrom = -1;
+    std::vector<language::tElementCode> mCarriedCall;  // what a carried 200500 puts in
     tHeldWindow* mHeldWindow = nullptr;
     bool mFollowing = false;   // the application's mouse and keys are watched for the carry
     tOutsideDrop mOutsideDrop;

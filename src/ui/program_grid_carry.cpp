@@ -205,7 +205,9 @@ bool tProgramGrid::eventFilter(QObject* watched, QEvent* event)
                 // Another window: one that takes elements (the find dialog) gets a copy of
                 // what is held; otherwise it goes back and the click is that window's.
                 const tElementCode code = mCarry.ShownCode();
+                mOutsideFrom = mCarry.Kind() == editor::tCarryKind::Element ? mCarry.From() : -1;
                 const bool taken = mOutsideDrop && mOutsideDrop(global, code);
+                mOutsideFrom = -1;
                 CancelCarry();
                 if (taken)
                     return true;
@@ -258,6 +260,14 @@ void tProgramGrid::TakeNewElement(tElementCode code)
     setFocus(Qt::OtherFocusReason);
 }
 
+void tProgramGrid::TakeCall(std::vector<tElementCode> codes)
+{
+    if (codes.empty())
+        return;
+    mCarriedCall = std::move(codes);
+    TakeNewElement(language::ElCallChoice);
+}
+
 void tProgramGrid::HoldNewElement(tElementCode code, QPoint pos)
 {
     ClearCarry();
@@ -305,7 +315,9 @@ void tProgramGrid::FollowMouse(bool on)
     if (on) {
         if (!mHeldWindow)
             mHeldWindow = new tHeldWindow;
-        mHeldWindow->SetPicture(QPixmap::fromImage(mPainter.Cell(mCarry.ShownCode())));
+        // A call of a helper shows as the call it puts in.
+        const tElementCode shown = mCarry.ShownCode() == language::ElCallChoice ? language::ElHelperCall : mCarry.ShownCode();
+        mHeldWindow->SetPicture(QPixmap::fromImage(mPainter.Cell(shown)));
         mHeldWindow->SetRefused(false);
         mHeldWindow->show();
         mHeldWindow->Follow(viewport()->mapToGlobal(mCarry.Pos()));
@@ -424,7 +436,10 @@ bool tProgramGrid::FinishCarry(QPoint pos, bool copy)
         // Put down on one of the page's buttons, it changes nothing; anywhere else a moved
         // element or block is deleted: dragging out of the grid deletes.
         const tElementCode code = carry.ShownCode();
-        if (mOutsideDrop && mOutsideDrop(viewport()->mapToGlobal(pos), code)) {
+        mOutsideFrom = carry.Kind() == editor::tCarryKind::Element ? carry.From() : -1;
+        const bool taken = mOutsideDrop && mOutsideDrop(viewport()->mapToGlobal(pos), code);
+        mOutsideFrom = -1;
+        if (taken) {
             viewport()->update();
             return false;
         }

@@ -220,6 +220,44 @@ TEST(AnimationPlan, PreviewStepsMatchTheRunOfTheGeneratedStatement)
     }
 }
 
+// With one selector the statement sets the other end's settings as the item's current
+// values (they come before any selector) and leaves that end where it was: a new item's
+// end is where it first appeared, at full visibility. A whole play then ends there, not at
+// the description's other end, while the selected end is the description's.
+TEST(AnimationPlan, WithOneSelectorTheOtherEndsSettingsAreTheCurrentValues)
+{
+    for (const bool startSelector : {true, false}) {
+        tAnimationPlan s = Full();
+        s.SetTransfer(startSelector ? TransferEndSelector : TransferStartSelector, false);
+        s.playSteps = -1;
+        test::tRunFixture run(TextOf(AnimationElements(s, 0, true)));
+        const runtime::tRunOutcome& outcome = run.Run();
+        ASSERT_TRUE(outcome.message.isEmpty()) << outcome.message.toStdString();
+        const world::tAnimatedItem& item = run.engine->Context().animated[0];
+        SCOPED_TRACE(startSelector ? "start selector" : "end selector");
+        if (startSelector) {
+            EXPECT_EQ(item.start.position, QPoint(78, 29));
+            EXPECT_EQ(item.start.visibility, 9);
+            // The end was never named: the item's first place and full visibility.
+            EXPECT_NE(item.end.position, QPoint(390, -58));
+            EXPECT_EQ(item.end.visibility, 9);
+            EXPECT_EQ(item.current.position, item.end.position);
+        } else {
+            EXPECT_EQ(item.end.position, QPoint(390, -58));
+            EXPECT_EQ(item.end.visibility, 3);
+            EXPECT_EQ(item.end.trail, 5);
+            // A whole play ends on the description's end, as the preview does.
+            tAnimationPreview preview;
+            preview.Restart(s, 0);
+            while (preview.Advance()) {
+            }
+            EXPECT_EQ(item.current.visibility, preview.Item().current.visibility);
+            EXPECT_EQ(item.current.trail, preview.Item().current.trail);
+            EXPECT_EQ(item.current.position, preview.Item().current.position);
+        }
+    }
+}
+
 TEST(AnimationPreview, PlaysTheGivenStepsBackwardFromTheEnd)
 {
     tAnimationPlan s = Pictures(0, 4);

@@ -126,6 +126,17 @@ TEST(AppSettings, ThePaintersViewIsUsedOnlyWhenLargeEnoughAndIsMovedOntoTheScree
     }
     EXPECT_EQ(ReadAppSettings(Ini("[Paint]\nAnimatorLeft=3000\nAnimatorTop=-9\n"), Screen, data.path()).animator, QPoint(994, 0));
     EXPECT_EQ(ReadAppSettings(Ini("[KORTIE]\nFindLeft=3000\nFindTop=-9\n"), Screen, data.path()).find, QPoint(994, 0));
+    // The helpers window: all four keys, a usable size, moved onto the screen.
+    const tCase helpers[] = {
+        {"[KORTIE]\nHelpersLeft=10\nHelpersTop=20\nHelpersWidth=400\nHelpersHeight=300\n", QRect(10, 20, 400, 300)},
+        {"[KORTIE]\nHelpersLeft=900\nHelpersTop=-40\nHelpersWidth=400\nHelpersHeight=300\n", QRect(624, 0, 400, 300)},
+        {"[KORTIE]\nHelpersLeft=10\nHelpersTop=20\nHelpersWidth=400\n", std::nullopt},
+        {"[KORTIE]\nHelpersLeft=10\nHelpersTop=20\nHelpersWidth=4\nHelpersHeight=300\n", std::nullopt},
+    };
+    for (const tCase& c : helpers) {
+        SCOPED_TRACE(c.ini);
+        EXPECT_EQ(ReadAppSettings(Ini(c.ini), Screen, data.path()).helpers, c.view);
+    }
 }
 
 TEST(AppSettings, WrittenSettingsReadBackTheSame)
@@ -148,10 +159,12 @@ TEST(AppSettings, WrittenSettingsReadBackTheSame)
     s.options.fonts[4] = QStringLiteral("DejaVu Sans");
     tIniFile ini = Ini("[KORTIE]\nHelpersLeft=17\nFindTop=9\n");
     WriteAppSettings(s, ini, false, data.path());
-    EXPECT_EQ(ReadAppSettings(ini, Screen, data.path()), s);
-    // Keys other windows keep in the same section stay.
+    // A tool window never shown leaves its keys as they were.
     EXPECT_EQ(ini.Value(QStringLiteral("KORTIE"), QStringLiteral("HelpersLeft")), QStringLiteral("17"));
     EXPECT_EQ(ini.Value(QStringLiteral("KORTIE"), QStringLiteral("FindTop")), QStringLiteral("9"));
+    s.helpers = QRect(30, 40, 500, 260);
+    WriteAppSettings(s, ini, false, data.path());
+    EXPECT_EQ(ReadAppSettings(ini, Screen, data.path()), s);
 }
 
 TEST(AppSettings, GeometryIsWrittenOnlyForANormalWindow)

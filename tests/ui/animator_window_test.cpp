@@ -98,9 +98,28 @@ TEST(AnimatorWindow, AConflictBlinksAndHoldsUseBackUntilASelectorRemovesIt)
     a.window.TransferSwitch(painter::TransferEndVisibility)->click();
     EXPECT_FALSE(a.window.Use());
     EXPECT_TRUE(a.used.empty());
-    EXPECT_EQ(a.window.Highlighted(),
-              (1u << painter::TransferStartVisibility) | (1u << painter::TransferEndVisibility));
+    const uint32_t both = (1u << painter::TransferStartVisibility) | (1u << painter::TransferEndVisibility);
+    EXPECT_EQ(a.window.Highlighted(), both);
+    // The boxes blink: the highlight goes and comes back while the conflict stands.
+    std::vector<uint32_t> seen;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (seen.empty() || seen.back() != a.window.Highlighted())
+            seen.push_back(a.window.Highlighted());
+    });
+    watch.start(50);
+    QEventLoop wait;
+    QTimer::singleShot(1300, &wait, &QEventLoop::quit);
+    wait.exec();
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen[0], both);
+    EXPECT_EQ(seen[1], 0u);
+    EXPECT_EQ(seen[2], both);
     a.window.TransferSwitch(painter::TransferEndSelector)->click();
+    // With the conflict gone the next tick ends the highlight for good.
+    QTimer::singleShot(600, &wait, &QEventLoop::quit);
+    wait.exec();
+    EXPECT_EQ(a.window.Highlighted(), 0u);
     EXPECT_TRUE(a.window.Use());
     ASSERT_EQ(a.used.size(), 1u);
     EXPECT_TRUE(a.used[0].Transfers(painter::TransferEndSelector));

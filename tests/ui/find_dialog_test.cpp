@@ -50,6 +50,16 @@ void Key(QWidget* w, int key)
 
 }  // namespace
 
+TEST(FindDialog, ACallOfAHelperGoesOnARowWithTheHelpersHeader)
+{
+    constexpr tElementCode Def = language::ElHelperDefinition, Call = language::ElHelperCall;
+    tFixture f({Step, E, Def, 1002, Left, E});
+    f.grid->TakeCall({Call, 1002});
+    f.dialog->DropInto(0, 0, language::ElCallChoice);
+    EXPECT_EQ(f.dialog->State().Find().Codes(), (std::vector<tElementCode>{Call, 1002}));
+    Key(f.grid, Qt::Key_Escape);
+}
+
 TEST(FindDialog, FindsThenReplacesAllWithOneUndo)
 {
     tFixture f({Step, Left, E, Right, Step, Left, E, Step});

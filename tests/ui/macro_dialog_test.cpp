@@ -2,6 +2,7 @@
 // in the main window after its command is put in, its item asked for by the picker and its
 // literal typed in the grid without an event loop of its own, Esc at either ending the play.
 #include "platform/sound_player.h"
+#include "ui/helpers_window.h"
 #include "ui/item_picker.h"
 #include "ui/macro_dialog.h"
 #include "ui/main_window.h"
@@ -135,5 +136,31 @@ TEST(MacroDialog, ALiteralStepOpensTheGridsEditorAndEscTakesItsElementBack)
     EXPECT_FALSE(window.Macros().Playing());
     EXPECT_EQ(p.Count(), 6);
     EXPECT_EQ(p.ElementAt(5), language::ElOpenParenthesis);
+    window.close();
+}
+
+TEST(MacroDialog, ANewHelperFromTheHelpersWindowPlaysTheMacroOfHelperDefinitions)
+{
+    ui::tMainWindow window(std::make_unique<platform::tRecordingSoundPlayer>());
+    window.SetQuestion([](const QString&, const QString&) { return ui::tMainWindow::tAnswer::No; });
+    window.show();
+    ASSERT_TRUE(window.SetPage(ui::tMainWindow::ProgrammingPage));
+    ui::tProgramGrid* grid = window.Programming()->Grid();
+    ASSERT_TRUE(grid->InsertAtCursor(language::CmdStep));
+    window.Macros().Store(language::ElHelperDefinition, {language::ElLiteralPlaceholder, language::ElLineEnd}, 0);
+    ui::tHelpersWindow* helpers = window.OpenHelpersWindow(-1);
+    ASSERT_NE(helpers, nullptr);
+    helpers->NewHelperClicked();
+    QApplication::processEvents();
+    // The definition went in at the end, and the macro asks for its name in place.
+    ASSERT_NE(grid->TextEditor(), nullptr);
+    grid->TextEditor()->setText(QStringLiteral("Kwadrat"));
+    Key(grid->TextEditor(), Qt::Key_Return);
+    QApplication::processEvents();
+    const language::tProgram& p = window.Program();
+    ASSERT_EQ(p.Count(), 4);
+    EXPECT_EQ(p.ElementAt(1), language::ElHelperDefinition);
+    EXPECT_EQ(p.Texts().TextOf(language::TextKeyOf(p.ElementAt(2))), QByteArray("\"Kwadrat"));
+    EXPECT_EQ(p.ElementAt(3), language::ElLineEnd);
     window.close();
 }

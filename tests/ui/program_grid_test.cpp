@@ -2,6 +2,7 @@
 // mouse moves and copies elements, keys select, delete, undo and use the clipboard; the
 // saved bytes are what the user would get.
 #include "base/cp1250.h"
+#include "editor/undo.h"
 #include "formats/program_file.h"
 #include "ui/command_panel.h"
 #include "language/element_catalogue.h"
@@ -586,6 +587,47 @@ TEST_F(ProgramGrid, NewElementsWithVariantsOpenTheChooser)
     grid.InsertAtCursor(200232);  // 200236 follows: no question
     EXPECT_EQ(grid.VariantChooser(), nullptr);
     EXPECT_EQ(program.ElementAt(1), 200232);
+}
+
+TEST_F(ProgramGrid, AnAreaChosenAsAVariantComesWithItsNumberOneAndAsksForIt)
+{
+    int asked = -1;
+    QObject::connect(&grid, &ui::tProgramGrid::SymbolPropertiesRequested, [&](int index, bool isNew) {
+        asked = index;
+        EXPECT_FALSE(isNew);
+    });
+    grid.InsertAtCursor(200231);
+    ASSERT_NE(grid.VariantChooser(), nullptr);
+    Click(grid.VariantChooser(), QPoint(2 + 2 * 39 + 10, 2 + 29 + 10));  // the tenth variant: the area
+    ASSERT_EQ(program.Count(), 3);
+    EXPECT_EQ(program.ElementAt(1), language::CmdArea);
+    ASSERT_TRUE(language::IsLiteral(program.ElementAt(2)));
+    EXPECT_EQ(program.Texts().TextOf(language::TextKeyOf(program.ElementAt(2))), "01");
+    EXPECT_EQ(asked, 2);
+    // One undo takes the area and its number back together.
+    EXPECT_TRUE(editor::UndoCommand(edit));
+    EXPECT_EQ(program.Count(), 1);
+}
+
+TEST_F(ProgramGrid, DrawOnAnElementOpensWhatItsKindIsDrawnWith)
+{
+    // scene 05 ⏎ scene (no number yet) ⏎ anim ⏎ item 1003
+    program.SetElements({language::CmdBuildScene, language::FirstLiteral + 1, language::ElLineEnd,
+                         language::CmdBuildScene, language::ElLineEnd, language::CmdAnimated, language::ElLineEnd, 1003});
+    program.Texts().AddText(1, "05");
+    grid.SetProgram(&edit, &banks);
+    std::vector<std::pair<int, int>> scenes;
+    std::vector<int> animators;
+    std::vector<tElementCode> painted;
+    QObject::connect(&grid, &ui::tProgramGrid::SceneRequested, [&](int a, int b) { scenes.push_back({a, b}); });
+    QObject::connect(&grid, &ui::tProgramGrid::AnimatorRequested, [&](int i) { animators.push_back(i); });
+    QObject::connect(&grid, &ui::tProgramGrid::PainterRequested, [&](tElementCode c) { painted.push_back(c); });
+    for (int i : {0, 3, 5, 7})
+        grid.DrawAt(i);
+    // The scene's number literal is what the chosen scene replaces; without one it goes in.
+    EXPECT_EQ(scenes, (std::vector<std::pair<int, int>>{{1, 2}, {4, 4}}));
+    EXPECT_EQ(animators, std::vector<int>{5});
+    EXPECT_EQ(painted, std::vector<tElementCode>{1003});
 }
 
 TEST_F(ProgramGrid, NewLiteralAndCommentAreTypedInPlace)

@@ -1,0 +1,137 @@
+#!/bin/sh
+# The animator under a virtual X server: a program is opened from the command line, the
+# Edit menu's "&Rysuj..." opens the painter, its "&Widok" menu the animator, whose run
+# chooser takes the first and the third picture with two clicks; "Użyj" closes the painter
+# and puts the animated-item statement at the cursor; Ctrl+S saves. The saved program is
+# read back with kortie-cli disasm; after a restart "&Rysuj..." on the statement opens the
+# animator on what it reads back.
+# Usage: animator.sh BUILD_FOLDER [KORTIE_CLI]; screenshots go to BUILD_FOLDER/tests/e2e-screenshots
+# as a-*.png. Exit status 0: passed, 1: failed, 77: skipped.
+set -u
+
+. "$(dirname "$0")/enter.sh"
+session_arguments "$@"
+enter_virtual_server 120 "the animator session" "$0"
+
+prepare_session a-failure.png 'a-*.png'
+. "$(dirname "$0")/common.sh"
+
+start_kortie()
+{
+    (cd "$work" && exec "$kortie" "$@") >"$tmp/kortie.log" 2>&1 &
+    pid=$!
+    poll 150 has_window ' - Kortie$' || fail "no main window 15 s after starting kortie $*"
+    win=$(find_window ' - Kortie$')
+}
+
+shot() { import -window root "$shots/a-$1.png" || fail "cannot take the screenshot a-$1"; }
+
+new_window() {
+    xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort | comm -13 "$tmp/windows-before" - | head -n 1 | grep .
+}
+remember_windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort >"$tmp/windows-before"; }
+
+# 1. A program of one step, the cursor after it; the advanced level, as the animator writes
+# statements the beginner's level does not offer.
+mkdir -p "$XDG_CONFIG_HOME/kortie"
+printf '[KORTIE]\nCommandPanelLevel=1\nCommandPanelHeight=2\n' >"$XDG_CONFIG_HOME/kortie/KORTIE.INI"
+prog=$work/prog.bpr
+printf 'kortie-program 1\nstep\n' >"$tmp/prog.txt"
+"$cli" asm "$tmp/prog.txt" -o "$prog" >"$tmp/asm.log" 2>&1 || fail "kortie-cli asm failed: $(cat "$tmp/asm.log")"
+start_kortie "$prog"
+poll 50 title_is "prog - Kortie" || fail "kortie prog.bpr is titled '$(xdotool getwindowname "$win")'"
+find_page
+wait_still "$grid" "the opened program"
+focus_main
+keys ctrl+End
+
+# 2. "&Rysuj..." in the Edit menu opens the painter on the program's banks.
+keys alt+e
+sleep 0.3
+keys r
+poll 100 has_window 'QZT Paint$' || fail "Rysuj in the Edit menu opened no painter"
+paint=$(find_window 'QZT Paint$')
+sleep 0.5
+shot 01-painter
+
+# 3. "&Animator" in the painter's "&Widok" menu: with no statement, the run chooser drops
+# down at once; its first click takes the first picture, the second the third picture.
+timeout 5 xdotool windowfocus --sync "$paint" || fail "cannot focus the painter"
+remember_windows
+keys alt+w
+sleep 0.3
+keys a
+chooser_shown() {
+    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$w")"
+        [ "$WIDTH" -eq 292 ] && [ "$HEIGHT" -eq 145 ] && { echo "$X $Y"; return 0; }
+    done
+    return 1
+}
+poll 50 chooser_shown || fail "the animator opened no run chooser"
+set -- $(chooser_shown)
+cx=$1 cy=$2
+shot 02-chooser
+xdotool mousemove --sync $((cx + 9)) $((cy + 7)) click 1
+sleep 0.3
+xdotool mousemove --sync $((cx + 2 * 292 / 15 + 9)) $((cy + 7)) click 1
+poll 50 sh -c "! xdotool search --onlyvisible --pid $pid 2>/dev/null | while read w; do xdotool getwindowgeometry \$w; done | grep -q 'Geometry: 292x145'" ||
+    fail "two clicks did not close the run chooser"
+poll 50 has_window '^Animator$' || fail "no animator window after choosing the pictures"
+anim=$(find_window '^Animator$')
+sleep 0.5
+shot 03-animator
+
+# 4. "Użyj" (the fourth button of the animator's top row) closes the painter and puts the
+# statement in.
+eval "$(xdotool getwindowgeometry --shell "$anim")"
+ax=$X ay=$Y aw=$WIDTH ah=$HEIGHT
+log "animator at ${aw}x${ah}+${ax}+${ay}"
+xdotool mousemove --sync $((ax + 406)) $((ay + 22)) click 1
+poll 100 no_window 'QZT Paint$' || fail "Użyj did not close the painter"
+poll 50 no_window '^Animator$' || fail "Użyj did not close the animator"
+sleep 0.5
+shot 04-used
+
+# 5. Saved: the step, then the statement for pictures 1 to 3 of bank 0.
+saved=$(md5sum <"$prog")
+focus_main
+keys ctrl+s
+file_changed() { [ "$(md5sum <"$prog")" != "$saved" ]; }
+poll 50 file_changed || fail "Ctrl+S did not save the program after Użyj"
+"$cli" disasm "$prog" >"$tmp/got.txt" 2>&1 || fail "kortie-cli disasm failed: $(cat "$tmp/got.txt")"
+log "saved: $(tr '\n' '|' <"$tmp/got.txt")"
+grep -q 'anim item:0:1 item:0:3' "$tmp/got.txt" ||
+    fail "the saved program holds no statement for pictures 1 to 3: '$(tr '\n' '|' <"$tmp/got.txt")'"
+grep -q '^step' "$tmp/got.txt" || fail "the step before the statement is gone: '$(tr '\n' '|' <"$tmp/got.txt")'"
+cp "$tmp/got.txt" "$tmp/first.txt"
+
+# 6. Quit and start again on the saved program: it reads the same.
+focus_main
+keys alt+p
+sleep 0.3
+keys o o Return
+poll 100 exited || fail "quitting: kortie is still running 10 s later"
+wait "$pid"
+pid=""
+start_kortie "$prog"
+poll 50 title_is "prog - Kortie" || fail "the second start is titled '$(xdotool getwindowname "$win")'"
+find_page
+wait_still "$grid" "the reopened program"
+shot 05-reopened
+"$cli" disasm "$prog" >"$tmp/again.txt" 2>&1 || fail "kortie-cli disasm after the restart failed"
+cmp -s "$tmp/first.txt" "$tmp/again.txt" || fail "the program reads otherwise after the restart"
+
+# 7. "&Rysuj..." with the cursor on the statement opens the animator on what it reads back:
+# three pictures, without the chooser.
+focus_main
+keys ctrl+Home Right
+keys alt+e
+sleep 0.3
+keys r
+poll 100 has_window '^Animator$' || fail "Rysuj on the statement opened no animator"
+sleep 0.5
+chooser_shown && fail "the animator on a statement opened the run chooser"
+shot 06-read-back
+log "passed; screenshots in $shots"
+exit 0
