@@ -9,6 +9,7 @@
 #include "base/error.h"
 #include "base/paths.h"
 #include "base/text.h"
+#include "formats/midi_file.h"
 #include "formats/wave_file.h"
 #include "runtime/media_terms.h"
 #include "runtime/readers.h"
@@ -81,9 +82,9 @@ tMediaRequest RequestFromEntry(const tRunContext& ctx, const QString& text)
 // The length of a WAVE or MIDI file in milliseconds; nothing when it cannot be played.
 std::optional<int64_t> FileLengthMs(int channel, const QString& file)
 {
-    if (channel != ChannelWave)
-        return std::nullopt;  // no MIDI sequencer is built in
     try {
+        if (channel == ChannelMidi)
+            return formats::ReadMidiFile(file).LengthMs();
         return formats::ReadWaveInfo(file).LengthMs();
     } catch (const tError&) {
         return std::nullopt;

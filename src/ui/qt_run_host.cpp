@@ -55,6 +55,13 @@ platform::tWaveRangePlayer& tQtRunHost::WavePlayer()
     return *mWave;
 }
 
+platform::tMidiPlayer& tQtRunHost::MidiPlayer()
+{
+    if (!mMidi)
+        mMidi = std::make_unique<platform::tMidiPlayer>();
+    return *mMidi;
+}
+
 static platform::tSampleRange SampleRange(const formats::tWaveInfo& info, int64_t fromMs, int64_t toMs)
 {
     platform::tSampleRange range;
@@ -71,6 +78,10 @@ static platform::tSampleRange SampleRange(const formats::tWaveInfo& info, int64_
 void tQtRunHost::MediaPlay(const runtime::tMediaPlay& play)
 {
     // A file the engine has measured but the player cannot open is timed all the same.
+    if (play.channel == 1) {
+        MidiPlayer().Play(play.file, play.fromMs, play.toMs);
+        return;
+    }
     if (play.channel != 0)
         return;
     try {
@@ -84,12 +95,16 @@ void tQtRunHost::MediaStop(int channel)
 {
     if (channel == 0 && mWave)
         mWave->Stop();
+    if (channel == 1 && mMidi)
+        mMidi->Stop();
 }
 
 void tQtRunHost::MediaPause(int channel, bool paused)
 {
     if (channel == 0 && mWave)
         mWave->SetPaused(paused);
+    if (channel == 1 && mMidi)
+        mMidi->SetPaused(paused);
 }
 
 bool tQtRunHost::StartResultFile(const QString& path, QString* error)

@@ -9,6 +9,7 @@
 
 #include "base/clock.h"
 #include "base/random_source.h"
+#include "platform/midi_player.h"
 #include "platform/sound_player.h"
 #include "platform/wave_range_player.h"
 #include "runtime/run_host.h"
@@ -76,13 +77,15 @@ public:
     void ShowMessage(const QString& caption, const QString& text) override;
     void Beep(int kind) override;
     platform::tSoundPlayer* SoundPlayer() override { return mPlayer.get(); }
-    // The WAVE channel plays through the range player; MIDI and CD have no back end yet
-    // and are timed by the engine alone.
+    // The WAVE channel plays through the range player and MIDI through the synthesizer's
+    // player; CD has no back end and is timed by the engine alone.
     void MediaPlay(const runtime::tMediaPlay& play) override;
     void MediaStop(int channel) override;
     void MediaPause(int channel, bool paused) override;
     // The WAVE channel's player, made at its first use.
     platform::tWaveRangePlayer& WavePlayer();
+    // The MIDI channel's player, made at its first use.
+    platform::tMidiPlayer& MidiPlayer();
     // The input window: a line edit over the run window, in the fixed-pitch face, until
     // Enter or Esc (or the end of the run, which counts as Esc).
     runtime::tInputResult ReadInput(const runtime::tInputRequest& request) override;
@@ -92,6 +95,7 @@ private:
     tSystemRandom mRandom;
     std::unique_ptr<platform::tSoundPlayer> mPlayer;
     std::unique_ptr<platform::tWaveRangePlayer> mWave;
+    std::unique_ptr<platform::tMidiPlayer> mMidi;
     const runtime::tRunEngine* mEngine = nullptr;
     QPointer<QWidget> mWindow;
     bool mEvaluating = false;
