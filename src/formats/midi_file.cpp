@@ -292,3 +292,17 @@ tMidiFile ReadMidiFile(const QString& path)
 }
 
 }  // namespace kortie::formats
+
+namespace kortie::formats {
+
+platform::tMidiSequence MidiSequence(const tMidiFile& file)
+{
+    platform::tMidiSequence music;
+    music.lengthUs = file.UsAt(file.endTick);
+    music.messages.reserve(file.events.size());
+    for (const tMidiEvent& e : file.events)
+        music.messages.push_back({e.us, e.status, e.data1, e.data2});
+    return music;
+}
+
+}  // namespace kortie::formats

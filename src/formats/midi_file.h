@@ -6,6 +6,8 @@
 // file and its number of events are bounded.
 #pragma once
 
+#include "platform/midi_sequence.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <cstdint>
@@ -60,5 +62,7 @@ inline constexpr size_t MaxMidiEvents = 2'000'000;
 tMidiFile ParseMidi(QByteArrayView bytes);
 // Reads the file at `path`; raises as ParseMidi, or when it cannot be read or is too large.
 tMidiFile ReadMidiFile(const QString& path);
+// The file's messages and length as the MIDI channel's synthesizer plays them.
+platform::tMidiSequence MidiSequence(const tMidiFile& file);
 
 }  // namespace kortie::formats

@@ -6,8 +6,6 @@
 // player; it also takes over when the synthesizer cannot be opened.
 #include "platform/midi_player.h"
 
-#include "base/error.h"
-#include "formats/midi_file.h"
 #include "platform/midi_synth.h"
 
 #include <QAudioDevice>
@@ -54,7 +52,7 @@ public:
     std::function<void(uint64_t number, bool played)> report;
     QAudioDevice output;
 
-    void Start(std::shared_ptr<const formats::tMidiFile> file, int64_t fromUs, int64_t toUs, uint64_t number)
+    void Start(std::shared_ptr<const tMidiSequence> music, int64_t fromUs, int64_t toUs, uint64_t number)
     {
         StopSound(true);
         if (!mTried) {
@@ -65,7 +63,7 @@ public:
             report(number, false);
             return;
         }
-        mSynth->Start(std::move(file), fromUs, toUs);
+        mSynth->Start(std::move(music), fromUs, toUs);
         mDevice = std::make_unique<tSynthDevice>(*mSynth);
         mDevice->open(QIODevice::ReadOnly);
         QAudioFormat format;
@@ -178,16 +176,12 @@ tMidiPlayer::~tMidiPlayer()
     }
 }
 
-bool tMidiPlayer::Play(const QString& file, int64_t fromMs, int64_t toMs)
+bool tMidiPlayer::Play(std::shared_ptr<const tMidiSequence> midi, int64_t fromMs, int64_t toMs)
 {
     Stop();
-    std::shared_ptr<const formats::tMidiFile> midi;
-    try {
-        midi = std::make_shared<const formats::tMidiFile>(formats::ReadMidiFile(file));
-    } catch (const tError&) {
+    if (!midi)
         return false;
-    }
-    const int64_t length = midi->LengthMs();
+    const int64_t length = midi->lengthUs / 1000;
     const int64_t from = std::clamp<int64_t>(fromMs, 0, length);
     const int64_t to = std::clamp<int64_t>(toMs, 0, length);
     if (to <= from)

@@ -19,7 +19,7 @@ struct tMidiSynth::tImpl {
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
     int rate = 44100;
-    std::shared_ptr<const formats::tMidiFile> file;
+    std::shared_ptr<const tMidiSequence> music;
     size_t next = 0;
     int64_t fromUs = 0;
     int64_t frame = 0;
@@ -33,7 +33,7 @@ struct tMidiSynth::tImpl {
             delete_fluid_settings(settings);
     }
 
-    void Send(const formats::tMidiEvent& e, bool notes)
+    void Send(const tMidiMessage& e, bool notes)
     {
         const int channel = e.status & 0x0F;
         switch (e.status & 0xF0) {
@@ -57,7 +57,7 @@ struct tMidiSynth::tImpl {
         }
     }
 
-    int64_t FrameOf(const formats::tMidiEvent& e) const { return (e.us - fromUs) * rate / 1'000'000; }
+    int64_t FrameOf(const tMidiMessage& e) const { return (e.us - fromUs) * rate / 1'000'000; }
 };
 
 tMidiSynth::tMidiSynth() : mImpl(std::make_unique<tImpl>()) {}
@@ -104,19 +104,19 @@ int tMidiSynth::SampleRate() const
     return mImpl->rate;
 }
 
-void tMidiSynth::Start(std::shared_ptr<const formats::tMidiFile> file, int64_t fromUs, int64_t toUs)
+void tMidiSynth::Start(std::shared_ptr<const tMidiSequence> music, int64_t fromUs, int64_t toUs)
 {
     tImpl& d = *mImpl;
     fluid_synth_system_reset(d.synth);
-    d.file = std::move(file);
+    d.music = std::move(music);
     d.fromUs = std::max<int64_t>(fromUs, 0);
     d.frame = 0;
     d.endFrame = std::max<int64_t>(0, (toUs - d.fromUs) * d.rate / 1'000'000);
     d.next = 0;
-    if (!d.file)
+    if (!d.music)
         return;
     // What is set before the range, without its notes.
-    const auto& events = d.file->events;
+    const auto& events = d.music->messages;
     while (d.next < events.size() && events[d.next].us < d.fromUs)
         d.Send(events[d.next++], false);
 }
@@ -125,7 +125,7 @@ int64_t tMidiSynth::Render(int16_t* out, int64_t frames)
 {
     tImpl& d = *mImpl;
     int64_t produced = 0;
-    const auto* events = d.file ? &d.file->events : nullptr;
+    const auto* events = d.music ? &d.music->messages : nullptr;
     while (produced < frames && d.frame < d.endFrame) {
         int64_t until = d.endFrame;
         while (events && d.next < events->size()) {
@@ -157,7 +157,7 @@ tMidiSynth::~tMidiSynth() = default;
 QString tMidiSynth::SoundFont() { return QString(); }
 std::unique_ptr<tMidiSynth> tMidiSynth::Open(int) { return nullptr; }
 int tMidiSynth::SampleRate() const { return 0; }
-void tMidiSynth::Start(std::shared_ptr<const formats::tMidiFile>, int64_t, int64_t) {}
+void tMidiSynth::Start(std::shared_ptr<const tMidiSequence>, int64_t, int64_t) {}
 int64_t tMidiSynth::Render(int16_t*, int64_t) { return 0; }
 int64_t tMidiSynth::FramesLeft() const { return 0; }
 

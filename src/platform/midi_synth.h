@@ -1,12 +1,11 @@
-// The synthesizer that turns a MIDI file's range into sound: it takes the file's channel
-// messages (already in time order with their moments, from the MIDI file reader) and
-// renders 16-bit stereo frames on demand, sending each message at its exact frame. Before
+// The synthesizer that turns a range of MIDI music into sound: it takes the music's channel
+// messages (already in time order with their moments) and renders 16-bit stereo frames on demand, sending each message at its exact frame. Before
 // the range starts, the programs, controllers and pitch bends that come earlier are set,
 // so music started in the middle sounds as it would there. Needs the synthesizer library
 // and a General MIDI sound font; without either there is no synthesizer.
 #pragma once
 
-#include "formats/midi_file.h"
+#include "platform/midi_sequence.h"
 
 #include <QString>
 #include <cstdint>
@@ -27,9 +26,8 @@ public:
     static std::unique_ptr<tMidiSynth> Open(int sampleRate = 44100);
 
     int SampleRate() const;
-    // Silences everything and prepares the range [fromUs, toUs) of `file`, which must live
-    // as long as the range is rendered.
-    void Start(std::shared_ptr<const formats::tMidiFile> file, int64_t fromUs, int64_t toUs);
+    // Silences everything and prepares the range [fromUs, toUs) of `music`.
+    void Start(std::shared_ptr<const tMidiSequence> music, int64_t fromUs, int64_t toUs);
     // Renders up to `frames` interleaved stereo frames into `out`; the frames written, 0 at
     // the range's end.
     int64_t Render(int16_t* out, int64_t frames);

@@ -1,6 +1,8 @@
 #include "ui/qt_run_host.h"
 
+#include "formats/midi_file.h"
 #include "formats/wave_file.h"
+#include "ui/video_panel.h"
 
 #include <QCursor>
 
@@ -62,7 +64,7 @@ platform::tMidiPlayer& tQtRunHost::MidiPlayer()
     return *mMidi;
 }
 
-static platform::tSampleRange SampleRange(const formats::tWaveInfo& info, int64_t fromMs, int64_t toMs)
+platform::tSampleRange WaveSampleRange(const formats::tWaveInfo& info, int64_t fromMs, int64_t toMs)
 {
     platform::tSampleRange range;
     range.sample = platform::tSampleRange::tSample(int(info.sample));
@@ -79,13 +81,27 @@ void tQtRunHost::MediaPlay(const runtime::tMediaPlay& play)
 {
     // A file the engine has measured but the player cannot open is timed all the same.
     if (play.channel == 1) {
-        MidiPlayer().Play(play.file, play.fromMs, play.toMs);
+        try {
+            MidiPlayer().Play(std::make_shared<const platform::tMidiSequence>(
+                                  formats::MidiSequence(formats::ReadMidiFile(play.file))),
+                              play.fromMs, play.toMs);
+        } catch (const tError&) {
+            MidiPlayer().Stop();
+        }
+        return;
+    }
+    if (play.channel == 3) {
+        delete mVideo;
+        if (!mView)
+            return;
+        mVideo = new tVideoPanel(mView, play.rect, play.stretch);
+        mVideo->Play(play.file, play.fromMs, play.toMs);
         return;
     }
     if (play.channel != 0)
         return;
     try {
-        WavePlayer().Play(play.file, SampleRange(formats::ReadWaveInfo(play.file), play.fromMs, play.toMs));
+        WavePlayer().Play(play.file, WaveSampleRange(formats::ReadWaveInfo(play.file), play.fromMs, play.toMs));
     } catch (const tError&) {
         WavePlayer().Stop();
     }
@@ -97,6 +113,8 @@ void tQtRunHost::MediaStop(int channel)
         mWave->Stop();
     if (channel == 1 && mMidi)
         mMidi->Stop();
+    if (channel == 3)
+        delete mVideo;
 }
 
 void tQtRunHost::MediaPause(int channel, bool paused)
@@ -105,6 +123,8 @@ void tQtRunHost::MediaPause(int channel, bool paused)
         mWave->SetPaused(paused);
     if (channel == 1 && mMidi)
         mMidi->SetPaused(paused);
+    if (channel == 3 && mVideo)
+        mVideo->SetPaused(paused);
 }
 
 bool tQtRunHost::StartResultFile(const QString& path, QString* error)

@@ -13,6 +13,8 @@
 #include "platform/sound_player.h"
 #include "platform/wave_range_player.h"
 #include "runtime/run_host.h"
+#include "ui/scene_view.h"
+#include "ui/video_panel.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -21,11 +23,19 @@
 class QEventLoop;
 class QMessageBox;
 
+namespace kortie::formats {
+struct tWaveInfo;
+}
+
 namespace kortie::runtime {
 class tRunEngine;
 }
 
 namespace kortie::ui {
+
+
+// The sample frames of a WAVE file's range [fromMs, toMs), as the range player takes them.
+platform::tSampleRange WaveSampleRange(const formats::tWaveInfo& info, int64_t fromMs, int64_t toMs);
 
 // The question before a program starts another one: the whole command line, "yes" and "no",
 // "no" the default and the answer to Esc. The box is made on the heap for its caller to run.
@@ -43,6 +53,10 @@ public:
     void SetEngine(const runtime::tRunEngine* engine) { mEngine = engine; }
     // The window message boxes belong to; it is hidden before a message that ends the run.
     void SetWindow(QWidget* window) { mWindow = window; }
+    // The view the AVI panel is shown over.
+    void SetSceneView(tSceneView* view) { mView = view; }
+    // The AVI panel now shown, if any.
+    tVideoPanel* VideoPanel() const { return mVideo; }
     // Evaluation mode: no message box is shown; each message goes into the result file
     // (nowhere when `resultFile` is empty) and every question is answered "no".
     void SetEvaluationMode(const QString& resultFile)
@@ -78,7 +92,8 @@ public:
     void Beep(int kind) override;
     platform::tSoundPlayer* SoundPlayer() override { return mPlayer.get(); }
     // The WAVE channel plays through the range player and MIDI through the synthesizer's
-    // player; CD has no back end and is timed by the engine alone.
+    // player; a video plays in a panel over the scene view (a new one replaces it, a stop
+    // removes it); CD has no back end and is timed by the engine alone.
     void MediaPlay(const runtime::tMediaPlay& play) override;
     void MediaStop(int channel) override;
     void MediaPause(int channel, bool paused) override;
@@ -98,6 +113,8 @@ private:
     std::unique_ptr<platform::tMidiPlayer> mMidi;
     const runtime::tRunEngine* mEngine = nullptr;
     QPointer<QWidget> mWindow;
+    QPointer<tSceneView> mView;
+    QPointer<tVideoPanel> mVideo;
     bool mEvaluating = false;
     bool mAllowStart = false;
     QString mResultFile;

@@ -1,15 +1,13 @@
 // The MIDI channel on this machine (with or without a sound card or sound font): the
 // synthesizer renders a range exact to the frame with sound in it, and the player plays a
 // range of the generated tune to its end and says so, holds the end back while paused,
-// and refuses a file that is no MIDI file.
+// and plays nothing of an empty range.
 #include "formats/midi_file.h"
 #include "platform/midi_player.h"
 #include "platform/midi_synth.h"
-#include "support/test_files.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <vector>
@@ -17,7 +15,11 @@
 namespace kortie::platform {
 namespace {
 
-const QString Tune = QStringLiteral(KORTIE_FIXTURES "/media/tune.mid");
+std::shared_ptr<const tMidiSequence> Tune()
+{
+    return std::make_shared<const tMidiSequence>(
+        formats::MidiSequence(formats::ReadMidiFile(QStringLiteral(KORTIE_FIXTURES "/media/tune.mid"))));
+}
 
 template <typename F>
 bool RunEvents(int ms, F done)
@@ -36,9 +38,9 @@ TEST(MidiSynth, RendersARangeExactToTheFrameWithSoundInIt)
     std::unique_ptr<tMidiSynth> synth = tMidiSynth::Open(22050);
     if (!synth)
         GTEST_SKIP() << "no synthesizer or General MIDI sound font on this machine";
-    auto file = std::make_shared<const formats::tMidiFile>(formats::ReadMidiFile(Tune));
+    const auto tune = Tune();
     // 1000..1250 ms: the G, after the tempo change.
-    synth->Start(file, 1'000'000, 1'250'000);
+    synth->Start(tune, 1'000'000, 1'250'000);
     EXPECT_EQ(synth->FramesLeft(), 5512);
     std::vector<int16_t> out(2 * 8000, 0);
     int64_t total = 0;
@@ -52,47 +54,45 @@ TEST(MidiSynth, RendersARangeExactToTheFrameWithSoundInIt)
     EXPECT_GT(peak, 300);
 
     // An empty range renders nothing.
-    synth->Start(file, 0, 0);
+    synth->Start(tune, 0, 0);
     EXPECT_EQ(synth->FramesLeft(), 0);
     EXPECT_EQ(synth->Render(out.data(), 100), 0);
 }
 
 TEST(MidiPlayer, RangePlaysToItsEndAndPauseHoldsItBack)
 {
+    const auto tune = Tune();
     tMidiPlayer player;
     int finished = 0;
     QObject::connect(&player, &tMidiPlayer::Finished, [&finished] { ++finished; });
     QElapsedTimer clock;
     clock.start();
-    ASSERT_TRUE(player.Play(Tune, 1250, 9000));  // limited to the tune's 1500 ms
+    ASSERT_TRUE(player.Play(tune, 1250, 9000));  // limited to the tune's 1500 ms
     EXPECT_TRUE(player.Playing());
     ASSERT_TRUE(RunEvents(5000, [&] { return finished > 0; }));
     EXPECT_GE(clock.elapsed(), 200);
     EXPECT_FALSE(player.Playing());
 
-    ASSERT_TRUE(player.Play(Tune, 0, 150));
+    ASSERT_TRUE(player.Play(tune, 0, 150));
     player.SetPaused(true);
     RunEvents(400, [] { return false; });
     EXPECT_EQ(finished, 1);
     player.SetPaused(false);
     EXPECT_TRUE(RunEvents(5000, [&] { return finished > 1; }));
 
-    ASSERT_TRUE(player.Play(Tune, 0, 100));
+    ASSERT_TRUE(player.Play(tune, 0, 100));
     player.Stop();
     RunEvents(400, [] { return false; });
     EXPECT_EQ(finished, 2);
 }
 
-TEST(MidiPlayer, PlaysNothingOfAFileThatIsNoMidiOrAnEmptyRange)
+TEST(MidiPlayer, PlaysNothingOfAnEmptyRange)
 {
-    QTemporaryDir dir;
-    const QString text = dir.filePath(QStringLiteral("notes.mid"));
-    test::Write(text, QByteArray("not music"));
+    const auto tune = Tune();
     tMidiPlayer player;
-    EXPECT_FALSE(player.Play(text, 0, 1000));
-    EXPECT_FALSE(player.Play(dir.filePath(QStringLiteral("none.mid")), 0, 1000));
-    EXPECT_FALSE(player.Play(Tune, 1500, 2000));
-    EXPECT_FALSE(player.Play(Tune, 700, 700));
+    EXPECT_FALSE(player.Play(nullptr, 0, 1000));
+    EXPECT_FALSE(player.Play(tune, 1500, 2000));
+    EXPECT_FALSE(player.Play(tune, 700, 700));
     EXPECT_FALSE(player.Playing());
 }
 
