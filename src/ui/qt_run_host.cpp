@@ -91,10 +91,13 @@ void tQtRunHost::MediaPlay(const runtime::tMediaPlay& play)
         return;
     }
     if (play.channel == 3) {
-        delete mVideo;
+        // A repeat of the video plays again in its panel; another video gets a new one.
+        if (mVideo && !mVideo->Shows(play.file, play.rect, play.stretch))
+            delete mVideo;
         if (!mView)
             return;
-        mVideo = new tVideoPanel(mView, play.rect, play.stretch);
+        if (!mVideo)
+            mVideo = new tVideoPanel(mView, play.rect, play.stretch);
         mVideo->Play(play.file, play.fromMs, play.toMs);
         return;
     }

@@ -12,7 +12,7 @@
 namespace kortie::ui {
 
 tVideoPanel::tVideoPanel(tSceneView* view, QRect sceneRect, bool stretch)
-    : QWidget(view), mView(view), mSceneRect(sceneRect), mVideo(new QVideoWidget(this))
+    : QWidget(view), mView(view), mSceneRect(sceneRect), mStretch(stretch), mVideo(new QVideoWidget(this))
 {
     setObjectName(QStringLiteral("videoPanel"));
     setAutoFillBackground(true);
@@ -37,8 +37,11 @@ tVideoPanel::tVideoPanel(tSceneView* view, QRect sceneRect, bool stretch)
 void tVideoPanel::Play(const QString& file, int64_t fromMs, int64_t toMs)
 {
     mToMs = toMs;
-    mPlayer.setSource(QUrl::fromLocalFile(file));
-    if (fromMs > 0)
+    if (file != mFile) {
+        mFile = file;
+        mPlayer.setSource(QUrl::fromLocalFile(file));
+    }
+    if (fromMs > 0 || mPlayer.position() > 0)
         mPlayer.setPosition(fromMs);
     if (!mPaused)
         mPlayer.play();
@@ -51,6 +54,11 @@ void tVideoPanel::SetPaused(bool paused)
         mPlayer.pause();
     else if (mToMs <= 0 || mPlayer.position() < mToMs)
         mPlayer.play();
+}
+
+bool tVideoPanel::Shows(const QString& file, QRect sceneRect, bool stretch) const
+{
+    return file == mFile && sceneRect == mSceneRect && stretch == mStretch;
 }
 
 bool tVideoPanel::eventFilter(QObject* watched, QEvent* event)

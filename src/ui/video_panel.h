@@ -22,8 +22,10 @@ public:
     // Shows over `view`, which is its parent; `sceneRect` in scene pixels, corners inside.
     tVideoPanel(tSceneView* view, QRect sceneRect, bool stretch);
 
-    // Plays [fromMs, toMs) of the file.
+    // Plays [fromMs, toMs) of the file; the same file again starts from `fromMs` at once.
     void Play(const QString& file, int64_t fromMs, int64_t toMs);
+    // Whether the panel plays `file` over `sceneRect` in that manner.
+    bool Shows(const QString& file, QRect sceneRect, bool stretch) const;
     void SetPaused(bool paused);
     QMediaPlayer& Player() { return mPlayer; }
     QVideoWidget* Video() const { return mVideo; }
@@ -34,6 +36,8 @@ protected:
 private:
     QPointer<tSceneView> mView;
     QRect mSceneRect;
+    bool mStretch;
+    QString mFile;
     QVideoWidget* mVideo;
     QMediaPlayer mPlayer;
     int64_t mToMs = 0;
