@@ -11,6 +11,7 @@
 #include "base/error.h"
 #include "base/paths.h"
 #include "base/safe_save.h"
+#include "editor/options.h"
 #include "formats/bank_file.h"
 #include "formats/program_file.h"
 #include "formats/project_archive.h"
@@ -157,6 +158,10 @@ int RunProgramFile(QApplication& app, const tCommandLine& cl)
     options.soundFolder = ProgramFolder();
     options.documentPrefix = QDir(info.absolutePath()).filePath(info.completeBaseName());
     options.timeLimitMs = cl.timeLimitMs;
+    // The user's "ProgramSounds" option holds for these runs too; the settings are only read.
+    QString settingsError;
+    options.programSounds =
+        editor::ReadOptions(shell::LoadSettingsFile(shell::SettingsFilePath(), &settingsError)).programSounds;
     formats::tBankFileLoader loader(options.documentPrefix, ProgramFolder());
     world::tBankTable banks(world::tBankTable::RunTimeLastBank, &loader);
 

@@ -4,6 +4,7 @@
 #include "base/text.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonObject>
 
 #include <algorithm>
@@ -272,8 +273,8 @@ namespace {
 
 QString ChannelName(int channel)
 {
-    static const char* const names[] = {"wave", "midi", "cd"};
-    return QString::fromLatin1(names[std::clamp(channel, 0, 2)]);
+    static const char* const names[] = {"wave", "midi", "cd", "video"};
+    return QString::fromLatin1(names[std::clamp(channel, 0, 3)]);
 }
 
 }  // namespace
@@ -290,6 +291,10 @@ void tHeadlessHost::MediaPlay(const tMediaPlay& play)
     action[QStringLiteral("from_ms")] = qint64(play.fromMs);
     action[QStringLiteral("to_ms")] = qint64(play.toMs);
     action[QStringLiteral("at_ms")] = qint64(play.atMs);
+    if (play.channel == 3) {
+        action[QStringLiteral("rect")] = QJsonArray{play.rect.left(), play.rect.top(), play.rect.right(), play.rect.bottom()};
+        action[QStringLiteral("stretch")] = play.stretch;
+    }
     mMedia.append(action);
 }
 

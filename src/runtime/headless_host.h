@@ -84,7 +84,8 @@ public:
     // Every message and question shown, in order.
     const QStringList& Messages() const { return mMessages; }
     // Every media action, in order: {"channel", "action" (play, stop, pause, resume),
-    // "at_ms", and for a playing "file" (its name) or "track", "from_ms", "to_ms"}.
+    // "at_ms", and for a playing "file" (its name) or "track", "from_ms", "to_ms"; a video's
+    // also "rect" [x1, y1, x2, y2] in scene pixels and "stretch"}.
     const QJsonArray& Media() const { return mMedia; }
 
     // Runs the engine to its end, or until the virtual clock passes `maxMs` (−1: no limit).

@@ -1,4 +1,4 @@
-// The three player channels of a run (0 WAVE, 1 MIDI, 2 CD). A channel plays one medium a
+// The player channels of a run (0 WAVE, 1 MIDI, 2 CD, 3 the AVI player). A channel plays one medium a
 // number of times (the count still to go; Endless never runs out) and is timed on the run's
 // clock by the medium's length, so completions, repeats, waits and the media conditions
 // behave the same with a sound card, without one, and on the headless host's virtual
@@ -18,7 +18,7 @@ namespace kortie::runtime {
 
 class tMediaChannels {
 public:
-    static constexpr int Count = 3;
+    static constexpr int Count = 4;
     static constexpr int64_t Endless = std::numeric_limits<int32_t>::max();
 
     // Plays `play` (its range is `play.toMs - play.fromMs` long) `count` times, replacing

@@ -14,6 +14,7 @@ tRunContext::tRunContext(tRunHost& runHost, const tProgram& source, world::tBank
       wizard(surfaces, schedule, sounds)
 {
     routineEnd = program.Count();
+    sounds.SetWaveStopper([this] { media.Stop(host, 0); });
     drawers.SetBudget(&memory);
     PrepareScanner();
     numericTermEnd.assign(size_t(program.Count()), -1);

@@ -38,8 +38,8 @@ struct tInputRequest {
     QColor background = Qt::white;
 };
 
-// One playing of a medium on a channel (0 WAVE, 1 MIDI, 2 CD): a file's range in
-// milliseconds, or a CD track.
+// One playing of a medium on a channel (0 WAVE, 1 MIDI, 2 CD, 3 AVI): a file's range in
+// milliseconds, or a CD track; a video with the rectangle of the scene it shows in.
 struct tMediaPlay {
     int channel = 0;
     QString file;        // WAVE and MIDI
@@ -47,6 +47,8 @@ struct tMediaPlay {
     int64_t fromMs = 0;
     int64_t toMs = 0;    // past the start; never beyond the medium's length
     int64_t atMs = 0;    // when it begins on the run's clock
+    QRect rect;          // AVI: scene pixels, both corners inside
+    bool stretch = false;  // AVI: the picture fills the rectangle (a rectangle was given)
 };
 
 // What the input window gave back: the text, and whether Esc closed it.

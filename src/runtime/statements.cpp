@@ -325,7 +325,7 @@ void Command(tRunContext& ctx, tElementCode code, int start, const tToken& token
     case ElHelperCall: return CallHelper(ctx, ctx.pos, false);
     case ElHelperDefinition: return HelperDefinition(ctx, start);
     case CmdBeep: return Beep(ctx);
-    case CmdWave: case CmdMidi: case CmdCdTrack: return Media(ctx, code, start, 1);
+    case CmdWave: case CmdMidi: case CmdCdTrack: case CmdVideo: return Media(ctx, code, start, 1);
     case CmdWait: return Wait(ctx, start);
     case CmdErrorNumber: return ErrorNumber(ctx);
     case CmdNoKeys: return NoKeys(ctx);

@@ -1,16 +1,20 @@
-// The WAVE, MIDI and CD commands. A command reads its one argument whatever the run mode and
-// acts only while executing and while the program's sounds are on: a text or a table number
-// plays (the medium's length read from the file's head, so the channel is timed even with
-// no sound card), −1 stops, −2 holds the program until the channel is done, any other
-// negative number pauses or resumes. Problems are the questions of the media family.
+// The WAVE, MIDI, CD and AVI commands. A command reads its arguments whatever the run mode
+// and acts only while executing and while the program's sounds are on: a text or a table
+// number plays (the medium's length read from the file's head, so the channel is timed even
+// with no sound card or video output), −1 stops, −2 holds the program until the channel is
+// done, any other negative number pauses or resumes. A video also takes the rectangle of
+// the scene it shows in. Problems are the questions of the media family.
 #include "runtime/statements_internal.h"
 
 #include "base/cp1250.h"
 #include "base/error.h"
 #include "base/paths.h"
 #include "base/text.h"
+#include "formats/avi_file.h"
+#include "formats/midi_file.h"
 #include "formats/wave_file.h"
 #include "runtime/media_terms.h"
+#include "runtime/positions.h"
 #include "runtime/readers.h"
 #include "runtime/run_codes.h"
 
@@ -26,11 +30,20 @@ namespace {
 constexpr int ChannelWave = 0;
 constexpr int ChannelMidi = 1;
 constexpr int ChannelCd = 2;
+constexpr int ChannelVideo = 3;
 constexpr int MaxCdTrack = 100;
+// The scene's last pixel, where a video's rectangle ends unless it is given.
+constexpr int SceneRight = 584;
+constexpr int SceneBottom = 289;
 
 int ChannelOf(tElementCode code)
 {
-    return code == CmdWave ? ChannelWave : code == CmdMidi ? ChannelMidi : ChannelCd;
+    return code == CmdWave ? ChannelWave : code == CmdMidi ? ChannelMidi : code == CmdVideo ? ChannelVideo : ChannelCd;
+}
+
+tTableCategory CategoryOf(int channel)
+{
+    return channel == ChannelWave ? tTableCategory::Wave : channel == ChannelMidi ? tTableCategory::Midi : tTableCategory::Avi;
 }
 
 // What a WAVE or MIDI argument names: the file as written and as found, and the range.
@@ -78,31 +91,53 @@ tMediaRequest RequestFromEntry(const tRunContext& ctx, const QString& text)
     ctx.RaiseQuestionAt(start, Text(TextMediaCaption), text);
 }
 
-// The length of a WAVE or MIDI file in milliseconds; nothing when it cannot be played.
-std::optional<int64_t> FileLengthMs(int channel, const QString& file)
+// The length of a WAVE, MIDI or AVI file in milliseconds; nothing when it cannot be
+// played, with the reader's message in `problem`.
+std::optional<int64_t> FileLengthMs(int channel, const QString& file, QString* problem = nullptr)
 {
-    if (channel != ChannelWave)
-        return std::nullopt;  // no MIDI sequencer is built in
     try {
+        if (channel == ChannelMidi)
+            return formats::ReadMidiFile(file).LengthMs();
+        if (channel == ChannelVideo)
+            return formats::ReadAviInfo(file).LengthMs();
         return formats::ReadWaveInfo(file).LengthMs();
-    } catch (const tError&) {
+    } catch (const tError& e) {
+        if (problem)
+            *problem = e.Message();
         return std::nullopt;
     }
 }
 
-void PlayFile(tRunContext& ctx, int start, int channel, const tMediaRequest& request, int64_t count)
+// The rectangle a video shows in: clamped to the scene, ordered, both corners inside.
+QRect VideoRectangle(const tRectangleRead& read)
+{
+    auto x = [](double v) { return int(std::clamp(v, 0.0, double(SceneRight))); };
+    auto y = [](double v) { return int(std::clamp(v, 0.0, double(SceneBottom))); };
+    const QPoint a(x(read.first.x()), y(read.first.y())), b(x(read.second.x()), y(read.second.y()));
+    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())), QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+}
+
+void PlayFile(tRunContext& ctx, int start, int channel, const tMediaRequest& request, int64_t count,
+              const std::optional<QRect>& rectangle = std::nullopt)
 {
     if (request.written.trimmed().isEmpty())
         RaiseMedia(ctx, start, Text(TextMediaNotSpecified));
     if (request.file.isEmpty() || !ExistsCaseInsensitive(request.file) || QFileInfo(request.file).isDir())
         RaiseMedia(ctx, start, Text(TextMediaNotFound) + u'"' + request.written + u'"' + Text(TextMediaNotFoundEnd));
     ctx.media.Stop(ctx.host, channel);
-    const std::optional<int64_t> length = FileLengthMs(channel, request.file);
+    QString problem;
+    const std::optional<int64_t> length = FileLengthMs(channel, request.file, &problem);
+    if (!length && channel == ChannelVideo)
+        RaiseMedia(ctx, start, problem + Text(TextAviPlayerErrorEnd));
     if (!length)
         RaiseMedia(ctx, start, Text(TextMediaDeviceNotAvailable));
     tMediaPlay play;
     play.channel = channel;
     play.file = request.file;
+    if (channel == ChannelVideo) {
+        play.stretch = rectangle.has_value();
+        play.rect = rectangle.value_or(QRect(QPoint(0, 0), QPoint(SceneRight, SceneBottom)));
+    }
     play.fromMs = std::clamp<int64_t>(request.fromMs.value_or(0), 0, *length);
     play.toMs = std::clamp<int64_t>(request.toMs.value_or(*length), 0, *length);
     // A start at or after the end plays nothing and counts as finished.
@@ -141,7 +176,7 @@ void WaitForChannel(tRunContext& ctx, int channel)
 
 bool IsMediaChannelCommand(tElementCode code)
 {
-    return code == CmdWave || code == CmdMidi || code == CmdCdTrack;
+    return code == CmdWave || code == CmdMidi || code == CmdCdTrack || code == CmdVideo;
 }
 
 void Media(tRunContext& ctx, tElementCode code, int start, int64_t count)
@@ -154,11 +189,18 @@ void Media(tRunContext& ctx, tElementCode code, int start, int64_t count)
         text = FromCp1250(ReadString(ctx).value_or(QByteArray()));
     else
         n = ReadIntegerOr(ctx, 0);
+    std::optional<QRect> rectangle;
+    if (channel == ChannelVideo) {
+        const QPointF corner(SceneRight, SceneBottom);
+        const tRectangleRead read = ReadTwoPoints(ctx, QPointF(), QPointF(), corner, corner);
+        if (read.result > 0)
+            rectangle = VideoRectangle(read);
+    }
     if (!ctx.evaluating || !ctx.programSounds)
         return;
     ctx.media.Update(ctx.host, ctx.clock.NowMs());
     if (text) {
-        PlayFile(ctx, start, channel, RequestFromProgramText(ctx, *text), count);
+        PlayFile(ctx, start, channel, RequestFromProgramText(ctx, *text), count, rectangle);
     } else if (n == -1) {
         ctx.media.Stop(ctx.host, channel);
     } else if (n == -2) {
@@ -173,9 +215,9 @@ void Media(tRunContext& ctx, tElementCode code, int start, int64_t count)
     } else {
         if (n == 0 || n > TableEntries)
             ctx.RaiseRunErrorAt(argument, RunErrorWrongParameter);
-        const tTableCategory category = channel == ChannelWave ? tTableCategory::Wave : tTableCategory::Midi;
         PlayFile(ctx, start, channel,
-                 RequestFromEntry(ctx, EntryText(ctx.program.Program().FileTable(), category, int(n))), count);
+                 RequestFromEntry(ctx, EntryText(ctx.program.Program().FileTable(), CategoryOf(channel), int(n))), count,
+                 rectangle);
     }
     ctx.wizard.EndAction();
 }
@@ -203,11 +245,9 @@ int64_t ReadMediaLength(tRunContext& ctx)
     tMediaRequest request;
     if (text)
         request = RequestFromProgramText(ctx, *text);
-    else if (n >= 1 && n <= TableEntries && code != CmdVideo)
-        request = RequestFromEntry(ctx, EntryText(ctx.program.Program().FileTable(),
-                                            channel == ChannelWave ? tTableCategory::Wave : tTableCategory::Midi,
-                                            int(n)));
-    if (request.file.isEmpty() || code == CmdVideo)
+    else if (n >= 1 && n <= TableEntries)
+        request = RequestFromEntry(ctx, EntryText(ctx.program.Program().FileTable(), CategoryOf(channel), int(n)));
+    if (request.file.isEmpty())
         return 0;
     return FileLengthMs(channel, request.file).value_or(0);
 }

@@ -32,8 +32,6 @@ struct tPendingCommand {
 
 // Codes without a name yet are given with their text-form mnemonic.
 constexpr tPendingCommand PendingCommands[] = {
-    // media
-    {CmdVideo, tPendingReader::Arguments},  // video
     // animated items
     {CmdAniRepetitions, tPendingReader::Arguments},
     {CmdAniPlay, tPendingReader::Arguments},

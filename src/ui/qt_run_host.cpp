@@ -1,6 +1,8 @@
 #include "ui/qt_run_host.h"
 
+#include "formats/midi_file.h"
 #include "formats/wave_file.h"
+#include "ui/video_panel.h"
 
 #include <QCursor>
 
@@ -55,7 +57,14 @@ platform::tWaveRangePlayer& tQtRunHost::WavePlayer()
     return *mWave;
 }
 
-static platform::tSampleRange SampleRange(const formats::tWaveInfo& info, int64_t fromMs, int64_t toMs)
+platform::tMidiPlayer& tQtRunHost::MidiPlayer()
+{
+    if (!mMidi)
+        mMidi = std::make_unique<platform::tMidiPlayer>();
+    return *mMidi;
+}
+
+platform::tSampleRange WaveSampleRange(const formats::tWaveInfo& info, int64_t fromMs, int64_t toMs)
 {
     platform::tSampleRange range;
     range.sample = platform::tSampleRange::tSample(int(info.sample));
@@ -71,10 +80,31 @@ static platform::tSampleRange SampleRange(const formats::tWaveInfo& info, int64_
 void tQtRunHost::MediaPlay(const runtime::tMediaPlay& play)
 {
     // A file the engine has measured but the player cannot open is timed all the same.
+    if (play.channel == 1) {
+        try {
+            MidiPlayer().Play(std::make_shared<const platform::tMidiSequence>(
+                                  formats::MidiSequence(formats::ReadMidiFile(play.file))),
+                              play.fromMs, play.toMs);
+        } catch (const tError&) {
+            MidiPlayer().Stop();
+        }
+        return;
+    }
+    if (play.channel == 3) {
+        // A repeat of the video plays again in its panel; another video gets a new one.
+        if (mVideo && !mVideo->Shows(play.file, play.rect, play.stretch))
+            delete mVideo;
+        if (!mView)
+            return;
+        if (!mVideo)
+            mVideo = new tVideoPanel(mView, play.rect, play.stretch);
+        mVideo->Play(play.file, play.fromMs, play.toMs);
+        return;
+    }
     if (play.channel != 0)
         return;
     try {
-        WavePlayer().Play(play.file, SampleRange(formats::ReadWaveInfo(play.file), play.fromMs, play.toMs));
+        WavePlayer().Play(play.file, WaveSampleRange(formats::ReadWaveInfo(play.file), play.fromMs, play.toMs));
     } catch (const tError&) {
         WavePlayer().Stop();
     }
@@ -84,12 +114,20 @@ void tQtRunHost::MediaStop(int channel)
 {
     if (channel == 0 && mWave)
         mWave->Stop();
+    if (channel == 1 && mMidi)
+        mMidi->Stop();
+    if (channel == 3)
+        delete mVideo;
 }
 
 void tQtRunHost::MediaPause(int channel, bool paused)
 {
     if (channel == 0 && mWave)
         mWave->SetPaused(paused);
+    if (channel == 1 && mMidi)
+        mMidi->SetPaused(paused);
+    if (channel == 3 && mVideo)
+        mVideo->SetPaused(paused);
 }
 
 bool tQtRunHost::StartResultFile(const QString& path, QString* error)

@@ -9,9 +9,12 @@
 
 #include "base/clock.h"
 #include "base/random_source.h"
+#include "platform/midi_player.h"
 #include "platform/sound_player.h"
 #include "platform/wave_range_player.h"
 #include "runtime/run_host.h"
+#include "ui/scene_view.h"
+#include "ui/video_panel.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -21,11 +24,19 @@
 class QEventLoop;
 class QMessageBox;
 
+namespace kortie::formats {
+struct tWaveInfo;
+}
+
 namespace kortie::runtime {
 class tRunEngine;
 }
 
 namespace kortie::ui {
+
+
+// The sample frames of a WAVE file's range [fromMs, toMs), as the range player takes them.
+platform::tSampleRange WaveSampleRange(const formats::tWaveInfo& info, int64_t fromMs, int64_t toMs);
 
 // The question before a program starts another one: the whole command line, "yes" and "no",
 // "no" the default and the answer to Esc. The box is made on the heap for its caller to run.
@@ -48,6 +59,10 @@ public:
     void SetMessagesToCaller(bool on) { mMessagesToCaller = on; }
     // What to do when the run has taken a slice (the variable display follows it).
     void SetSliceDone(std::function<void()> sliceDone) { mSliceDone = std::move(sliceDone); }
+    // The view the AVI panel is shown over.
+    void SetSceneView(tSceneView* view) { mView = view; }
+    // The AVI panel now shown, if any.
+    tVideoPanel* VideoPanel() const { return mVideo; }
     // Evaluation mode: no message box is shown; each message goes into the result file
     // (nowhere when `resultFile` is empty) and every question is answered "no".
     void SetEvaluationMode(const QString& resultFile)
@@ -87,13 +102,16 @@ public:
             mSliceDone();
     }
     platform::tSoundPlayer* SoundPlayer() override { return mPlayer.get(); }
-    // The WAVE channel plays through the range player; MIDI and CD have no back end yet
-    // and are timed by the engine alone.
+    // The WAVE channel plays through the range player and MIDI through the synthesizer's
+    // player; a video plays in a panel over the scene view (a new one replaces it, a stop
+    // removes it); CD has no back end and is timed by the engine alone.
     void MediaPlay(const runtime::tMediaPlay& play) override;
     void MediaStop(int channel) override;
     void MediaPause(int channel, bool paused) override;
     // The WAVE channel's player, made at its first use.
     platform::tWaveRangePlayer& WavePlayer();
+    // The MIDI channel's player, made at its first use.
+    platform::tMidiPlayer& MidiPlayer();
     // The input window: a line edit over the run window, in the fixed-pitch face, until
     // Enter or Esc (or the end of the run, which counts as Esc).
     runtime::tInputResult ReadInput(const runtime::tInputRequest& request) override;
@@ -103,8 +121,11 @@ private:
     tSystemRandom mRandom;
     std::unique_ptr<platform::tSoundPlayer> mPlayer;
     std::unique_ptr<platform::tWaveRangePlayer> mWave;
+    std::unique_ptr<platform::tMidiPlayer> mMidi;
     const runtime::tRunEngine* mEngine = nullptr;
     QPointer<QWidget> mWindow;
+    QPointer<tSceneView> mView;
+    QPointer<tVideoPanel> mVideo;
     bool mEvaluating = false;
     bool mAllowStart = false;
     bool mMessagesToCaller = false;

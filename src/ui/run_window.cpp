@@ -109,6 +109,7 @@ tRunWindow::tRunWindow(const QString& projectName, const language::tProgram& pro
 
     runtime::tRunContext& ctx = mEngine->Context();
     mView = new tSceneView(this);
+    mHost.SetSceneView(mView);
     mView->setObjectName(QStringLiteral("scene"));
     mView->setGeometry(SceneArea);
     mView->setMouseTracking(true);

@@ -3,12 +3,21 @@
 #include "base/cp1250.h"
 #include "base/error.h"
 #include "base/text.h"
+#include "formats/midi_file.h"
+#include "formats/wave_file.h"
+#include "platform/midi_player.h"
+#include "platform/wave_range_player.h"
 #include "runtime/file_entry.h"
 #include "ui/area_editor.h"
 #include "ui/dialog_buttons.h"
 #include "ui/qt_run_host.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QMediaPlayer>
+#include <QUrl>
+#include <QVideoWidget>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -62,6 +71,8 @@ tTableWindow::tTableWindow(language::tFileTableText& table, QString projectFolde
     QAction* browse = AddButton(tools, TextBrowse);
     QAction* areas = tools->addAction(Text(TextAreaEditorTitle));
     QAction* run = AddButton(tools, TextRun);
+    QAction* play = AddButton(tools, TextPlayEntry);
+    QAction* stop = AddButton(tools, TextStopPlaying);
     tools->addSeparator();
     QAction* erase = AddButton(tools, TextDeleteEntry);
     erase->setShortcut(QKeySequence::Delete);
@@ -113,6 +124,8 @@ tTableWindow::tTableWindow(language::tFileTableText& table, QString projectFolde
     connect(browse, &QAction::triggered, this, &tTableWindow::Browse);
     connect(areas, &QAction::triggered, this, &tTableWindow::EditAreas);
     connect(run, &QAction::triggered, this, &tTableWindow::RunEntry);
+    connect(play, &QAction::triggered, this, &tTableWindow::PlayEntry);
+    connect(stop, &QAction::triggered, this, &tTableWindow::StopPlaying);
     connect(erase, &QAction::triggered, this, &tTableWindow::DeleteSelection);
     connect(grab, &QAction::triggered, this, [this] {
         if (const int n = SelectedEntry())
@@ -120,8 +133,9 @@ tTableWindow::tTableWindow(language::tFileTableText& table, QString projectFolde
     });
     connect(mGrid, &QTableWidget::cellEntered, this,
             [this](int, int column) { mStatus->setText(column > 0 ? ColumnHint(CategoryOfColumn(column)) : QString()); });
-    connect(mGrid, &QTableWidget::currentCellChanged, this, [this, browse, run, areas](int, int column) {
+    connect(mGrid, &QTableWidget::currentCellChanged, this, [this, browse, run, areas, play](int, int column) {
         const tTableCategory c = CategoryOfColumn(column);
+        play->setEnabled(c == tTableCategory::Wave || c == tTableCategory::Midi || c == tTableCategory::Avi);
         browse->setEnabled(c != tTableCategory::Areas);
         run->setEnabled(c == tTableCategory::Files);
         areas->setEnabled(c == tTableCategory::Areas);
@@ -257,6 +271,71 @@ void tTableWindow::RunEntry()
     } catch (const tError& e) {
         QMessageBox::warning(this, windowTitle(), e.Message());
     }
+}
+
+tTableWindow::~tTableWindow()
+{
+    StopPlaying();
+}
+
+bool tTableWindow::PlayEntry()
+{
+    StopPlaying();
+    const tTableCategory category = SelectedCategory();
+    const int n = SelectedEntry();
+    const runtime::tEntryFile entry = runtime::ResolveEntryFile(n > 0 ? CellText(category, n) : QString(), mProjectFolder);
+    bool playing = false;
+    if (!entry.file.isEmpty() && QFileInfo(entry.file).isFile()) {
+        const int64_t from = entry.numbers[0].value_or(0);
+        try {
+            if (category == tTableCategory::Wave) {
+                const formats::tWaveInfo info = formats::ReadWaveInfo(entry.file);
+                if (!mWave)
+                    mWave = std::make_unique<platform::tWaveRangePlayer>();
+                playing = mWave->Play(entry.file, WaveSampleRange(info, from, entry.numbers[1].value_or(info.LengthMs())));
+            } else if (category == tTableCategory::Midi) {
+                const auto music =
+                    std::make_shared<const platform::tMidiSequence>(formats::MidiSequence(formats::ReadMidiFile(entry.file)));
+                if (!mMidi)
+                    mMidi = std::make_unique<platform::tMidiPlayer>();
+                playing = mMidi->Play(music, from, entry.numbers[1].value_or(music->lengthUs / 1000));
+            } else if (category == tTableCategory::Avi) {
+                auto* window = new QVideoWidget(this);
+                window->setWindowFlag(Qt::Window);
+                window->setAttribute(Qt::WA_DeleteOnClose);
+                window->setWindowTitle(QFileInfo(entry.file).fileName());
+                window->resize(320, 240);
+                auto* player = new QMediaPlayer(window);
+                player->setVideoOutput(window);
+                player->setSource(QUrl::fromLocalFile(entry.file));
+                window->show();
+                player->play();
+                mVideoWindow = window;
+                mVideo = player;
+                playing = true;
+            }
+        } catch (const tError&) {
+            playing = false;
+        }
+    }
+    if (!playing)
+        QApplication::beep();
+    return playing;
+}
+
+void tTableWindow::StopPlaying()
+{
+    if (mWave)
+        mWave->Stop();
+    if (mMidi)
+        mMidi->Stop();
+    delete mVideoWindow.data();
+}
+
+bool tTableWindow::PlayingEntry() const
+{
+    return (mWave && mWave->Playing()) || (mMidi && mMidi->Playing()) ||
+           (mVideo && mVideo->playbackState() == QMediaPlayer::PlayingState);
 }
 
 void tTableWindow::WriteBack()

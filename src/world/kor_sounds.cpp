@@ -30,13 +30,15 @@ void tKorSounds::Play(int number)
         return;
     const int previous = mLast;
     mLast = number;
-    if (!mPlayer)
-        return;
     if (number == SoundStopWalking) {
-        if (previous == SoundStep)
+        if (previous == SoundStep && mPlayer)
             mPlayer->Stop();
         return;
     }
+    if (mStopWave)
+        mStopWave();
+    if (!mPlayer)
+        return;
     mPlayer->Stop();
     const QString file = FileFor(number);
     if (!file.isEmpty())

@@ -41,7 +41,8 @@ QByteArray ReadFile(const QString& path)
 // TEXT" a file holding TEXT ("\n" for a line break, "\0" a zero byte) last written at DATE
 // (yyyy-MM-ddTHH:mm:ss), "R path" the same entry made read-only, "L path TARGET" a link,
 // "P path" the project's folder (the root when none is given), which it returns; "W path MS"
-// a silent WAVE file MS milliseconds long (8000 Hz, mono, 8 bit).
+// a silent WAVE file MS milliseconds long (8000 Hz, mono, 8 bit); "C path FIXTURE" a copy of
+// the file FIXTURE of tests/fixtures.
 QString MakeTree(const QString& root, const QByteArray& description)
 {
     QString project = root;
@@ -62,6 +63,9 @@ QString MakeTree(const QString& root, const QByteArray& description)
         } else if (kind == u"W") {
             QDir().mkpath(QFileInfo(path).absolutePath());
             Write(path, SilentWave(rest.toInt()));
+        } else if (kind == u"C") {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            EXPECT_TRUE(QFile::copy(QStringLiteral(KORTIE_FIXTURES "/") + rest.trimmed(), path)) << path.toStdString();
         } else if (kind == u"R") {
             ::chmod(QFile::encodeName(path).constData(), 0444);
         } else if (kind == u"F") {

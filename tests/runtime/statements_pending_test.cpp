@@ -21,7 +21,6 @@ TEST(StatementsPending, ACommandNotBuiltYetStopsTheRunButIsPassedOverUnderAFalse
     // Arguments a stray reader would stop at: a comma, or a string, alone, is no statement.
     const char* any = "1 , \"a\" , 2";
     const tPendingCase cases[] = {
-        {"video", any},
         {"animrepeat", any}, {"animplay", any}, {"animtime", any}, {"animvisible", any}, {"animend", any},
         {"animtrail", any}, {"animstyle", any}, {"animphase", any}, {"animforward", any}, {"animstart", any},
         {"table", any}, {"table2", any}, {"fileprops", any},

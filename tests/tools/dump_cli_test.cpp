@@ -101,3 +101,25 @@ TEST(CliDump, VariablesFileRecordsAsJson)
     Dump({QStringLiteral("vars"), other.fileName()}, &exitCode);
     EXPECT_EQ(exitCode, 1);
 }
+
+TEST(CliDump, MidiFileLengthAndRefusalOfDamagedOne)
+{
+    int exitCode = -1;
+    const QJsonObject m = Dump({QStringLiteral("midi"), QStringLiteral(KORTIE_FIXTURES "/media/tune.mid")}, &exitCode);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(m[QStringLiteral("length_ms")].toInt(), 1500);
+    EXPECT_EQ(m[QStringLiteral("tracks")].toInt(), 2);
+    EXPECT_TRUE(m[QStringLiteral("format")].toString().startsWith(QStringLiteral("MIDI format 1")));
+
+    QTemporaryDir dir;
+    const QString cut = dir.filePath(QStringLiteral("cut.mid"));
+    QFile f(cut);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("MThd\0\0\0\x06", 8);
+    f.close();
+    QProcess p;
+    p.start(QStringLiteral(KORTIE_CLI), {QStringLiteral("dump"), QStringLiteral("midi"), cut});
+    p.waitForFinished(30000);
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("Plik MIDI jest uszkodzony")));
+}

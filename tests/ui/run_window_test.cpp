@@ -495,6 +495,30 @@ TEST(RunWindowApp, RunsAProgramFromTheCommandLineInEvaluationMode)
     EXPECT_EQ(cli.exitCode(), 1);
 }
 
+// Evaluation runs honour the user's "ProgramSounds" option: with it off, a missing WAVE
+// file raises no question.
+TEST(RunWindowApp, EvaluationRunKeepsTheProgramSoundsOption)
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath("dzwiek.txt");
+    const QString result = dir.filePath("wynik.txt");
+    WriteText(program, "kortie-program 1\nwave \"brak.wav\"\n");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("KORTIE_SILENT"), QStringLiteral("1"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath("config"));
+    for (const bool on : {true, false}) {
+        QDir().mkpath(dir.filePath("config/kortie"));
+        WriteText(dir.filePath("config/kortie/KORTIE.INI"), on ? "" : "[OPTIONS]\r\nProgramSounds=0\r\n");
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(KORTIE_APP), {program, QStringLiteral("/R"), QStringLiteral("/E"), result});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), 0);
+        EXPECT_EQ(ReadText(result).contains(QStringLiteral("brak.wav")), on) << ReadText(result).toStdString();
+    }
+}
+
 // The question before a program deletes a folder is a box of the run window: Esc answers
 // no and the folder stays, Yes deletes it, and the run goes on after both.
 TEST(RunWindow, TheQuestionBeforeAFolderIsDeletedIsTheWindowsAndEscKeepsTheFolder)

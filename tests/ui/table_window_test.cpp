@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -243,3 +244,40 @@ TEST(TableWindow, DrawsBothWindows)
         EXPECT_TRUE(areas.save(QDir(folder).filePath(QStringLiteral("area_editor.png"))));
     }
 }
+
+namespace {
+
+// "&Graj" plays the selected WAVE and MIDI entries with their ranges, "Zatrzymaj" stops
+// them, and an entry whose file is missing or no sound plays nothing.
+TEST(TableWindow, PlayAndStopSoundAndMusicEntries)
+{
+    QTemporaryDir dir;
+    QFile wave(dir.filePath(QStringLiteral("ptak.wav")));
+    ASSERT_TRUE(wave.open(QIODevice::WriteOnly));
+    QByteArray bytes("RIFF\0\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x40\x1f\0\0\x01\0\x08\0data\x40\x1f\0\0", 44);
+    wave.write(bytes + QByteArray(8000, char(128)));  // one second at 8000 Hz
+    wave.close();
+    QFile::copy(QStringLiteral(KORTIE_FIXTURES "/media/tune.mid"), dir.filePath(QStringLiteral("Walc.mid")));
+    tFileTableText table = SampleTable();
+    SetEntryText(table, tTableCategory::Wave, 4, QStringLiteral("PTAK.WAV, 100, 300"));
+    SetEntryText(table, tTableCategory::Midi, 1, QStringLiteral("walc.mid"));
+    SetEntryText(table, tTableCategory::Wave, 5, QStringLiteral("czytaj mnie.txt"));
+    tTableWindow window(table, dir.path());
+
+    for (const auto& [category, n] : {std::pair(tTableCategory::Wave, 4), std::pair(tTableCategory::Midi, 1)}) {
+        window.SelectEntry(category, n);
+        EXPECT_TRUE(window.PlayEntry()) << int(category);
+        EXPECT_TRUE(window.PlayingEntry());
+        window.StopPlaying();
+        EXPECT_FALSE(window.PlayingEntry());
+    }
+    window.SelectEntry(tTableCategory::Wave, 3);  // ptak.wav 1000..2000: past the file's end
+    EXPECT_FALSE(window.PlayEntry());
+    window.SelectEntry(tTableCategory::Wave, 5);
+    EXPECT_FALSE(window.PlayEntry());
+    window.SelectEntry(tTableCategory::Wave, 6);
+    EXPECT_FALSE(window.PlayEntry());
+    EXPECT_FALSE(window.PlayingEntry());
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include "formats/program_file.h"
 #include "formats/scene_file.h"
 #include "formats/variables_file.h"
+#include "formats/midi_file.h"
 #include "formats/wave_file.h"
 
 #include <QJsonArray>
@@ -124,12 +125,25 @@ QJsonObject DumpWave(const QString& path)
     return out;
 }
 
+QJsonObject DumpMidi(const QString& path)
+{
+    const formats::tMidiFile file = formats::ReadMidiFile(path);
+    QJsonObject out;
+    out[QStringLiteral("format")] = file.Describe();
+    out[QStringLiteral("tracks")] = file.tracks;
+    out[QStringLiteral("events")] = qint64(file.events.size());
+    out[QStringLiteral("tempo_changes")] = qint64(file.tempos.size());
+    out[QStringLiteral("end_tick")] = qint64(file.endTick);
+    out[QStringLiteral("length_ms")] = qint64(file.LengthMs());
+    return out;
+}
+
 int Dump(const QStringList& args)
 {
     const QString png = OptionValue(args, QStringLiteral("--png"));
     const QStringList pos = Positional(args, {QStringLiteral("--png")});
     if (pos.size() != 2)
-        return Fail(QStringLiteral("użycie: kortie-cli dump (bank|scene|program|vars|wave) PLIK [--png OBRAZ.png]"));
+        return Fail(QStringLiteral("użycie: kortie-cli dump (bank|scene|program|vars|wave|midi) PLIK [--png OBRAZ.png]"));
     QJsonObject out;
     try {
         if (pos[0] == QStringLiteral("bank"))
@@ -142,8 +156,10 @@ int Dump(const QStringList& args)
             out = DumpVariables(pos[1]);
         else if (pos[0] == QStringLiteral("wave"))
             out = DumpWave(pos[1]);
+        else if (pos[0] == QStringLiteral("midi"))
+            out = DumpMidi(pos[1]);
         else
-            return Fail(QStringLiteral("nieznany rodzaj pliku \"%1\" (bank, scene, program, vars albo wave)").arg(pos[0]));
+            return Fail(QStringLiteral("nieznany rodzaj pliku \"%1\" (bank, scene, program, vars, wave albo midi)").arg(pos[0]));
     } catch (const tError& e) {
         return Fail(e.Message());
     }
@@ -151,8 +167,8 @@ int Dump(const QStringList& args)
     return 0;
 }
 
-const tRegistration dump({"dump", "(bank|scene|program|vars|wave) PLIK [--png OBRAZ.png]",
-                          "Wypisuje zawartość pliku banku, sceny, programu, zmiennych albo dźwięku WAVE jako JSON.", Dump});
+const tRegistration dump({"dump", "(bank|scene|program|vars|wave|midi) PLIK [--png OBRAZ.png]",
+                          "Wypisuje zawartość pliku banku, sceny, programu, zmiennych, dźwięku WAVE albo muzyki MIDI jako JSON.", Dump});
 
 }  // namespace
 
