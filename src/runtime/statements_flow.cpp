@@ -143,9 +143,18 @@ void Repetition(tRunContext& ctx)
             ctx.pos += n;
             forever = true;
         } else {
+            const int before = ctx.pos;
             const tNumberRead r = ReadNumber(ctx, true, true);
             if (r.result == NumberNone && ctx.evaluating)
                 ctx.RaiseRunErrorAt(ctx.pos, RunErrorWrongExpression);
+            // Nothing read as a number (a four-part symbol standing first, say): the body
+            // would start where the count did and measure itself for ever.
+            if (ctx.pos == before) {
+                if (ctx.checking)
+                    ctx.RaiseRunErrorAt(ctx.pos, RunErrorWrongExpression);
+                ++ctx.pos;
+                return;
+            }
             const double v = std::trunc(r.value.number);
             count = int64_t(std::clamp(double(count) * v, -2147483648.0, 2147483647.0));
         }
