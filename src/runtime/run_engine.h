@@ -50,6 +50,9 @@ struct tRunOptions {
     // Whether the program's media commands play (the "ProgramSounds" option); when off they
     // do nothing, raise nothing, and the media conditions are false.
     bool programSounds = true;
+    // Whether the statements met most often are decoded once per position; off only to
+    // compare the decoded statements with the long way.
+    bool decodedStatements = true;
 };
 
 class tRunEngine final : public tExpressionCalls {
