@@ -94,6 +94,7 @@ public:
 
     // The numeric assignment operators; a failed operation leaves the variable as it was.
     void AssignNumber(const tVariableRef& ref, tElementCode op, const tValue& value, tRunErrors& errors);
+    void AssignNumber(const tVariableRef& ref, tElementCode op, tNumber value, tRunErrors& errors);
     // The string assignment operators, with the string slot's pending position and direction,
     // which return to none and forward afterwards; the target is marked set in any case.
     void AssignString(const tVariableRef& ref, tElementCode op, const QByteArray& value, tRunErrors& errors);

@@ -54,8 +54,11 @@ void tCompiledExpression::Compile(const tRunContext& ctx, const std::vector<tExp
         mSteps.clear();
 }
 
-tValue tCompiledExpression::Evaluate(tRunContext& ctx) const
+tNumber tCompiledExpression::Number(tRunContext& ctx) const
 {
+    // A number written out, the commonest operand of an assignment, needs no stack.
+    if (mSteps.size() == 1 && mSteps[0].op == tOp::Constant)
+        return mConstants[0];
     tNumber stack[MaxDepth];
     tNumber* top = stack - 1;
     const tStep* const steps = mSteps.data();
@@ -92,7 +95,7 @@ tValue tCompiledExpression::Evaluate(tRunContext& ctx) const
             break;
         }
     }
-    return top->Value();
+    return *top;
 }
 
 }  // namespace kortie::runtime

@@ -25,7 +25,8 @@ public:
     // read by the term readers, or that holds too many values, stays a tree.
     void Compile(const tRunContext& ctx, const std::vector<language::tExpStep>& steps, int depth);
     // The value, as the tree gives it.
-    language::tValue Evaluate(tRunContext& ctx) const;
+    language::tValue Evaluate(tRunContext& ctx) const { return Number(ctx).Value(); }
+    language::tNumber Number(tRunContext& ctx) const;
 
 private:
     enum class tOp : uint8_t {

@@ -744,23 +744,23 @@ tValue EvaluateNumber(tRunContext& ctx, bool singleTerm)
     return ctx.evaluating ? *value : tValue{};
 }
 
-tValue EvaluateCompiled(tRunContext& ctx, const tRunContext::tParsedExpression& parsed)
+tNumber EvaluateCompiled(tRunContext& ctx, const tRunContext::tParsedExpression& parsed)
 {
     tDepthGuard depth(ctx);
     const int start = ctx.pos;
-    tValue value;
+    tNumber value;
     try {
-        value = parsed.compiled.Evaluate(ctx);
+        value = parsed.compiled.Number(ctx);
     } catch (const tError&) {
         throw;
     } catch (const std::bad_alloc&) {
         ctx.errors.code = RunErrorOutOfMemory;
         ctx.pos = start + 1;
-        return tValue::Error();
+        return {0, ValueError};
     } catch (const std::exception&) {
         ctx.errors.code = RunErrorImpossibleMath;
         ctx.pos = start + 1;
-        return tValue::Error();
+        return {0, ValueError};
     }
     ctx.pos = parsed.end;
     return value;

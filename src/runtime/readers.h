@@ -23,7 +23,7 @@ tValue EvaluateNumber(tRunContext& ctx, bool singleTerm);
 
 // The expression at the cursor, compiled before at that element: what EvaluateNumber gives
 // for it, by the shortest way (executing only).
-tValue EvaluateCompiled(tRunContext& ctx, const tRunContext::tParsedExpression& parsed);
+language::tNumber EvaluateCompiled(tRunContext& ctx, const tRunContext::tParsedExpression& parsed);
 // The expression parsed at `start` (single-term forms apart) when its compiled steps are
 // ready, or null.
 inline const tRunContext::tParsedExpression* CompiledAt(const tRunContext& ctx, int start, bool singleTerm)

@@ -505,8 +505,10 @@ void FetchAndExecute(tRunContext& ctx)
     if (ctx.sounds.LastPlayed() != world::SoundStopWalking)
         ctx.sounds.Play(world::SoundStopWalking);
     for (;;) {
-        // The end of a pass through a single repeated statement, or of a loop's body.
-        if (tBlockFrame* top = OwnTopFrame(ctx); top && top->statementEnd >= 0 && ctx.pos == top->statementEnd) {
+        // The end of a pass through a single repeated statement, or of a loop's body. Only
+        // a frame of the current routine ends one: the top frame when it is not a caller's.
+        if (!ctx.stacks.blocks.Empty() && ctx.stacks.blocks.Top().statementEnd == ctx.pos && ctx.pos >= 0 &&
+            OwnTopFrame(ctx)) {
             EndBlock(ctx, ctx.pos);
             return;
         }
@@ -546,6 +548,12 @@ void FetchAndExecute(tRunContext& ctx)
         break;
     }
     ++ctx.statements;
+    // A decoded statement goes straight to its form; nothing logs the driver's statements.
+    if (size_t(ctx.pos) < ctx.decoded.size() && !ctx.statementLog && ctx.evaluating) {
+        const tDecodedStatement& d = ctx.decoded[size_t(ctx.pos)];
+        if (d.kind > tDecodedStatement::tKind::LongWay && statements::RunDecoded(ctx, d, ctx.pos))
+            return;
+    }
     Statement(ctx);
 }
 

@@ -276,13 +276,23 @@ void DecodedAssignment(tRunContext& ctx, const tDecodedStatement& d, int start)
     ctx.statementStart = start;
     ctx.pos = d.value;
     ctx.errors.code = RunErrorUnexpected;
-    const tRunContext::tParsedExpression* parsed = CompiledAt(ctx, d.value, d.singleTerm);
-    const tNumberRead n = parsed ? NumberRead(ctx, d.value, EvaluateCompiled(ctx, *parsed), false) : ReadNumber(ctx);
-    tValue value = n.value;
-    if (n.result == NumberNone) {
+    tNumber value;
+    bool none = false;
+    if (const tRunContext::tParsedExpression* parsed = CompiledAt(ctx, d.value, d.singleTerm)) {
+        value = EvaluateCompiled(ctx, *parsed);
+        if (value.kind == ValueError)
+            none = NumberRead(ctx, d.value, value.Value(), false).result == NumberNone;  // it may raise
+        else
+            none = value.kind == ValueNone;
+    } else {
+        const tNumberRead n = ReadNumber(ctx);
+        value = tNumber(n.value);
+        none = n.result == NumberNone;
+    }
+    if (none) {
         if (d.op != OpIncrease && d.op != OpDecrease)
             ctx.RaiseAt(d.value, tErrorKind::Syntax, TextWrongAssignment);
-        value = tValue::Integer(1);  // an increase or decrease without a value counts one
+        value = {1, ValueInteger};  // an increase or decrease without a value counts one
     }
     if (SymbolKindOf(world::BankOf(d.code)) == tSymbolKind::Drawer) {
         AtElement(ctx, start, [&] { ctx.drawers.AssignNumber(d.ref, d.op, value, ctx.errors); });
@@ -292,7 +302,7 @@ void DecodedAssignment(tRunContext& ctx, const tDecodedStatement& d, int start)
     t.code = d.code;
     t.position = start;
     t.ref = d.ref;
-    AssignNumberTo(ctx, t, d.op, value);
+    AssignNumberTo(ctx, t, d.op, value.Value());
 }
 
 void SymbolStatement(tRunContext& ctx, int start, const tToken& token)

@@ -270,10 +270,10 @@ bool DecodedCondition(tRunContext& ctx, int start)
     const tRunContext::tParsedExpression* parsed = CompiledAt(ctx, start, false);
     if (!parsed)
         return ConditionOf(ctx, start, EvaluateNumber(ctx, false));
-    const tValue v = EvaluateCompiled(ctx, *parsed);
+    const tNumber v = EvaluateCompiled(ctx, *parsed);
     if (v.kind == ValueInteger)
         return std::trunc(v.number) != 0;
-    return ConditionOf(ctx, start, v);
+    return ConditionOf(ctx, start, v.Value());
 }
 
 void DecodedWhile(tRunContext& ctx, int start)
