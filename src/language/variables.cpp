@@ -330,7 +330,7 @@ void tVariableBlock::AssignNumber(const tVariableRef& ref, tElementCode op, cons
     AssignNumber(ref, op, tNumber(value), errors);
 }
 
-void tVariableBlock::AssignNumber(const tVariableRef& ref, tElementCode op, tNumber value, tRunErrors& errors)
+void tVariableBlock::ChangeNumber(const tVariableRef& ref, tElementCode op, tNumber value, tRunErrors& errors)
 {
     // A plain slot, the most common target, without the general read and write: what the
     // operator gives is already finite and, for an integer, reduced to 32 bits.

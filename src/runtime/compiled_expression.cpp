@@ -20,6 +20,7 @@ constexpr uint8_t DeferredCondition = 2;
 void tCompiledExpression::Compile(const tRunContext& ctx, const std::vector<tExpStep>& steps, int depth)
 {
     mSteps.clear();
+    mConstantOnly = false;
     mConstants.clear();
     if (depth > MaxDepth || steps.empty())
         return;
@@ -52,13 +53,11 @@ void tCompiledExpression::Compile(const tRunContext& ctx, const std::vector<tExp
     }
     if (mSteps.size() == 1 && (mSteps[0].op == tOp::NumberTerm || mSteps[0].op == tOp::ConditionTerm))
         mSteps.clear();
+    mConstantOnly = mSteps.size() == 1 && mSteps[0].op == tOp::Constant;
 }
 
-tNumber tCompiledExpression::Number(tRunContext& ctx) const
+tNumber tCompiledExpression::Run(tRunContext& ctx) const
 {
-    // A number written out, the commonest operand of an assignment, needs no stack.
-    if (mSteps.size() == 1 && mSteps[0].op == tOp::Constant)
-        return mConstants[0];
     tNumber stack[MaxDepth];
     tNumber* top = stack - 1;
     const tStep* const steps = mSteps.data();

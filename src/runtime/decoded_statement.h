@@ -28,16 +28,18 @@ struct tDecodedStatement {
     tKind kind = tKind::Unknown;
     // Executions by the long way that could not be decoded from yet.
     uint8_t attempts = 0;
-    // Assign: the parenthesis form of the value, read as one term.
+    // Assign: the parenthesis form of the value, read as one term. While, If: the body is a
+    // block.
     bool singleTerm = false;
+    bool block = false;
     // Assign: the target's element and operator; its variable.
     language::tElementCode code = 0;
     language::tElementCode op = 0;
     language::tVariableRef ref;
-    // Assign: where the value starts; While, If: where the condition starts and the element
-    // after it; Call: the element after the label.
+    // Assign: where the value starts; While, If: the element after the condition (−1: not
+    // known); Call: the element after the label.
     int32_t value = 0;
-    int32_t after = 0;
+    int32_t after = -1;
     // While, If: the first element of the body, past blanks and line ends.
     int32_t body = 0;
     // Call: the helper's entry in the run's table of helper definitions.

@@ -436,8 +436,8 @@ bool RunDecoded(tRunContext& ctx, const tDecodedStatement& d, int start)
 {
     switch (d.kind) {
     case tDecodedKind::Assign: DecodedAssignment(ctx, d, start); return true;
-    case tDecodedKind::While: DecodedWhile(ctx, start); return true;
-    case tDecodedKind::If: DecodedIf(ctx, start); return true;
+    case tDecodedKind::While: DecodedWhile(ctx, d, start); return true;
+    case tDecodedKind::If: DecodedIf(ctx, d, start); return true;
     case tDecodedKind::BlockEnd: DecodedBlockEnd(ctx, start); return true;
     case tDecodedKind::Call: return DecodedCall(ctx, d, start);
     case tDecodedKind::Unknown:
@@ -461,8 +461,19 @@ void Decode(tRunContext& ctx, tDecodedStatement& d, int start, tForm form)
             d.kind = tDecodedKind::If;
         else if (code == ElBlockEnd)
             d.kind = tDecodedKind::BlockEnd;
-        if (d.kind != tDecodedKind::Unknown)
+        if (d.kind != tDecodedKind::Unknown) {
+            // Where the condition ends when it is read whole, and the body after it.
+            const size_t condition = size_t(start + 1);
+            if (d.kind != tDecodedKind::BlockEnd && condition < ctx.parsedExpressions[0].size() &&
+                ctx.parsedExpressions[0][condition]) {
+                d.after = ctx.parsedExpressions[0][condition]->end;
+                d.body = d.after;
+                while (d.body < ctx.scanEnd && ctx.SteppedOver(d.body))
+                    ++d.body;
+                d.block = ctx.CodeAt(d.body) == ElBlockBegin;
+            }
             return;
+        }
     }
     if (++d.attempts >= MostDecodeAttempts)
         d.kind = tDecodedKind::LongWay;

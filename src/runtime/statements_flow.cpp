@@ -276,11 +276,21 @@ bool DecodedCondition(tRunContext& ctx, int start)
     return ConditionOf(ctx, start, v.Value());
 }
 
-void DecodedWhile(tRunContext& ctx, int start)
+void DecodedWhile(tRunContext& ctx, const tDecodedStatement& d, int start)
 {
     ctx.statementStart = start;
     PushLoopFrame(ctx, tBlockKind::RepeatedStatement, start);
-    ContinueLoop(ctx, DecodedCondition(ctx, start + 1));
+    const bool holds = DecodedCondition(ctx, start + 1);
+    // A condition read whole is followed by the body decoded with it; a block is entered
+    // as EnterBody enters it.
+    if (holds && d.block && ctx.pos == d.after) {
+        ctx.pos = d.body + 1;
+        tBlockFrame& top = ctx.stacks.blocks.Top();
+        top.resume = ctx.pos;
+        top.statementEnd = -1;
+        return;
+    }
+    ContinueLoop(ctx, holds);
 }
 
 void For(tRunContext& ctx)
@@ -586,10 +596,16 @@ void If(tRunContext& ctx)
     IfBody(ctx, holds);
 }
 
-void DecodedIf(tRunContext& ctx, int start)
+void DecodedIf(tRunContext& ctx, const tDecodedStatement& d, int start)
 {
     ctx.statementStart = start;
-    IfBody(ctx, DecodedCondition(ctx, start + 1));
+    const bool holds = DecodedCondition(ctx, start + 1);
+    if (holds && ctx.pos == d.after) {
+        ctx.pos = d.body;
+        EnterConditionalBlock(ctx);
+        return;
+    }
+    IfBody(ctx, holds);
 }
 
 // An executed if after its condition: the body entered, or the else part.

@@ -51,8 +51,8 @@ void Break(tRunContext& ctx);
 void Exit(tRunContext& ctx);
 void HelperDefinition(tRunContext& ctx, int start);
 // The decoded forms of while, if and the block end, which the long way decoded at `start`.
-void DecodedWhile(tRunContext& ctx, int start);
-void DecodedIf(tRunContext& ctx, int start);
+void DecodedWhile(tRunContext& ctx, const tDecodedStatement& d, int start);
+void DecodedIf(tRunContext& ctx, const tDecodedStatement& d, int start);
 void DecodedBlockEnd(tRunContext& ctx, int start);
 
 // ---- assignment (statements_assign.cpp) ----
