@@ -5,6 +5,8 @@
 #include "runtime/readers.h"
 #include "runtime/run_context.h"
 
+#include <cmath>
+
 namespace kortie::runtime {
 
 using namespace language;
@@ -14,6 +16,23 @@ namespace {
 // How the expression tree marks an operand read later: a numeric term or a condition term.
 constexpr uint8_t DeferredNumber = 15;
 constexpr uint8_t DeferredCondition = 2;
+
+// A comparison of two finite integers: 1 or 0; −1 for another operator or a value that is
+// not finite, which the general operator handles.
+inline int CompareIntegers(tElementCode op, double a, double b)
+{
+    bool truth = false;
+    switch (op) {
+    case OpEqual: truth = a == b; break;
+    case OpNotEqual: truth = a != b; break;
+    case OpLess: truth = a < b; break;
+    case OpGreater: truth = a > b; break;
+    case OpLessEqual: truth = a <= b; break;
+    case OpGreaterEqual: truth = a >= b; break;
+    default: return -1;
+    }
+    return std::isfinite(a) && std::isfinite(b) ? int(truth) : -1;
+}
 
 }  // namespace
 
@@ -83,6 +102,14 @@ tNumber tCompiledExpression::Run(tRunContext& ctx) const
         case tOp::Unary: *top = ApplyUnary(step.code, *top, ctx.errors); break;
         case tOp::Binary:
             --top;
+            if (top[0].kind == ValueInteger && top[1].kind == ValueInteger) {
+                // Two integers compared, the commonest loop condition: what ApplyBinary gives.
+                if (const int truth = CompareIntegers(step.code, top[0].number, top[1].number); truth >= 0) {
+                    ctx.errors.lastNumber = 0;
+                    *top = {double(truth), ValueInteger};
+                    break;
+                }
+            }
             *top = ApplyBinary(step.code, top[0], top[1], ctx.errors);
             break;
         case tOp::ShortCircuit:
