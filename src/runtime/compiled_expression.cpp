@@ -77,6 +77,29 @@ void tCompiledExpression::Compile(const tRunContext& ctx, const std::vector<tExp
 
 tNumber tCompiledExpression::Run(tRunContext& ctx) const
 {
+    // Two plain operands and their operator, the commonest condition and value of a loop,
+    // are read in their order and joined without the stack.
+    if (mSteps.size() == 3 && mSteps[2].op == tOp::Binary) {
+        const auto plain = [&](const tStep& step, tNumber& value) {
+            switch (step.op) {
+            case tOp::Constant: value = mConstants[size_t(step.argument)]; return true;
+            case tOp::IntegerDrawer: value = {ctx.drawers.SlotNumber(tSymbolType::Integer, step.argument), ValueInteger}; return true;
+            case tOp::RealDrawer: value = {ctx.drawers.SlotNumber(tSymbolType::Real, step.argument), ValueReal}; return true;
+            default: return false;
+            }
+        };
+        tNumber left, right;
+        if (plain(mSteps[0], left) && plain(mSteps[1], right)) {
+            const tElementCode op = mSteps[2].code;
+            if (left.kind == ValueInteger && right.kind == ValueInteger) {
+                if (const int truth = CompareIntegers(op, left.number, right.number); truth >= 0) {
+                    ctx.errors.lastNumber = 0;
+                    return {double(truth), ValueInteger};
+                }
+            }
+            return ApplyBinary(op, left, right, ctx.errors);
+        }
+    }
     tNumber stack[MaxDepth];
     tNumber* top = stack - 1;
     const tStep* const steps = mSteps.data();
