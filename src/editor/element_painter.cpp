@@ -79,6 +79,15 @@ QImage tElementPainter::ItemPicture(tElementCode code) const
     return it->copy((i % world::ItemsAcross) * CellWidth, (i / world::ItemsAcross) * CellHeight, CellWidth, CellHeight);
 }
 
+int tElementPainter::ItemTransparent(tElementCode code) const
+{
+    if (!mBanks || !IsItemCode(code))
+        return -1;
+    const world::tItemBank* bank = mBanks->Available(code / 1000);
+    const int index = bank ? bank->OwnTransparent(code % 1000 - 1) : world::NoTransparentColour;
+    return index < world::PaletteSize ? index : -1;
+}
+
 QImage tElementPainter::Icon(tElementCode code) const
 {
     QByteArray name;
@@ -208,6 +217,16 @@ void tElementPainter::DrawMarks(QPainter& p, const QRect& r, const tGridLayout& 
         }
         p.setBrush(Qt::NoBrush);
     }
+    if (options.transparentSwatch) {
+        // A 7 × 7 patch of the item's transparent colour with a cross that stands out on it.
+        if (const int colour = ItemTransparent(code); colour >= 0) {
+            const QRect patch(r.left(), r.top(), 7, 7);
+            p.fillRect(patch, QColor::fromRgb(world::SystemPalette[size_t(colour)]));
+            p.setPen(QPen(colour <= 7 || colour == 16 ? Qt::white : Qt::black, 1));
+            p.drawLine(patch.topLeft(), patch.bottomRight());
+            p.drawLine(patch.bottomLeft(), patch.topRight());
+        }
+    }
     if (cell.commented) {
         p.setPen(QPen(PaletteColour(8), 1));
         p.drawLine(r.topLeft(), r.bottomRight());
@@ -249,8 +268,14 @@ void tElementPainter::DrawElement(QPainter& p, const QRect& r, const tGridLayout
 {
     if (!mProgram || index < 0 || index >= layout.ElementCount() || index >= mProgram->Count())
         return;
-    const tElementCode code = language::CodeBits(mProgram->ElementAt(index));
-    Draw(p, r, layout.Cell(index).continuation ? ElContinuation : code);
+    tElementCode code = language::CodeBits(mProgram->ElementAt(index));
+    if (layout.Cell(index).continuation)
+        code = ElContinuation;
+    else if (options.paperSigns && code == language::ElLineEnd)
+        code = ElPaperLineEnd;
+    else if (options.paperSigns && code == language::ElEmpty)
+        code = ElPaperEmpty;
+    Draw(p, r, code);
     p.save();
     DrawMarks(p, r, layout, index, options);
     p.restore();

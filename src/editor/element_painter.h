@@ -36,8 +36,10 @@ struct tElementLook {
 struct tRenderOptions {
     bool joins = false;           // the icons of one command hang together (whole commands)
     bool errorMarks = false;      // a red mark on every element listed in `errors`
+    bool transparentSwatch = false;  // an item with a transparent colour shows it top left
     bool selection = true;        // the block veiled; false: drawn as if nothing were selected
     bool whiteGround = false;     // white behind the cells instead of black (a printed page)
+    bool paperSigns = false;      // line ends and empty elements drawn with their paper signs
     tBlock block;                 // the selected block
     std::span<const int> errors;  // where a command's first error lies, ascending
 };
@@ -53,6 +55,7 @@ public:
     void SetSymbolNames(tSymbolNames names) { mNames = std::move(names); }
     void SetLook(const tElementLook& look) { mLook = look; }
     const tElementLook& Look() const { return mLook; }
+    world::tBankTable* Banks() const { return mBanks; }
     // Drops the kept pictures, after the banks or the symbols' names changed.
     void Forget();
 
@@ -86,6 +89,8 @@ private:
     mutable QHash<QString, QImage> mIconCache;
 
     QImage ItemPicture(language::tElementCode code) const;
+    // The palette index an item is transparent in, or -1 for an item drawn opaque.
+    int ItemTransparent(language::tElementCode code) const;
     QImage Icon(language::tElementCode code) const;
     QImage LiteralPicture(const QByteArray& text) const;
     void DrawTextBox(QPainter& p, const QRect& r, language::tElementCode code) const;

@@ -25,6 +25,9 @@ inline constexpr int DropShift = 19;
 // Pictures of bank 200 the grid shows in place of an element.
 using language::ElContinuation;                         // an empty element after a line split
 inline constexpr tElementCode ElUnnamedValue = 200217;  // a named value without a name
+// On white paper: a line end and an empty element as plain signs, with no cell edge.
+inline constexpr tElementCode ElPaperLineEnd = 200270;
+inline constexpr tElementCode ElPaperEmpty = 200271;
 
 // Pixel width of a text drawn in the grid's font; the texts are Windows-1250 bytes.
 using tTextMeasure = std::function<int(const QByteArray& text)>;

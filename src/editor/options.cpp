@@ -1,5 +1,7 @@
 #include "editor/options.h"
 
+#include "runtime/text_output.h"
+
 #include <QDir>
 
 namespace kortie::editor {
@@ -50,13 +52,30 @@ QString DefaultTutorial(const QString& programFolder)
 
 }  // namespace
 
+QColor StoredToColour(int32_t stored)
+{
+    return QColor(stored & 0xFF, (stored >> 8) & 0xFF, (stored >> 16) & 0xFF);
+}
+
+int32_t ColourToStored(const QColor& colour, int32_t replaced)
+{
+    return (replaced & PaletteRelative) | StoredColour(colour.red(), colour.green(), colour.blue());
+}
+
 QString tOptions::FontName(int n) const
 {
     if (n < 1 || n > FontCount)
         return {};
-    static const char* const defaults[] = {"Arial", "Times New Roman", "Courier"};
     const QString& name = fonts[size_t(n - 1)];
-    return name.isEmpty() && n <= 3 ? QString::fromLatin1(defaults[n - 1]) : name;
+    return name.isEmpty() ? runtime::DefaultFontFace(n) : name;
+}
+
+QStringList tOptions::FontTable() const
+{
+    QStringList table;
+    for (int n = 1; n <= FontCount; ++n)
+        table << FontName(n);
+    return table;
 }
 
 QString tOptions::TutorialPath(const QString& programFolder) const

@@ -5,6 +5,8 @@
 
 #include "base/ini_file.h"
 
+#include <QColor>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 
@@ -17,6 +19,14 @@ inline constexpr int32_t StoredColour(int r, int g, int b)
 {
     return int32_t(r) | (int32_t(g) << 8) | (int32_t(b) << 16);
 }
+
+// A stored colour as the screen shows it; the palette-relative mark changes nothing there.
+QColor StoredToColour(int32_t stored);
+// A colour to store, keeping the palette-relative mark of the colour it replaces.
+int32_t ColourToStored(const QColor& colour, int32_t replaced = 0);
+
+// The kinds of variables the variable display tells apart by colour.
+enum class tDebugKind { Integer = 0, Real = 1, String = 2 };
 
 struct tOptions {
     static constexpr int FontCount = 20;
@@ -46,6 +56,11 @@ struct tOptions {
 
     // The font a program's font number n (1..20) names, with the defaults of fonts 1..3.
     QString FontName(int n) const;
+    // The twenty font names as a program sees them (the defaults of fonts 1..3 filled in).
+    QStringList FontTable() const;
+    // The colour the variable display gives a variable of `kind` ("DebugColor0..2":
+    // integers aqua, reals green, strings yellow unless the user chose others).
+    QColor DebugColour(tDebugKind kind) const { return StoredToColour(debugColors[size_t(kind)]); }
     // The tutorial project: the path set, or the default in the program folder.
     QString TutorialPath(const QString& programFolder) const;
 

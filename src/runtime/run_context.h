@@ -34,6 +34,7 @@
 #include "world/schedule.h"
 #include "world/wizard.h"
 
+#include <QStringList>
 #include <QImage>
 #include <QPointF>
 #include <array>
@@ -264,6 +265,11 @@ public:
     int errorPosition = -1;     // where the error being raised points, −1 when unknown
     int drawMode = world::DefaultDrawMode;
     tDrawState draw;
+    // The environment's font table: a font whose face is a number 1..20 writes in the face
+    // entry n - 1 names (FaceFromTable). Empty entries fall back to the defaults of 1..3.
+    QStringList fontTable;
+    // How many spaces a tab stands for in text written on the scene (0: tabs vanish).
+    int spacesInTab = 1;
     // The run window's margin pictures, top, bottom, left and right (625 × 20, 625 × 20,
     // 20 × 290, 20 × 290), which programs copy pictures into; null until one is written.
     std::array<QImage, 4> marginPictures;

@@ -35,6 +35,8 @@ tRunEngine::tRunEngine(tRunHost& host, const tProgram& program, world::tBankTabl
     mCtx->expressionCalls = this;
     mCtx->documentPrefix = mOptions.documentPrefix;
     mCtx->programSounds = mOptions.programSounds;
+    mCtx->fontTable = mOptions.fontTable;
+    mCtx->spacesInTab = mOptions.spacesInTab;
     mCtx->memory.SetLimit(mOptions.memoryLimit);
     mCtx->decodeStatements = mOptions.decodedStatements;
     if (!mCtx->decodeStatements)

@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -50,6 +51,11 @@ struct tRunOptions {
     // Whether the program's media commands play (the "ProgramSounds" option); when off they
     // do nothing, raise nothing, and the media conditions are false.
     bool programSounds = true;
+    // The environment's font table (the "FONTS" settings): entry n - 1 is the face a font
+    // written as the number n names; empty entries and a short list take the defaults.
+    QStringList fontTable;
+    // How many spaces a tab stands for in text written on the scene ("SpacesInTab").
+    int spacesInTab = 1;
     // Whether the statements met most often are decoded once per position; off only to
     // compare the decoded statements with the long way.
     bool decodedStatements = true;

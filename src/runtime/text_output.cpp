@@ -29,6 +29,25 @@ namespace kortie::runtime {
 
 using namespace language;
 
+QString DefaultFontFace(int n)
+{
+    static const char* const Defaults[] = {"Arial", "Times New Roman", "Courier"};
+    return n >= 1 && n <= 3 ? QString::fromLatin1(Defaults[n - 1]) : QString();
+}
+
+QByteArray FaceFromTable(const QByteArray& face, const QStringList& table)
+{
+    bool isNumber = false;
+    const int n = face.trimmed().toInt(&isNumber);
+    if (!isNumber || n < 1 || n > 20)
+        return face;
+    QString name = n <= table.size() ? table[n - 1] : QString();
+    if (name.isEmpty())
+        name = DefaultFontFace(n);
+    // A slot without a font leaves the face to the default below.
+    return ToCp1250(name);
+}
+
 namespace {
 
 // How far outside the scene a cursor may stand; beyond that nothing could show anyway, and
@@ -122,7 +141,7 @@ tFontSpec ReadFontSpec(tRunContext& ctx)
             }
             if (faceGiven)
                 break;
-            font.face = ReadString(ctx, true).value_or(QByteArray());
+            font.face = FaceFromTable(ReadString(ctx, true).value_or(QByteArray()), ctx.fontTable);
             faceGiven = true;
             if (IsUserFace(font))
                 ReadUserSet(ctx);
@@ -292,9 +311,9 @@ bool IsDateTimeText(const tPrintable& value, const std::optional<QByteArray>& fo
 
 // ---- a typeface ----
 
-// The text as lines see it: backspaces take back the character before them, tabs become
-// spaces, other control characters except the line ends are dropped.
-QString PreparedText(const QByteArray& bytes)
+// The text as lines see it: backspaces take back the character before them, a tab becomes
+// `spacesInTab` spaces, other control characters except the line ends are dropped.
+QString PreparedText(const QByteArray& bytes, int spacesInTab)
 {
     const QString decoded = FromCp1250(bytes.left(MaxOutputLength));
     QString text;
@@ -304,7 +323,7 @@ QString PreparedText(const QByteArray& bytes)
             if (!text.isEmpty() && text.back() != u'\r' && text.back() != u'\n')
                 text.chop(1);
         } else if (c == u'\t') {
-            text += u' ';
+            text += QString(qsizetype(spacesInTab), u' ');
         } else if (c == u'\r' || c == u'\n' || c.unicode() >= 32) {
             text += c;
         }
@@ -337,7 +356,7 @@ QPoint WriteLines(const tRunContext& ctx, gfx::tSurface& layer, QPoint origin, c
     const gfx::tTextFont font = TypefaceOf(ctx.draw.font);
     if (!font.Valid())
         return origin;
-    const QString text = PreparedText(bytes);
+    const QString text = PreparedText(bytes, std::clamp(ctx.spacesInTab, 0, 32));
     if (text.isEmpty())
         return origin;
     const int right = layer.Width();

@@ -6,6 +6,7 @@
 #include "base/paths.h"
 #include "base/text.h"
 #include "editor/clipboard_codec.h"
+#include "editor/program_statistics.h"
 #include "formats/scene_file.h"
 #include "language/element_catalogue.h"
 #include "language/element_codes.h"
@@ -18,6 +19,8 @@
 #include "ui/macro_dialog.h"
 #include "ui/options_dialog.h"
 #include "ui/paint_dlg.h"
+#include "ui/print_dialog.h"
+#include "ui/statistics_window.h"
 #include "ui/help_window.h"
 #include "ui/program_grid.h"
 #include "ui/programming_page.h"
@@ -234,6 +237,7 @@ QMenu* tMainWindow::ModesMenu()
 QMenu* tMainWindow::HelpMenu()
 {
     auto* menu = new QMenu(Text(TextHelpMenu), this);
+    menu->addAction(Action(TextTutorialMenu, 0, {}, {}, [this] { RunTutorial(); }));
     menu->addAction(Action(TextContextHelp, TextHelpHint, ToolIcon(tToolIcon::Help), QKeySequence(Qt::CTRL | Qt::Key_F1),
                            [this] {
                                static const char* const Topics[] = {"BuildScene", "ConjureScene", "Programming"};
@@ -298,7 +302,7 @@ void tMainWindow::BuildConjuringPage()
     bar->addAction(mConjuring->ConjureAgainAction());
     bar->addAction(draw);
     bar->addSeparator();
-    bar->addAction(mMenus[ConjuringPage][4]->actions()[0]);
+    bar->addAction(mMenus[ConjuringPage][4]->actions()[1]);  // context help
     bar->addAction(scene->actions().last());
     mToolBars[ConjuringPage] = bar;
 }
@@ -320,9 +324,26 @@ void tMainWindow::BuildProgrammingPage()
                               QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveProgram(); }));
     program->addAction(Action(TextSaveAs, 0, {}, QKeySequence(Qt::CTRL | Qt::Key_A), [this] { ChooseAndSaveProgramAs(); }));
     program->addSeparator();
+    QMenu* print = program->addMenu(Text(TextPrintMenu));
+    print->menuAction()->setObjectName(QStringLiteral("printMenu"));
+    QAction* printAll = Action(TextPrintWholeProgram, TextPrintProgramHint, {}, QKeySequence(Qt::CTRL | Qt::Key_P),
+                               [this] { OpenPrint(false); });
+    printAll->setObjectName(QStringLiteral("printProgram"));
+    mPrintBlockAction = Action(TextPrintSelectedBlock, TextPrintBlockHint, {}, {}, [this] { OpenPrint(true); });
+    mPrintBlockAction->setObjectName(QStringLiteral("printBlock"));
+    print->addAction(printAll);
+    print->addAction(mPrintBlockAction);
     QAction* start = Action(TextStart, TextStartHint, ToolIcon(tToolIcon::Start), QKeySequence(Qt::CTRL | Qt::Key_F9),
                             [this] { StartProgram(); });
     program->addAction(start);
+    // Alt+F9 starts the program too; its entry is never shown, so it lives on the page.
+    QAction* hiddenStart = Action(TextRunHidden, 0, {}, QKeySequence(Qt::ALT | Qt::Key_F9), [this] { StartProgram(); });
+    hiddenStart->setObjectName(QStringLiteral("hiddenStart"));
+    mProgramming->addAction(hiddenStart);
+    program->addSeparator();
+    QAction* statistics = Action(TextStatisticsMenu, 0, {}, {}, [this] { ShowStatistics(); });
+    statistics->setObjectName(QStringLiteral("statistics"));
+    program->addAction(statistics);
     program->addSeparator();
     program->addAction(Action(TextLeave, TextQuitHint, ToolIcon(tToolIcon::Exit), {}, [this] { close(); }));
     auto* edit = new QMenu(Text(TextEditMenu), this);
@@ -389,9 +410,7 @@ void tMainWindow::BuildProgrammingPage()
     mTableActions = {files, areas};
     edit->addAction(files);
     edit->addAction(areas);
-    auto* options = new QMenu(Text(TextOptionsMenu), this);
-    options->addAction(Action(TextEnvironment, 0, {}, {}, [this] { EditOptions(); }));
-    mMenus[ProgrammingPage] = {program, edit, options, ModesMenu(), HelpMenu()};
+    mMenus[ProgrammingPage] = {program, edit, OptionsMenu(), ModesMenu(), HelpMenu()};
     auto* bar = addToolBar(QStringLiteral("programming"));
     bar->setIconSize(QSize(32, 32));
     bar->addAction(program->actions()[1]);
@@ -422,7 +441,7 @@ void tMainWindow::BuildProgrammingPage()
     bar->addAction(files);
     bar->addAction(areas);
     bar->addSeparator();
-    mProgramHelpAction = mMenus[ProgrammingPage][4]->actions()[0];
+    mProgramHelpAction = mMenus[ProgrammingPage][4]->actions()[1];  // context help
     bar->addAction(mProgramHelpAction);
     bar->addAction(program->actions().last());
     mToolBars[ProgrammingPage] = bar;
@@ -456,6 +475,8 @@ void tMainWindow::LevelChanged()
     for (QAction* action : mTableActions)
         if (action)
             action->setEnabled(mLevel >= 1);
+    if (mSortMenu)
+        mSortMenu->setEnabled(mLevel >= 1);
     // The pop-up panel offers what the strip does not show (at the novice level, the same
     // two rows floating where they are wanted).
     if (mCommandsAction)
@@ -995,6 +1016,49 @@ void tMainWindow::EditTable(bool areas)
     }
 }
 
+tPrintDialog* tMainWindow::PrintDialog()
+{
+    if (!mPrint)
+        mPrint = new tPrintDialog(this);
+    return mPrint;
+}
+
+int tMainWindow::OpenPrint(bool block)
+{
+    tProgramGrid* grid = mProgramming->Grid();
+    const editor::tProgramEdit* edit = grid->Edit();
+    if (!edit || ProgramRunning())
+        return 0;
+    const language::tProgram& program = edit->Program();
+    shell::tPrintRange range = {0, program.Count() - 1};
+    if (block) {
+        const editor::tBlock b = edit->Block();
+        if (b.IsEmpty())
+            return 0;
+        range = {b.start, b.end - 1};
+    }
+    if (range.IsEmpty()) {
+        Inform(Text(TextPrintEmpty));
+        return 0;
+    }
+    shell::tPrintSource source;
+    source.program = &program;
+    source.banks = grid->ElementPainter().Banks();
+    source.look = grid->ElementPainter().Look();
+    source.wholeCommands = mOptions.wholeCommands;
+    source.showErrors = mOptions.showErrors;
+    return PrintDialog()->Open(source, range, mDocument.Prefix());
+}
+
+void tMainWindow::ShowStatistics()
+{
+    const editor::tProgramEdit* edit = mProgramming->Grid()->Edit();
+    if (!edit)
+        return;
+    tStatisticsWindow window(editor::ProgramStatistics(edit->Program()), this);
+    window.exec();
+}
+
 void tMainWindow::EditOptions()
 {
     tOptionsDialog dialog(mOptions, mHistoryCount, this);
@@ -1023,6 +1087,8 @@ void tMainWindow::UpdateEditActions()
     const bool block = edit && !edit->Block().IsEmpty();
     // Without a block, cut, copy and delete take the element after the cursor.
     const bool something = block || grid->Cursor() < count;
+    if (mPrintBlockAction)
+        mPrintBlockAction->setEnabled(block);
     mEditActions.undo->setEnabled(grid->CanUndo());
     mEditActions.cut->setEnabled(something);
     mEditActions.copy->setEnabled(something);
@@ -1231,6 +1297,8 @@ void tMainWindow::StartProgram(int selectionStart, int selectionEnd)
     options.selectionStart = selectionStart;
     options.selectionEnd = selectionEnd;
     options.programSounds = mOptions.programSounds;
+    options.fontTable = mOptions.FontTable();
+    options.spacesInTab = mOptions.spacesInTab;
     const QString title = mDocument.IsNew() ? Text(TextAppTitle) : mDocument.Base();
     // Without program sounds the run plays into a silent player.
     std::unique_ptr<platform::tSoundPlayer> player;

@@ -38,13 +38,16 @@ class QToolBar;
 namespace kortie::ui {
 
 class tBuildingPage;
+class tCharTable;
 class tConjuringPage;
+class tFontsMenu;
 class tFindDialog;
 class tHelpersWindow;
 class tSearchStrip;
 class tItemPicker;
 class tPaintDlg;
 class tProgrammingPage;
+class tPrintDialog;
 class tRunWindow;
 
 class tMainWindow : public QMainWindow {
@@ -127,6 +130,13 @@ public:
     tBuildingPage* Building() { return mBuilding; }
     tConjuringPage* Conjuring() { return mConjuring; }
     tProgrammingPage* Programming() { return mProgramming; }
+    // The print dialog (made on first use; it keeps its choices while the window lives).
+    tPrintDialog* PrintDialog();
+    // "cały program..." (false) and "wybrany blok..." (true): the print dialog for the whole
+    // program or the selected block; the number of pages printed.
+    int OpenPrint(bool block);
+    // "S&tatystyka...": the program's numbers in a window of their own.
+    void ShowStatistics();
     // The find-and-replace dialog (made on first use).
     tFindDialog* FindDialog();
     // The search strip (made on first use).
@@ -158,6 +168,18 @@ public:
                       const std::optional<tPainterAnimation>& replacing);
     // The painter's host component (tests reach the painter window through it).
     tPaintDlg& Painter();
+
+    // "Tablica znaków" (made on first use): a character clicked there goes into the text
+    // being typed in the program grid, or to the clipboard when none is.
+    tCharTable* CharTable();
+    void PutCharacter(QChar character);
+    tFontsMenu* FontsMenu() const { return mFontsMenu; }
+    // "Sortuj stałe i zmienne": by names (0) or by tags (1), one undoable change.
+    void SortSymbols(int order);
+    // The tutorial: its project opened and run; when it cannot be found, the question
+    // whether to look for it, and the file the user picks. `choose` picks that file (the
+    // file dialog when empty). False when nothing runs.
+    bool RunTutorial(std::function<QString()> choose = {});
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -191,6 +213,8 @@ private:
     int mHistoryCount = shell::DefaultHistoryCount;
     QList<QAction*> mHistoryActions;
     QMenu* mProgramMenu = nullptr;
+    tPrintDialog* mPrint = nullptr;
+    QAction* mPrintBlockAction = nullptr;  // enabled while a block is selected
     QAction* mCommandsAction = nullptr;
     struct {
         QAction* undo = nullptr;
@@ -204,6 +228,9 @@ private:
     QAction* mItemsAction = nullptr;     // the programming page's pickers
     QAction* mKeysAction = nullptr;
     QAction* mProgramHelpAction = nullptr;
+    tFontsMenu* mFontsMenu = nullptr;
+    QMenu* mSortMenu = nullptr;          // advanced level only
+    tCharTable* mCharTable = nullptr;
     std::unique_ptr<shell::tItemPickerModel> mSpecialModel;  // keys, constants, drawers, baskets
     tItemPicker* mSpecialPicker = nullptr;
     QPointer<QWidget> mPanelPopup;
@@ -233,6 +260,8 @@ private:
     QMenu* SceneMenu();
     QMenu* ModesMenu();
     QMenu* HelpMenu();
+    // The programming page's options menu: fonts, characters, sorting, environment.
+    QMenu* OptionsMenu();
     QAction* ClearAction();
     QAction* Action(int text, int hint, const QIcon& icon, const QKeySequence& key, std::function<void()> run);
     // The buttons a question offers; OK answers Yes, and Esc always answers Cancel (No

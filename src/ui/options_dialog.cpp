@@ -5,6 +5,8 @@
 #include "ui/dialog_buttons.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
+#include <QGroupBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -52,6 +54,25 @@ tOptionsDialog::tOptionsDialog(const editor::tOptions& options, int historyCount
     add(program, TextExitPrompt, &editor::tOptions::exitPrompt);
     add(program, TextAutoOpenLast, &editor::tOptions::autoOpenLast);
     add(program, TextMultipleInstances, &editor::tOptions::allowMultipleInstances);
+    QFormLayout* colours = page(TextColoursPage);
+    auto chooser = [&](QFormLayout* layout, int text, int32_t* stored, const QString& sample) {
+        auto* button = new QPushButton(sample, this);
+        button->setToolTip(Text(TextChooseColourHint));
+        button->setMinimumWidth(120);
+        layout->addRow(Text(text), button);
+        const tColourChoice choice{stored, button};
+        mColours.push_back(choice);
+        connect(button, &QPushButton::clicked, this, [this, choice] { ChooseColour(choice); });
+    };
+    chooser(colours, TextCommentBackgroundColour, &mShown.commentBackgroundColor, QStringLiteral("{ abc }"));
+    chooser(colours, TextCommentTextColour, &mShown.commentTextColor, QStringLiteral("{ abc }"));
+    chooser(colours, TextCommandColour, &mShown.commandColor, QStringLiteral("abc"));
+    auto* debug = new QGroupBox(Text(TextDebugColours), this);
+    auto* debugLayout = new QFormLayout(debug);
+    chooser(debugLayout, TextDebugInteger, &mShown.debugColors[0], QStringLiteral("12345678"));
+    chooser(debugLayout, TextDebugReal, &mShown.debugColors[1], QStringLiteral("123.4567"));
+    chooser(debugLayout, TextDebugString, &mShown.debugColors[2], QStringLiteral("TextText"));
+    colours->addRow(debug);
 
     QDialogButtonBox* buttons = OkCancelButtons(this);
     QPushButton* defaults = buttons->addButton(Text(TextDefaults), QDialogButtonBox::ResetRole);
@@ -71,19 +92,43 @@ void tOptionsDialog::Show(const editor::tOptions& options, int historyCount)
         s.box->setChecked(options.*(s.member));
     mSpaces->setValue(options.spacesInTab);
     mHistory->setValue(historyCount);
+    mShown.commentBackgroundColor = options.commentBackgroundColor;
+    mShown.commentTextColor = options.commentTextColor;
+    mShown.commandColor = options.commandColor;
+    mShown.debugColors = options.debugColors;
+    ShowColours();
+}
+
+void tOptionsDialog::ShowColours()
+{
+    // A comment's sample shows its text colour on its background; the others black ink.
+    const QColor commentInk = editor::StoredToColour(mShown.commentTextColor);
+    for (const tColourChoice& choice : mColours) {
+        const bool commentText = choice.stored == &mShown.commentTextColor;
+        const QColor back = editor::StoredToColour(commentText ? mShown.commentBackgroundColor : *choice.stored);
+        const QColor ink = commentText || choice.stored == &mShown.commentBackgroundColor ? commentInk : QColor(Qt::black);
+        choice.button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid #555; padding: 4px; }")
+                                         .arg(back.name(), ink.name()));
+    }
+}
+
+void tOptionsDialog::ChooseColour(const tColourChoice& choice)
+{
+    QColorDialog dialog(editor::StoredToColour(*choice.stored), this);
+    dialog.setWindowTitle(choice.button->toolTip());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    *choice.stored = editor::ColourToStored(dialog.selectedColor(), *choice.stored);
+    ShowColours();
 }
 
 void tOptionsDialog::RestoreDefaults()
 {
-    // The defaults of the switches; what the dialog does not show stays as it was.
+    // The defaults of the switches and colours; what the dialog does not show stays as it was.
     editor::tOptions defaults;
     defaults.kortieSounds = mOriginal.kortieSounds;
     defaults.fonts = mOriginal.fonts;
     defaults.tutorial = mOriginal.tutorial;
-    defaults.commentBackgroundColor = mOriginal.commentBackgroundColor;
-    defaults.commentTextColor = mOriginal.commentTextColor;
-    defaults.commandColor = mOriginal.commandColor;
-    defaults.debugColors = mOriginal.debugColors;
     Show(defaults, shell::DefaultHistoryCount);
 }
 
@@ -93,6 +138,10 @@ editor::tOptions tOptionsDialog::Options() const
     for (const tSwitch& s : mSwitches)
         options.*(s.member) = s.box->isChecked();
     options.spacesInTab = mSpaces->value();
+    options.commentBackgroundColor = mShown.commentBackgroundColor;
+    options.commentTextColor = mShown.commentTextColor;
+    options.commandColor = mShown.commandColor;
+    options.debugColors = mShown.debugColors;
     return options;
 }
 

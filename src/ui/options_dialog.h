@@ -1,6 +1,6 @@
-// The options dialog ("Opcje środowiska"): the environment's switches on three pages, edited
-// on a copy. OK hands the copy back, "Domyślne" puts the defaults into the dialog, Cancel
-// forgets every change.
+// The options dialog ("Opcje środowiska"): the environment's switches on three pages and its
+// colours on a fourth, edited on a copy. OK hands the copy back, "Domyślne" puts the defaults
+// into the dialog, Cancel forgets every change.
 #pragma once
 
 #include "editor/options.h"
@@ -8,6 +8,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QPushButton;
 class QSpinBox;
 
 namespace kortie::ui {
@@ -31,10 +32,20 @@ private:
         QCheckBox* box;
     };
     std::vector<tSwitch> mSwitches;
+    // A colour chooser: a button that shows the colour (on a sample of what it colours)
+    // and opens the colour dialog; `stored` is what the dialog shows now.
+    struct tColourChoice {
+        int32_t* stored;
+        QPushButton* button;
+    };
+    std::vector<tColourChoice> mColours;
+    editor::tOptions mShown;  // the colours the choosers show
     QSpinBox* mSpaces;
     QSpinBox* mHistory;
 
     void Show(const editor::tOptions& options, int historyCount);
+    void ShowColours();
+    void ChooseColour(const tColourChoice& choice);
 };
 
 }  // namespace kortie::ui

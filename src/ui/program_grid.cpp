@@ -41,15 +41,6 @@ using editor::CellWidth;
 using editor::tDropTarget;
 using language::tElementCode;
 
-namespace {
-
-QColor StoredToColour(int32_t stored)
-{
-    return QColor(stored & 0xFF, (stored >> 8) & 0xFF, (stored >> 16) & 0xFF);
-}
-
-}  // namespace
-
 tProgramGrid::tProgramGrid(QWidget* parent) : QAbstractScrollArea(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
@@ -84,6 +75,9 @@ QString tProgramGrid::StatementHint(int index) const
     QString text = describer.DescribeAt(index);
     if (text.isEmpty())
         text = editor::ElementHint(mEdit->Program().ElementAt(index));
+    // The option "ShowPosition" puts the line and the icon number in front.
+    if (!mOptions.showPosition)
+        return text;
     return QStringLiteral("%1:%2\t%3").arg(line + 1).arg(icon + 1).arg(text);
 }
 
@@ -518,8 +512,8 @@ bool tProgramGrid::EditText(int index)
     EnsureCursorVisible();
     tElementTextEditor::tLook look;
     look.font = font();
-    look.commentBackground = StoredToColour(mOptions.commentBackgroundColor);
-    look.command = StoredToColour(mOptions.commandColor);
+    look.commentBackground = editor::StoredToColour(mOptions.commentBackgroundColor);
+    look.command = editor::StoredToColour(mOptions.commandColor);
     const QRect r = CellRect(index);
     mTextEditor = new tElementTextEditor(viewport(), look, r, viewport()->width() - r.left(),
                                          mEdit->Program().Texts().TextOf(language::TextKeyOf(code)),
@@ -662,7 +656,8 @@ bool tProgramGrid::PutElements(int position, int removeCount, std::vector<tEleme
 
 bool tProgramGrid::CanUndo() const
 {
-    return mEdit && (mEdit->Undo().CanUndo() || !mEdit->BlockUndo().IsEmpty() || mEdit->TextUndo().valid);
+    return mEdit && (mEdit->Undo().CanUndo() || !mEdit->BlockUndo().IsEmpty() || mEdit->TextUndo().valid
+                     || mEdit->SymbolUndo().valid);
 }
 
 bool tProgramGrid::Undo()
@@ -1085,7 +1080,9 @@ bool tProgramGrid::viewportEvent(QEvent* event)
         auto* help = static_cast<QHelpEvent*>(event);
         const editor::tGridHit hit = mLayout.PositionAt(help->pos().x(), help->pos().y(), mTopLine, mLeftColumn);
         if (hit.index >= 0) {
-            const QString text = StatementHint(hit.index).section(QLatin1Char('\t'), 1);
+            QString text = StatementHint(hit.index);
+            if (mOptions.showPosition)
+                text = text.section(QLatin1Char('\t'), 1);
             QToolTip::showText(help->globalPos(), text, viewport());
         } else {
             QToolTip::hideText();
@@ -1100,9 +1097,9 @@ bool tProgramGrid::viewportEvent(QEvent* event)
 void tProgramGrid::UpdateLook()
 {
     editor::tElementLook look;
-    look.commentBackground = StoredToColour(mOptions.commentBackgroundColor);
-    look.commentText = StoredToColour(mOptions.commentTextColor);
-    look.command = StoredToColour(mOptions.commandColor);
+    look.commentBackground = editor::StoredToColour(mOptions.commentBackgroundColor);
+    look.commentText = editor::StoredToColour(mOptions.commentTextColor);
+    look.command = editor::StoredToColour(mOptions.commandColor);
     look.font = font();
     mPainter.SetLook(look);
 }
@@ -1123,6 +1120,7 @@ void tProgramGrid::paintEvent(QPaintEvent*)
     editor::tRenderOptions options;
     options.joins = mOptions.wholeCommands;
     options.errorMarks = mOptions.showErrors;
+    options.transparentSwatch = mOptions.showTransparent;
     options.block = mEdit->Block();
     options.errors = mDescription.errors;
     const int lines = editor::VisibleCells(viewport()->height(), CellHeight);

@@ -86,6 +86,8 @@ public:
     int TopLine() const { return mTopLine; }
     int LeftColumn() const { return mLeftColumn; }
     const editor::tGridLayout& Layout() const { return mLayout; }
+    // How the grid draws its elements (its banks, colours and font), for a printout.
+    const editor::tElementPainter& ElementPainter() const { return mPainter; }
     // The viewport rectangle of an element's cells (may lie outside the visible part).
     QRect CellRect(int index) const;
     // True while an element or block is picked up: pressed, dragged, or held after a click
@@ -162,8 +164,8 @@ public Q_SLOTS:
     // partly out of view is deleted only after the user says yes to a question.
     bool DeleteSelection();
     void SelectAll();
-    // The status line's text for the statement holding element `index`: "line:icon", a tab
-    // and the statement in words; empty for no element.
+    // The status line's text for the statement holding element `index`: "line:icon" and a
+    // tab when the option ShowPosition is on, then the statement in words; empty for no element.
     QString StatementHint(int index) const;
     // After a run's error or stop: the element at fault selected, the cursor before it and a
     // marker blinking around it until the next key or click.

@@ -223,11 +223,12 @@ printf 'kortie-program 1\nstep step step step left left\n' >"$tmp/expected-click
 cmp -s "$tmp/expected-clicked.txt" "$tmp/clicked.txt" ||
     fail "after the clicks the program reads '$(tr '\n' '|' <"$tmp/clicked.txt")', expected 'step step step step left left'"
 
-# 8. Leave through the Program menu's "Opuść" (after Nowy, Otwórz, Zapisz, Zapisz jako and
-# Start; the programs saved last follow it): nothing is left unsaved, nothing is asked.
+# 8. Leave through the Program menu's "Opuść" (after Nowy, Otwórz, Zapisz, Zapisz jako,
+# Drukuj, Start and Statystyka; the programs saved last follow it): nothing is left
+# unsaved, nothing is asked.
 focus_main
 keys alt+p
-keys Down Down Down Down Down Return
+keys Down Down Down Down Down Down Down Return
 wait_exit "leaving a saved program"
 log "passed; screenshots in $shots"
 exit 0

@@ -1,4 +1,5 @@
 #include "editor/element_painter.h"
+#include "world/system_palette.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -91,4 +92,35 @@ TEST(ElementPainter, SymbolsCarryTheirNamesWithoutAProgram)
     tElementPainter bare;
     EXPECT_NE(named.Cell(Constant), bare.Cell(Constant));
     EXPECT_EQ(named.Cell(Cmd), bare.Cell(Cmd));
+}
+
+// With the transparent swatch on, an item whose bank gives it a transparent colour shows a
+// 7 × 7 patch of that colour in its top-left corner with a cross that stands out (white on
+// dark colours 0..7, black on bright 8..15); an opaque item and the option off show nothing.
+TEST(ElementPainter, TheTransparentSwatchShowsAnItemsTransparentColour)
+{
+    world::tBankTable banks(world::tBankTable::RunTimeLastBank);
+    world::tItemBank bank(5);
+    bank.picture = std::make_shared<gfx::tIndexedPicture>(world::BlankBankPicture());
+    bank.transparent[0] = 14;  // yellow
+    bank.transparent[1] = 3;   // dark blue
+    banks.Replace(5, bank);
+    tProgram program;
+    program.SetElements({5001, 5002, 5003});
+    const tGridLayout layout(program, tLayoutInput{});
+    tElementPainter painter;
+    painter.SetSources(&program, &banks);
+    tRenderOptions swatch;
+    swatch.transparentSwatch = true;
+    const QImage off = painter.LinesPicture(layout, 0, 1, {});
+    const QImage on = painter.LinesPicture(layout, 0, 1, swatch);
+    const QRgb yellow = world::SystemPalette[14], blue = world::SystemPalette[3];
+    // The cross runs along the diagonals; (3, 0) lies off them.
+    EXPECT_EQ(on.pixel(3, 0), yellow);
+    EXPECT_EQ(on.pixel(1, 1), 0xFF000000u);
+    EXPECT_EQ(on.pixel(CellWidth + 3, 0), blue);
+    EXPECT_EQ(on.pixel(CellWidth + 1, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(on.pixel(CellWidth + 8, 8), off.pixel(CellWidth + 8, 8));  // nothing past 7 × 7
+    EXPECT_EQ(on.copy(2 * CellWidth, 0, CellWidth, CellHeight), off.copy(2 * CellWidth, 0, CellWidth, CellHeight));
+    EXPECT_NE(off.pixel(3, 0), yellow);
 }

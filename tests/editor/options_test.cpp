@@ -43,3 +43,17 @@ TEST(Options, WrittenOptionsReadBackAndTheDefaultTutorialIsNotWritten)
     EXPECT_EQ(ReadOptions(ini).TutorialPath(QStringLiteral("/opt/kortie")), QStringLiteral("/home/ala/kurs.bpr"));
     EXPECT_EQ(tOptions().TutorialPath(QStringLiteral("/opt/kortie")), QStringLiteral("/opt/kortie/TUTOR/TUTOR.BPR"));
 }
+
+// The variable display reads its colours through DebugColour: the defaults, and a colour the
+// settings file holds.
+TEST(Options, DebugColoursReachTheVariableDisplayByKind)
+{
+    tOptions o;
+    EXPECT_EQ(o.DebugColour(tDebugKind::Integer), QColor(0, 255, 255));
+    EXPECT_EQ(o.DebugColour(tDebugKind::Real), QColor(0, 255, 0));
+    EXPECT_EQ(o.DebugColour(tDebugKind::String), QColor(255, 255, 0));
+    o = ReadOptions(tIniFile::FromText(QStringLiteral("[OPTIONS]\nDebugColor1=%1\n").arg(StoredColour(1, 2, 3))));
+    EXPECT_EQ(o.DebugColour(tDebugKind::Real), QColor(1, 2, 3));
+    EXPECT_EQ(o.FontTable().size(), tOptions::FontCount);
+    EXPECT_EQ(o.FontTable()[2], QStringLiteral("Courier"));
+}

@@ -315,3 +315,49 @@ TEST(TextOutput, ParametersWithoutAValueAreAMissingParameter)
 
 }  // namespace
 }  // namespace kortie::test
+
+namespace kortie::test {
+namespace {
+
+// A face written as a number names that entry of the environment's font table (fonts 1..3
+// have their defaults when the entry is empty); other faces and numbers past 20 stand as
+// they are, and an entry without a font leaves the default face.
+TEST(TextOutput, AFaceWrittenAsANumberTakesTheFontTablesEntry)
+{
+    struct tCase {
+        const char* face;
+        QStringList table;
+        const char* expected;
+    };
+    const tCase cases[] = {
+        {"2", {QString(), QStringLiteral("FixedSys")}, "FixedSys"},
+        {" 2 ", {}, "Times New Roman"},
+        {"1", {}, "Arial"},
+        {"7", {}, "System"},
+        {"21", {}, "21"},
+        {"Courier", {QStringLiteral("Arial")}, "Courier"},
+    };
+    for (const tCase& c : cases) {
+        runtime::tRunOptions options;
+        options.fontTable = c.table;
+        tRunFixture run(QStringLiteral("cursor font \"%1\"").arg(QLatin1String(c.face)), options);
+        ASSERT_EQ(run.Run().status, tRunStatus::Normal) << c.face;
+        EXPECT_EQ(run.engine->Context().draw.font.face, QByteArray(c.expected)) << c.face;
+    }
+}
+
+// A tab in written text stands for as many spaces as the option says.
+TEST(TextOutput, ATabIsWrittenAsTheChosenNumberOfSpaces)
+{
+    const int a = Advance();
+    for (const int spaces : {0, 1, 4}) {
+        runtime::tRunOptions options;
+        options.spacesInTab = spaces;
+        tRunFixture run(QStringLiteral("cursor font \"FixedSys\" nl \"a\\tb\""), options);
+        ASSERT_EQ(run.Run().status, tRunStatus::Normal) << spaces;
+        EXPECT_EQ(run.engine->Context().draw.cursor, QPointF((2 + spaces) * a, 0)) << spaces;
+    }
+}
+
+}  // namespace
+}  // namespace kortie::test

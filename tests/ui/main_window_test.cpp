@@ -32,6 +32,8 @@
 #include <QTranslator>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QStatusBar>
@@ -710,3 +712,31 @@ TEST(MainWindow, AfterAProgramErrorTheGridSelectsTheFailingElement)
 
 }  // namespace
 }  // namespace kortie
+
+TEST(MainWindow, TheHistoryEntriesEndTheProgramMenuNumberedAndReopenToTheTop)
+{
+    QTemporaryDir dir;
+    QStringList paths;
+    for (const char* base : {"jeden", "dwa", "trzy"})
+        paths << WriteProgram(QDir(dir.path()), QString::fromLatin1(base), QStringLiteral("step"));
+    tWindow w;
+    for (const QString& p : paths)
+        ASSERT_TRUE(w.window.OpenProgramFile(p));
+    w.window.SetPage(tMainWindow::ProgrammingPage);
+    QMenu* program = nullptr;
+    for (QAction* a : w.window.menuBar()->actions())
+        if (a->text() == Text(TextProgramMenu))
+            program = a->menu();
+    ASSERT_TRUE(program);
+    const auto tail = [&] {
+        QStringList texts;
+        const QList<QAction*> actions = program->actions();
+        for (qsizetype i = actions.size() - 4; i < actions.size(); ++i)
+            texts << (actions[i]->isSeparator() ? QStringLiteral("-") : actions[i]->text());
+        return texts;
+    };
+    EXPECT_EQ(tail(), (QStringList{"-", "&1." + paths[2], "&2." + paths[1], "&3." + paths[0]}));
+    program->actions().last()->trigger();
+    EXPECT_EQ(w.window.windowTitle(), QStringLiteral("jeden - Kortie"));
+    EXPECT_EQ(tail(), (QStringList{"-", "&1." + paths[0], "&2." + paths[2], "&3." + paths[1]}));
+}

@@ -919,3 +919,18 @@ TEST_F(ProgramGrid, EmptyOrDetachedGridDrawsBlackAndIgnoresKeys)
 }
 
 }  // namespace
+
+// The status line's statement text starts with "line:icon" only while ShowPosition is on;
+// the words after it are the same either way.
+TEST_F(ProgramGrid, TheStatusShowsLineAndIconOnlyWithShowPosition)
+{
+    program.SetElements({language::ElLineEnd, 200001, 200001});
+    grid.SetProgram(&edit, &banks);
+    const QString with = grid.StatementHint(2);
+    ASSERT_TRUE(with.startsWith(QStringLiteral("2:2\t"))) << with.toStdString();
+    editor::tOptions options;
+    options.showPosition = false;
+    grid.SetOptions(options);
+    EXPECT_EQ(grid.StatementHint(2), with.section(QLatin1Char('\t'), 1));
+    EXPECT_FALSE(grid.StatementHint(2).isEmpty());
+}

@@ -1480,6 +1480,29 @@ def Continuation(c):
     c.Polygon([(31, 10), (36, 14.5), (31, 19)], GREY)
 
 
+@Icon(270, NOTE, 'end of line on paper (printed without black)')
+def PaperEnter(c):
+    # the same sign as the grid's line end, on plain paper without the cell's edge
+    c.Rect(0, 0, W, H, WHITE)
+    EnterIcon(c)
+
+
+@Icon(271, NOTE, 'empty element on paper (printed without black)')
+def PaperEmpty(c):
+    # a field left free, outlined with dots so that the page shows where it lies
+    c.Rect(0, 0, W, H, WHITE)
+    for x in range(0, W, 2):
+        c.Set(x, 0, SILVER)
+        c.Set(x, H - 1, SILVER)
+    for y in range(2, H - 1, 2):
+        c.Set(0, y, SILVER)
+        c.Set(W - 1, y, SILVER)
+    for x in range(6, 33, 4):
+        c.Set(x, 23, GREY)
+        c.Set(x + 1, 23, GREY)
+        c.Set(x, 22, SILVER)
+
+
 @Icon(260, VALUE, 'inverse function')
 def Inverse(c):
     Big(c, 'f', 5, 7, NAVY, 2)

@@ -11,6 +11,10 @@
 
 class QImage;
 
+namespace kortie::language {
+class tProgram;
+}
+
 namespace kortie::cli {
 
 struct tCommand {
@@ -32,6 +36,12 @@ void Print(const QString& text);
 
 // Writes an image as a PNG file through the one save path (the message names the reason).
 tSaveResult SavePngFile(const QString& path, const QImage& image);
+
+// A program file, or the program text form (anything that does not end in .bpr); false
+// with the reason in `error` when it cannot be read.
+bool LoadAnyProgram(const QString& path, language::tProgram& program, QString* error);
+// The document prefix of a program: its folder and base name (where its own banks lie).
+QString DocumentPrefix(const QString& path);
 
 // "--name VALUE" from an argument list; empty when absent.
 QString OptionValue(const QStringList& args, const QString& name);

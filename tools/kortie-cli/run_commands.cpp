@@ -31,6 +31,30 @@
 
 namespace kortie::cli {
 
+// A program file, or the program text form (anything that does not end in .bpr).
+bool LoadAnyProgram(const QString& path, language::tProgram& program, QString* error)
+{
+    try {
+        if (path.endsWith(QStringLiteral(".bpr"), Qt::CaseInsensitive)) {
+            formats::LoadProgram(path, program);
+        } else {
+            const QByteArray bytes = ReadWholeFile(path, 16 * 1024 * 1024);
+            program = language::AssembleProgram(QString::fromUtf8(bytes));
+        }
+    } catch (const tError& e) {
+        *error = e.Message();
+        return false;
+    }
+    return true;
+}
+
+// The document prefix of a program: its folder and base name.
+QString DocumentPrefix(const QString& path)
+{
+    const QFileInfo info(path);
+    return QDir(info.absolutePath()).filePath(info.completeBaseName());
+}
+
 namespace {
 
 using namespace kortie::language;
@@ -45,30 +69,6 @@ int BadArguments(const QString& message)
 {
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     return ExitBadArguments;
-}
-
-// A program file, or the program text form (anything that does not end in .bpr).
-bool LoadAnyProgram(const QString& path, tProgram& program, QString* error)
-{
-    try {
-        if (path.endsWith(QStringLiteral(".bpr"), Qt::CaseInsensitive)) {
-            formats::LoadProgram(path, program);
-        } else {
-            const QByteArray bytes = ReadWholeFile(path, 16 * 1024 * 1024);
-            program = AssembleProgram(QString::fromUtf8(bytes));
-        }
-    } catch (const tError& e) {
-        *error = e.Message();
-        return false;
-    }
-    return true;
-}
-
-// The document prefix of a program: its folder and base name.
-QString DocumentPrefix(const QString& path)
-{
-    const QFileInfo info(path);
-    return QDir(info.absolutePath()).filePath(info.completeBaseName());
 }
 
 int Run(const QStringList& args)
