@@ -630,7 +630,13 @@ tValue NumberToDateTime(const tValue& number, char unit, tRunErrors& errors)
 std::optional<double> AssignNumber(double oldValue, tElementCode op, const tValue& newValue, bool isInteger,
                                    tRunErrors& errors)
 {
-    if (newValue.IsError())
+    return AssignNumber(oldValue, op, tNumber(newValue), isInteger, errors);
+}
+
+std::optional<double> AssignNumber(double oldValue, tElementCode op, tNumber newValue, bool isInteger,
+                                   tRunErrors& errors)
+{
+    if (newValue.kind == ValueError)
         return std::nullopt;
     const auto failed = [&](int code, int lastNumber) {
         errors.code = uint8_t(code);

@@ -149,6 +149,8 @@ tValue NumberToDateTime(const tValue& number, char unit, tRunErrors& errors);
 // a division or remainder by 0 (code 1, last error number −2), any other failure (code 6,
 // −4), or a new value of kind 2 (run errors untouched). The remainder works on both values
 // truncated to 32-bit integers. Raises nothing: the program may read the last error number.
+std::optional<double> AssignNumber(double oldValue, tElementCode op, tNumber newValue, bool isInteger,
+                                   tRunErrors& errors);
 std::optional<double> AssignNumber(double oldValue, tElementCode op, const tValue& newValue, bool isInteger,
                                    tRunErrors& errors);
 

@@ -6,14 +6,11 @@
 namespace kortie::language {
 
 template <typename tFrame>
-void tRunStack<tFrame>::Push(const tFrame& frame, tRunErrors& errors)
+void tRunStack<tFrame>::RaiseFull(tRunErrors& errors) const
 {
-    if (Depth() >= mLimit) {
-        if (mRunErrorCode >= 0)
-            errors.code = uint8_t(mRunErrorCode);
-        throw tError(tErrorKind::Program, mTextNo);
-    }
-    mFrames.push_back(frame);
+    if (mRunErrorCode >= 0)
+        errors.code = uint8_t(mRunErrorCode);
+    throw tError(tErrorKind::Program, mTextNo);
 }
 
 template class tRunStack<tBlockFrame>;

@@ -48,7 +48,12 @@ public:
     tRunStack(int limit, int textNo, int runErrorCode = -1)
         : mLimit(limit), mTextNo(textNo), mRunErrorCode(runErrorCode) {}
 
-    void Push(const tFrame& frame, tRunErrors& errors);
+    void Push(const tFrame& frame, tRunErrors& errors)
+    {
+        if (Depth() >= mLimit) [[unlikely]]
+            RaiseFull(errors);
+        mFrames.push_back(frame);
+    }
     void Pop() { if (!mFrames.empty()) mFrames.pop_back(); }
     tFrame& Top() { return mFrames.back(); }
     const tFrame& Top() const { return mFrames.back(); }
@@ -60,6 +65,7 @@ public:
     void Truncate(int depth) { if (depth >= 0 && depth < Depth()) mFrames.resize(size_t(depth)); }
 
 private:
+    [[noreturn]] void RaiseFull(tRunErrors& errors) const;
     int mLimit;
     int mTextNo;
     int mRunErrorCode;

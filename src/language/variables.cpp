@@ -327,6 +327,11 @@ void tVariableBlock::WriteString(const tVariableRef& ref, const QByteArray& text
 
 void tVariableBlock::AssignNumber(const tVariableRef& ref, tElementCode op, const tValue& value, tRunErrors& errors)
 {
+    AssignNumber(ref, op, tNumber(value), errors);
+}
+
+void tVariableBlock::ChangeNumber(const tVariableRef& ref, tElementCode op, tNumber value, tRunErrors& errors)
+{
     // A plain slot, the most common target, without the general read and write: what the
     // operator gives is already finite and, for an integer, reduced to 32 bits.
     if (ref.access == tVariableAccess::Slot && IsNumeric(ref.type) && ref.number >= 1 && ref.number <= Numbers) {

@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <array>
 #include <bitset>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <span>
@@ -94,6 +95,24 @@ public:
 
     // The numeric assignment operators; a failed operation leaves the variable as it was.
     void AssignNumber(const tVariableRef& ref, tElementCode op, const tValue& value, tRunErrors& errors);
+    void AssignNumber(const tVariableRef& ref, tElementCode op, tNumber value, tRunErrors& errors)
+    {
+        // An integer slot set, increased or decreased within 32 bits, the commonest change of
+        // a loop, without leaving the caller: what the general change below gives for it.
+        if (ref.access == tVariableAccess::Slot && ref.type == tSymbolType::Integer && ref.number >= 1 &&
+            ref.number <= Numbers && value.kind != ValueError &&
+            (op == OpAssign || op == OpIncrease || op == OpDecrease) && std::isfinite(value.number)) {
+            const size_t i = size_t(ref.number - 1);
+            const double old = mIntegers[i];
+            const double result = op == OpAssign ? value.number : op == OpIncrease ? old + value.number : old - value.number;
+            if (result >= -2147483648.0 && result < 2147483648.0) {
+                mIntegers[i] = int32_t(result);
+                mIntegerSet.set(i);
+                return;
+            }
+        }
+        ChangeNumber(ref, op, value, errors);
+    }
     // The string assignment operators, with the string slot's pending position and direction,
     // which return to none and forward afterwards; the target is marked set in any case.
     void AssignString(const tVariableRef& ref, tElementCode op, const QByteArray& value, tRunErrors& errors);
@@ -157,6 +176,8 @@ private:
             bytes = 0;
         }
     };
+
+    void ChangeNumber(const tVariableRef& ref, tElementCode op, tNumber value, tRunErrors& errors);
 
     std::array<int32_t, Numbers> mIntegers{};
     std::array<double, Numbers> mReals{};

@@ -5,6 +5,8 @@
 #include "runtime/readers.h"
 #include "runtime/run_context.h"
 
+#include <cmath>
+
 namespace kortie::runtime {
 
 using namespace language;
@@ -15,11 +17,29 @@ namespace {
 constexpr uint8_t DeferredNumber = 15;
 constexpr uint8_t DeferredCondition = 2;
 
+// A comparison of two finite integers: 1 or 0; −1 for another operator or a value that is
+// not finite, which the general operator handles.
+inline int CompareIntegers(tElementCode op, double a, double b)
+{
+    bool truth = false;
+    switch (op) {
+    case OpEqual: truth = a == b; break;
+    case OpNotEqual: truth = a != b; break;
+    case OpLess: truth = a < b; break;
+    case OpGreater: truth = a > b; break;
+    case OpLessEqual: truth = a <= b; break;
+    case OpGreaterEqual: truth = a >= b; break;
+    default: return -1;
+    }
+    return std::isfinite(a) && std::isfinite(b) ? int(truth) : -1;
+}
+
 }  // namespace
 
 void tCompiledExpression::Compile(const tRunContext& ctx, const std::vector<tExpStep>& steps, int depth)
 {
     mSteps.clear();
+    mConstantOnly = false;
     mConstants.clear();
     if (depth > MaxDepth || steps.empty())
         return;
@@ -52,10 +72,34 @@ void tCompiledExpression::Compile(const tRunContext& ctx, const std::vector<tExp
     }
     if (mSteps.size() == 1 && (mSteps[0].op == tOp::NumberTerm || mSteps[0].op == tOp::ConditionTerm))
         mSteps.clear();
+    mConstantOnly = mSteps.size() == 1 && mSteps[0].op == tOp::Constant;
 }
 
-tValue tCompiledExpression::Evaluate(tRunContext& ctx) const
+tNumber tCompiledExpression::Run(tRunContext& ctx) const
 {
+    // Two plain operands and their operator, the commonest condition and value of a loop,
+    // are read in their order and joined without the stack.
+    if (mSteps.size() == 3 && mSteps[2].op == tOp::Binary) {
+        const auto plain = [&](const tStep& step, tNumber& value) {
+            switch (step.op) {
+            case tOp::Constant: value = mConstants[size_t(step.argument)]; return true;
+            case tOp::IntegerDrawer: value = {ctx.drawers.SlotNumber(tSymbolType::Integer, step.argument), ValueInteger}; return true;
+            case tOp::RealDrawer: value = {ctx.drawers.SlotNumber(tSymbolType::Real, step.argument), ValueReal}; return true;
+            default: return false;
+            }
+        };
+        tNumber left, right;
+        if (plain(mSteps[0], left) && plain(mSteps[1], right)) {
+            const tElementCode op = mSteps[2].code;
+            if (left.kind == ValueInteger && right.kind == ValueInteger) {
+                if (const int truth = CompareIntegers(op, left.number, right.number); truth >= 0) {
+                    ctx.errors.lastNumber = 0;
+                    return {double(truth), ValueInteger};
+                }
+            }
+            return ApplyBinary(op, left, right, ctx.errors);
+        }
+    }
     tNumber stack[MaxDepth];
     tNumber* top = stack - 1;
     const tStep* const steps = mSteps.data();
@@ -81,6 +125,14 @@ tValue tCompiledExpression::Evaluate(tRunContext& ctx) const
         case tOp::Unary: *top = ApplyUnary(step.code, *top, ctx.errors); break;
         case tOp::Binary:
             --top;
+            if (top[0].kind == ValueInteger && top[1].kind == ValueInteger) {
+                // Two integers compared, the commonest loop condition: what ApplyBinary gives.
+                if (const int truth = CompareIntegers(step.code, top[0].number, top[1].number); truth >= 0) {
+                    ctx.errors.lastNumber = 0;
+                    *top = {double(truth), ValueInteger};
+                    break;
+                }
+            }
             *top = ApplyBinary(step.code, top[0], top[1], ctx.errors);
             break;
         case tOp::ShortCircuit:
@@ -92,7 +144,7 @@ tValue tCompiledExpression::Evaluate(tRunContext& ctx) const
             break;
         }
     }
-    return top->Value();
+    return *top;
 }
 
 }  // namespace kortie::runtime

@@ -25,7 +25,12 @@ public:
     // read by the term readers, or that holds too many values, stays a tree.
     void Compile(const tRunContext& ctx, const std::vector<language::tExpStep>& steps, int depth);
     // The value, as the tree gives it.
-    language::tValue Evaluate(tRunContext& ctx) const;
+    language::tValue Evaluate(tRunContext& ctx) const { return Number(ctx).Value(); }
+    language::tNumber Number(tRunContext& ctx) const
+    {
+        // A number written out, the commonest operand of an assignment, needs no steps.
+        return mConstantOnly ? mConstants[0] : Run(ctx);
+    }
 
 private:
     enum class tOp : uint8_t {
@@ -43,7 +48,10 @@ private:
         language::tElementCode code;
         int32_t argument;
     };
+    language::tNumber Run(tRunContext& ctx) const;
+
     std::vector<tStep> mSteps;
+    bool mConstantOnly = false;  // one step, a constant
     std::vector<language::tNumber> mConstants;
 };
 

@@ -621,7 +621,11 @@ bool ConditionValue(tRunContext& ctx)
 {
     const int start = ctx.pos;
     ctx.errors.code = RunErrorWrongCondition;
-    const tValue v = EvaluateNumber(ctx, false);
+    return ConditionOf(ctx, start, EvaluateNumber(ctx, false));
+}
+
+bool ConditionOf(tRunContext& ctx, int start, const tValue& v)
+{
     if (!ctx.evaluating)
         return false;
     if (v.IsError() || v.kind == ValueNone) {

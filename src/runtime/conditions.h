@@ -14,6 +14,8 @@ namespace kortie::runtime {
 // Evaluates the condition at the cursor (if, while). A failed condition raises
 // "Błędne wyrażenie." with run error code 8 unless a more precise code was set.
 bool ConditionValue(tRunContext& ctx);
+// What ConditionValue decides from the value of the condition that started at `start`.
+bool ConditionOf(tRunContext& ctx, int start, const tValue& v);
 // Decides the query element at the cursor with its arguments: 1 or 0 of kind 0, or kind 2
 // with the run error code set.
 tValue ReadConditionTerm(tRunContext& ctx);

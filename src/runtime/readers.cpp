@@ -744,6 +744,28 @@ tValue EvaluateNumber(tRunContext& ctx, bool singleTerm)
     return ctx.evaluating ? *value : tValue{};
 }
 
+tNumber EvaluateCompiled(tRunContext& ctx, const tRunContext::tParsedExpression& parsed)
+{
+    tDepthGuard depth(ctx);
+    const int start = ctx.pos;
+    tNumber value;
+    try {
+        value = parsed.compiled.Number(ctx);
+    } catch (const tError&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        ctx.errors.code = RunErrorOutOfMemory;
+        ctx.pos = start + 1;
+        return {0, ValueError};
+    } catch (const std::exception&) {
+        ctx.errors.code = RunErrorImpossibleMath;
+        ctx.pos = start + 1;
+        return {0, ValueError};
+    }
+    ctx.pos = parsed.end;
+    return value;
+}
+
 bool StartsNumber(const tRunContext& ctx)
 {
     const tToken t = ctx.Scan();
@@ -765,7 +787,13 @@ tNumberRead ReadNumber(tRunContext& ctx, bool allowTimes, bool singleTerm)
     const int start = ctx.pos;
     const bool parenthesis = ctx.Code() == ElOpenParenthesis;
     ctx.errors.code = RunErrorUnexpected;
-    read.value = EvaluateNumber(ctx, singleTerm || parenthesis);
+    return NumberRead(ctx, start, EvaluateNumber(ctx, singleTerm || parenthesis), allowTimes);
+}
+
+tNumberRead NumberRead(tRunContext& ctx, int start, const tValue& value, bool allowTimes)
+{
+    tNumberRead read;
+    read.value = value;
     if (read.value.IsError()) {
         if (ctx.evaluating && ctx.showRunErrors)
             ctx.RaiseRunErrorAt(start, ctx.errors.code);

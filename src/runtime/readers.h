@@ -21,6 +21,20 @@ inline constexpr int MaxExpressionDepth = 200;
 // error code set when it fails; a malformed expression also steps over one element.
 tValue EvaluateNumber(tRunContext& ctx, bool singleTerm);
 
+// The expression at the cursor, compiled before at that element: what EvaluateNumber gives
+// for it, by the shortest way (executing only).
+language::tNumber EvaluateCompiled(tRunContext& ctx, const tRunContext::tParsedExpression& parsed);
+// The expression parsed at `start` (single-term forms apart) when its compiled steps are
+// ready, or null.
+inline const tRunContext::tParsedExpression* CompiledAt(const tRunContext& ctx, int start, bool singleTerm)
+{
+    const auto& cache = ctx.parsedExpressions[singleTerm ? 1 : 0];
+    if (size_t(start) >= cache.size())
+        return nullptr;
+    const tRunContext::tParsedExpression* parsed = cache[size_t(start)].get();
+    return parsed && parsed->compiled.Ready() ? parsed : nullptr;
+}
+
 // How much ReadNumber found.
 enum tNumberResult : int {
     NumberNone = 0,    // nothing, or an error while measuring
@@ -39,6 +53,9 @@ bool StartsNumber(const tRunContext& ctx);
 // An operand expression at the cursor. A failure raises "Błędne wyrażenie." with the run
 // error code at the element where the expression starts (never while measuring).
 tNumberRead ReadNumber(tRunContext& ctx, bool allowTimes = false, bool singleTerm = false);
+// What ReadNumber makes of the value of the expression that started at `start`, with the
+// cursor after it.
+tNumberRead NumberRead(tRunContext& ctx, int start, const tValue& value, bool allowTimes);
 // ReadNumber truncated toward zero (saturating at 64 bits).
 std::optional<int64_t> ReadInteger(tRunContext& ctx, bool singleTerm = false);
 int64_t ReadIntegerOr(tRunContext& ctx, int64_t fallback, bool singleTerm = false);

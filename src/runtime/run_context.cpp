@@ -23,7 +23,6 @@ tRunContext::tRunContext(tRunHost& runHost, const tProgram& source, world::tBank
     for (auto& cache : parsedExpressions)
         cache.resize(size_t(program.Count()));
     constantTermEnd.assign(size_t(program.Count()), -1);
-    simpleAssignments.resize(size_t(program.Count()));
     constantTermValue.resize(size_t(program.Count()));
     drawerTermNumber.assign(size_t(program.Count()), 0);
 }
@@ -35,6 +34,7 @@ void tRunContext::PrepareScanner()
         mTokens[size_t(i)] = language::TokenAt(program.Elements(), i, scanEnd, program.Texts());
     statementForm.assign(size_t(program.Count()), 0);
     steppedOver.assign(size_t(program.Count()), -1);
+    decoded.assign(decodeStatements ? size_t(program.Count()) : 0, tDecodedStatement());
 }
 
 void tRunContext::AddTimer(const tTimer& timer)

@@ -18,6 +18,7 @@
 #include "language/run_stacks.h"
 #include "language/variables.h"
 #include "runtime/compiled_expression.h"
+#include "runtime/decoded_statement.h"
 #include "runtime/file_table.h"
 #include "runtime/media_channels.h"
 #include "runtime/message_queue.h"
@@ -360,15 +361,10 @@ public:
     // it into a time or date), by the element they start at: the drawer's number, negative
     // for a real drawer, 0 for none seen there. Such a term is read straight from its drawer.
     std::vector<int16_t> drawerTermNumber;
-    // Assignments of a number to one plain numeric variable, by the element they start at
-    // (code 0: none seen there), so that running one again skips reading its target.
-    struct tSimpleAssignment {
-        tElementCode code = 0;
-        language::tVariableRef ref;
-        tElementCode op = 0;
-        int valuePosition = 0;
-    };
-    std::vector<tSimpleAssignment> simpleAssignments;
+    // The statements decoded so far, by the element they start at, and whether the run
+    // decodes them at all (off only to compare the two ways).
+    std::vector<tDecodedStatement> decoded;
+    bool decodeStatements = true;
     // The helper definitions with their labels, read at the first call.
     struct tHelperEntry {
         int marker = 0;

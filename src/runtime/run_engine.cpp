@@ -38,6 +38,9 @@ tRunEngine::tRunEngine(tRunHost& host, const tProgram& program, world::tBankTabl
     mCtx->fontTable = mOptions.fontTable;
     mCtx->spacesInTab = mOptions.spacesInTab;
     mCtx->memory.SetLimit(mOptions.memoryLimit);
+    mCtx->decodeStatements = mOptions.decodedStatements;
+    if (!mCtx->decodeStatements)
+        mCtx->decoded.clear();
     if (mOptions.maxStatements >= 0)
         mStatementLimit = mOptions.maxStatements;
     // The figures over the scene: the animated items, the wizard, blinking while the program

@@ -56,6 +56,9 @@ struct tRunOptions {
     QStringList fontTable;
     // How many spaces a tab stands for in text written on the scene ("SpacesInTab").
     int spacesInTab = 1;
+    // Whether the statements met most often are decoded once per position; off only to
+    // compare the decoded statements with the long way.
+    bool decodedStatements = true;
 };
 
 class tRunEngine final : public tExpressionCalls {

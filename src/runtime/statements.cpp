@@ -156,11 +156,31 @@ const tRunContext::tHelperEntry* FindHelperDefinition(tRunContext& ctx, const tH
     return nullptr;
 }
 
+namespace {
+
+// Whether the label that starts at `labelPosition` and ends at the cursor is an item code or
+// one number term that never changes its value: a call with it names the same helper every time.
+bool ConstantLabel(const tRunContext& ctx, int labelPosition, const tHelperLabel& label)
+{
+    if (label.kind == tHelperLabel::tKind::Item)
+        return ctx.pos == labelPosition + 1;
+    if (label.kind != tHelperLabel::tKind::Integer && label.kind != tHelperLabel::tKind::Real)
+        return false;
+    const size_t at = size_t(labelPosition);
+    if (at >= ctx.constantTermEnd.size() || ctx.constantTermEnd[at] != ctx.pos)
+        return false;
+    const tRunContext::tParsedExpression* parsed = ctx.parsedExpressions[1][at].get();
+    return parsed && parsed->end == ctx.pos;
+}
+
+}  // namespace
+
 void CallHelper(tRunContext& ctx, int labelPosition, bool fromExpression)
 {
     ctx.pos = labelPosition;
     const int callPosition = labelPosition - 1;
     const tHelperLabel label = ReadCallLabel(ctx);
+    const int labelEnd = ctx.pos;
     // While measuring, the assignments go nowhere; they are only read.
     std::unique_ptr<tVariableBlock> baskets = ctx.evaluating ? ctx.NewBaskets() : std::make_unique<tVariableBlock>();
     ReadBasketAssignments(ctx, baskets.get());
@@ -171,6 +191,15 @@ void CallHelper(tRunContext& ctx, int labelPosition, bool fromExpression)
     const tRunContext::tHelperEntry* definition = FindHelperDefinition(ctx, label);
     if (!definition)
         ctx.RaiseAt(callPosition, tErrorKind::Program, TextHelperUndefined);
+    // A call statement of a constant label without baskets runs decoded from the next time on.
+    if (!fromExpression && ctx.pos == labelEnd && size_t(callPosition) < ctx.decoded.size() &&
+        ctx.decoded[size_t(callPosition)].kind == tDecodedStatement::tKind::Unknown && ConstantLabel(ctx, labelPosition, label)) {
+        tDecodedStatement& d = ctx.decoded[size_t(callPosition)];
+        d.kind = tDecodedStatement::tKind::Call;
+        d.after = labelEnd;
+        d.singleTerm = label.kind != tHelperLabel::tKind::Item;
+        d.helper = int32_t(definition - ctx.helperLabels.data());
+    }
     tHelperFrame frame;
     frame.cursor = ctx.pos;
     frame.routineEnd = ctx.routineEnd;
@@ -182,6 +211,36 @@ void CallHelper(tRunContext& ctx, int labelPosition, bool fromExpression)
     ctx.pos = definition->body;
     ctx.routineEnd = definition->end;
 }
+
+namespace {
+
+// A call decoded by CallHelper: what CallHelper does for it, or false (nothing done) when
+// reading its label would go past the depth of nested evaluations, which the long way reports.
+bool DecodedCall(tRunContext& ctx, const tDecodedStatement& d, int start)
+{
+    if (d.singleTerm && ctx.expressionDepth >= MaxExpressionDepth)
+        return false;
+    ctx.statementStart = start;
+    if (d.singleTerm)
+        ctx.errors.code = RunErrorUnexpected;  // as the number reader leaves it
+    ctx.pos = d.after;
+    std::unique_ptr<tVariableBlock> baskets = ctx.NewBaskets();
+    if (ctx.stacks.helpers.Depth() >= MaxHelperCalls)
+        ctx.RaiseAt(start, tErrorKind::Program, TextTooManyHelpers);
+    const tRunContext::tHelperEntry& definition = ctx.helperLabels[size_t(d.helper)];
+    tHelperFrame frame;
+    frame.cursor = ctx.pos;
+    frame.routineEnd = ctx.routineEnd;
+    frame.blockDepth = ctx.stacks.blocks.Depth();
+    frame.switchDepth = ctx.stacks.switches.Depth();
+    ctx.stacks.helpers.Push(frame, ctx.errors);
+    ctx.baskets.push_back(std::move(baskets));
+    ctx.pos = definition.body;
+    ctx.routineEnd = definition.end;
+    return true;
+}
+
+}  // namespace
 
 int StatementEndAt(tRunContext& ctx, int position)
 {
@@ -367,16 +426,73 @@ void Dispatch(tRunContext& ctx, tForm form, int start, const tToken& token)
     }
 }
 
+using tDecodedKind = tDecodedStatement::tKind;
+
+// A statement executed the long way so many times without being decoded stays the long way.
+constexpr int MostDecodeAttempts = 4;
+
+// Runs the statement decoded at `start`; false when the long way must run it.
+bool RunDecoded(tRunContext& ctx, const tDecodedStatement& d, int start)
+{
+    switch (d.kind) {
+    case tDecodedKind::Assign: DecodedAssignment(ctx, d, start); return true;
+    case tDecodedKind::While: DecodedWhile(ctx, d, start); return true;
+    case tDecodedKind::If: DecodedIf(ctx, d, start); return true;
+    case tDecodedKind::BlockEnd: DecodedBlockEnd(ctx, start); return true;
+    case tDecodedKind::Call: return DecodedCall(ctx, d, start);
+    case tDecodedKind::Unknown:
+    case tDecodedKind::LongWay: break;
+    }
+    return false;
+}
+
+// After the long way has executed the statement at `start` of `form`: the control statements
+// that need nothing of the run are decoded by their element; assignments and calls decoded
+// themselves while they ran.
+void Decode(tRunContext& ctx, tDecodedStatement& d, int start, tForm form)
+{
+    if (d.kind != tDecodedKind::Unknown)
+        return;
+    if (form == tForm::Command) {
+        const tElementCode code = ctx.CodeAt(start);
+        if (code == CmdWhile)
+            d.kind = tDecodedKind::While;
+        else if (code == CmdIf && ctx.CodeAt(start + 1) != CmdIf)
+            d.kind = tDecodedKind::If;
+        else if (code == ElBlockEnd)
+            d.kind = tDecodedKind::BlockEnd;
+        if (d.kind != tDecodedKind::Unknown) {
+            // Where the condition ends when it is read whole, and the body after it.
+            const size_t condition = size_t(start + 1);
+            if (d.kind != tDecodedKind::BlockEnd && condition < ctx.parsedExpressions[0].size() &&
+                ctx.parsedExpressions[0][condition]) {
+                d.after = ctx.parsedExpressions[0][condition]->end;
+                d.body = d.after;
+                while (d.body < ctx.scanEnd && ctx.SteppedOver(d.body))
+                    ++d.body;
+                d.block = ctx.CodeAt(d.body) == ElBlockBegin;
+            }
+            return;
+        }
+    }
+    if (++d.attempts >= MostDecodeAttempts)
+        d.kind = tDecodedKind::LongWay;
+}
+
 // The statement at the cursor; `Statement` adds the statement log around it.
 void StatementBody(tRunContext& ctx)
 {
     const int start = ctx.pos;
-    if (ctx.evaluating && start < int(ctx.simpleAssignments.size()) && ctx.simpleAssignments[size_t(start)].code != 0 &&
-        SimpleAssignment(ctx, start))
+    const bool decoding = ctx.evaluating && size_t(start) < ctx.decoded.size();
+    if (decoding && ctx.decoded[size_t(start)].kind > tDecodedKind::LongWay &&
+        RunDecoded(ctx, ctx.decoded[size_t(start)], start))
         return;
     ctx.statementStart = start;
     const tToken token = ctx.Scan();
-    Dispatch(ctx, FormAt(ctx, start), start, token);
+    const tForm form = FormAt(ctx, start);
+    Dispatch(ctx, form, start, token);
+    if (decoding)
+        Decode(ctx, ctx.decoded[size_t(start)], start, form);
 }
 
 }  // namespace
@@ -400,8 +516,10 @@ void FetchAndExecute(tRunContext& ctx)
     if (ctx.sounds.LastPlayed() != world::SoundStopWalking)
         ctx.sounds.Play(world::SoundStopWalking);
     for (;;) {
-        // The end of a pass through a single repeated statement, or of a loop's body.
-        if (tBlockFrame* top = OwnTopFrame(ctx); top && top->statementEnd >= 0 && ctx.pos == top->statementEnd) {
+        // The end of a pass through a single repeated statement, or of a loop's body. Only
+        // a frame of the current routine ends one: the top frame when it is not a caller's.
+        if (!ctx.stacks.blocks.Empty() && ctx.stacks.blocks.Top().statementEnd == ctx.pos && ctx.pos >= 0 &&
+            OwnTopFrame(ctx)) {
             EndBlock(ctx, ctx.pos);
             return;
         }
@@ -441,6 +559,12 @@ void FetchAndExecute(tRunContext& ctx)
         break;
     }
     ++ctx.statements;
+    // A decoded statement goes straight to its form; nothing logs the driver's statements.
+    if (size_t(ctx.pos) < ctx.decoded.size() && !ctx.statementLog && ctx.evaluating) {
+        const tDecodedStatement& d = ctx.decoded[size_t(ctx.pos)];
+        if (d.kind > tDecodedStatement::tKind::LongWay && statements::RunDecoded(ctx, d, ctx.pos))
+            return;
+    }
     Statement(ctx);
 }
 

@@ -244,15 +244,18 @@ bool Assignment(tRunContext& ctx)
     const tNumberRead n = ReadNumber(ctx);
     if (!ctx.evaluating)
         return true;
-    // One plain numeric variable and a number: the next time this statement runs it goes
-    // straight to its value.
+    // One plain numeric variable and a number: from the next time on this statement is
+    // run decoded.
     if (targets.size() == 1 && targets[0].ref.access == tVariableAccess::Slot && !stringTargets &&
-        n.result != NumberNone && start < int(ctx.simpleAssignments.size())) {
-        tRunContext::tSimpleAssignment& simple = ctx.simpleAssignments[size_t(start)];
-        simple.code = first;
-        simple.ref = targets[0].ref;
-        simple.op = op;
-        simple.valuePosition = valueStart;
+        n.result != NumberNone && size_t(start) < ctx.decoded.size() &&
+        ctx.decoded[size_t(start)].kind == tDecodedStatement::tKind::Unknown) {
+        tDecodedStatement& d = ctx.decoded[size_t(start)];
+        d.kind = tDecodedStatement::tKind::Assign;
+        d.code = first;
+        d.ref = targets[0].ref;
+        d.op = op;
+        d.value = valueStart;
+        d.singleTerm = ctx.CodeAt(valueStart) == ElOpenParenthesis;
     }
     if (n.result == NumberNone) {
         if (op == OpIncrease || op == OpDecrease) {
@@ -268,21 +271,38 @@ bool Assignment(tRunContext& ctx)
     return true;
 }
 
-bool SimpleAssignment(tRunContext& ctx, int start)
+void DecodedAssignment(tRunContext& ctx, const tDecodedStatement& d, int start)
 {
-    const tRunContext::tSimpleAssignment& simple = ctx.simpleAssignments[size_t(start)];
-    ctx.pos = simple.valuePosition;
-    const tNumberRead n = ReadNumber(ctx);
-    if (n.result == NumberNone) {
-        ctx.pos = start;
-        return false;  // the long way raises what is wrong
+    ctx.statementStart = start;
+    ctx.pos = d.value;
+    ctx.errors.code = RunErrorUnexpected;
+    tNumber value;
+    bool none = false;
+    if (const tRunContext::tParsedExpression* parsed = CompiledAt(ctx, d.value, d.singleTerm)) {
+        value = EvaluateCompiled(ctx, *parsed);
+        if (value.kind == ValueError)
+            none = NumberRead(ctx, d.value, value.Value(), false).result == NumberNone;  // it may raise
+        else
+            none = value.kind == ValueNone;
+    } else {
+        const tNumberRead n = ReadNumber(ctx);
+        value = tNumber(n.value);
+        none = n.result == NumberNone;
+    }
+    if (none) {
+        if (d.op != OpIncrease && d.op != OpDecrease)
+            ctx.RaiseAt(d.value, tErrorKind::Syntax, TextWrongAssignment);
+        value = {1, ValueInteger};  // an increase or decrease without a value counts one
+    }
+    if (SymbolKindOf(world::BankOf(d.code)) == tSymbolKind::Drawer) {
+        AtElement(ctx, start, [&] { ctx.drawers.AssignNumber(d.ref, d.op, value, ctx.errors); });
+        return;
     }
     tTarget t;
-    t.code = simple.code;
+    t.code = d.code;
     t.position = start;
-    t.ref = simple.ref;
-    AssignNumberTo(ctx, t, simple.op, n.value);
-    return true;
+    t.ref = d.ref;
+    AssignNumberTo(ctx, t, d.op, value.Value());
 }
 
 void SymbolStatement(tRunContext& ctx, int start, const tToken& token)

@@ -131,6 +131,7 @@ void MeasureBody(tRunContext& ctx, bool loop)
 // ---- control statements ----
 
 void Switch(tRunContext& ctx);
+void IfBody(tRunContext& ctx, bool holds);
 
 // A counted repetition, a wait time, or a number standing alone (an item code to conjure).
 void Repetition(tRunContext& ctx)
@@ -268,6 +269,37 @@ void While(tRunContext& ctx)
     }
     PushLoopFrame(ctx, tBlockKind::RepeatedStatement, head);
     ContinueLoop(ctx, ConditionValue(ctx));
+}
+
+// The condition of a decoded while or if, as ConditionValue decides it.
+bool DecodedCondition(tRunContext& ctx, int start)
+{
+    ctx.pos = start;
+    ctx.errors.code = RunErrorWrongCondition;
+    const tRunContext::tParsedExpression* parsed = CompiledAt(ctx, start, false);
+    if (!parsed)
+        return ConditionOf(ctx, start, EvaluateNumber(ctx, false));
+    const tNumber v = EvaluateCompiled(ctx, *parsed);
+    if (v.kind == ValueInteger)
+        return std::trunc(v.number) != 0;
+    return ConditionOf(ctx, start, v.Value());
+}
+
+void DecodedWhile(tRunContext& ctx, const tDecodedStatement& d, int start)
+{
+    ctx.statementStart = start;
+    PushLoopFrame(ctx, tBlockKind::RepeatedStatement, start);
+    const bool holds = DecodedCondition(ctx, start + 1);
+    // A condition read whole is followed by the body decoded with it; a block is entered
+    // as EnterBody enters it.
+    if (holds && d.block && ctx.pos == d.after) {
+        ctx.pos = d.body + 1;
+        tBlockFrame& top = ctx.stacks.blocks.Top();
+        top.resume = ctx.pos;
+        top.statementEnd = -1;
+        return;
+    }
+    ContinueLoop(ctx, holds);
 }
 
 void For(tRunContext& ctx)
@@ -559,8 +591,8 @@ void If(tRunContext& ctx)
         return;
     }
     const bool holds = ConditionValue(ctx);
-    ctx.SkipBlanks();
     if (!ctx.evaluating) {
+        ctx.SkipBlanks();
         MeasureBody(ctx, false);
         const int mark = ctx.pos;
         ctx.SkipBlanks();
@@ -570,6 +602,25 @@ void If(tRunContext& ctx)
             ctx.pos = mark;
         return;
     }
+    IfBody(ctx, holds);
+}
+
+void DecodedIf(tRunContext& ctx, const tDecodedStatement& d, int start)
+{
+    ctx.statementStart = start;
+    const bool holds = DecodedCondition(ctx, start + 1);
+    if (holds && ctx.pos == d.after) {
+        ctx.pos = d.body;
+        EnterConditionalBlock(ctx);
+        return;
+    }
+    IfBody(ctx, holds);
+}
+
+// An executed if after its condition: the body entered, or the else part.
+void IfBody(tRunContext& ctx, bool holds)
+{
+    ctx.SkipBlanks();
     if (holds) {
         EnterConditionalBlock(ctx);
         return;
@@ -591,6 +642,13 @@ void Else(tRunContext& ctx, int start)
         ctx.RaiseAt(start, tErrorKind::Program, TextStrayElse);
     ctx.SkipBlanks();
     SkipStatement(ctx);
+}
+
+void DecodedBlockEnd(tRunContext& ctx, int start)
+{
+    ctx.statementStart = start;
+    ctx.pos = start + 1;
+    EndBlock(ctx, start);
 }
 
 void BlockEnd(tRunContext& ctx, int start)

@@ -50,6 +50,10 @@ void BlockEnd(tRunContext& ctx, int start);
 void Break(tRunContext& ctx);
 void Exit(tRunContext& ctx);
 void HelperDefinition(tRunContext& ctx, int start);
+// The decoded forms of while, if and the block end, which the long way decoded at `start`.
+void DecodedWhile(tRunContext& ctx, const tDecodedStatement& d, int start);
+void DecodedIf(tRunContext& ctx, const tDecodedStatement& d, int start);
+void DecodedBlockEnd(tRunContext& ctx, int start);
 
 // ---- assignment (statements_assign.cpp) ----
 
@@ -69,9 +73,8 @@ tElementCode ReadAssignmentOperator(tRunContext& ctx);
 // An assignment at the cursor, or false (cursor unchanged) when the targets are followed
 // by no assignment operator.
 bool Assignment(tRunContext& ctx);
-// An assignment seen before as one plain numeric variable and a number; false (cursor at
-// `start`) when its value no longer reads as a number.
-bool SimpleAssignment(tRunContext& ctx, int start);
+// An assignment decoded as one plain numeric variable and a number, as Assignment runs it.
+void DecodedAssignment(tRunContext& ctx, const tDecodedStatement& d, int start);
 // A statement that begins with a symbol (the cursor on it): an assignment, or a number
 // standing alone.
 void SymbolStatement(tRunContext& ctx, int start, const tToken& token);

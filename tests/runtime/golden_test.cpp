@@ -123,7 +123,8 @@ QJsonObject TreeOf(const QString& root)
 
 // Runs program NAME; `picture`, when given, receives the composed scene at the run's end
 // and `wantsPicture` whether the options ask for one.
-QJsonObject RunGolden(const QString& name, QImage* picture = nullptr, bool* wantsPicture = nullptr)
+QJsonObject RunGolden(const QString& name, QImage* picture = nullptr, bool* wantsPicture = nullptr,
+                      bool decodedStatements = true)
 {
     QDir dir(ProgramsDir);
     QMap<QString, QString> options;
@@ -133,6 +134,7 @@ QJsonObject RunGolden(const QString& name, QImage* picture = nullptr, bool* want
             options[QString::fromUtf8(line.left(eq)).trimmed()] = QString::fromUtf8(line.mid(eq + 1)).trimmed();
     }
     runtime::tRunOptions runOptions;
+    runOptions.decodedStatements = decodedStatements;
     if (options.contains(QStringLiteral("scene"))) {
         world::tScene scene;
         formats::LoadSceneFile(dir.filePath(options[QStringLiteral("scene")]), scene);
@@ -240,6 +242,18 @@ std::vector<std::string> GoldenNames()
 
 INSTANTIATE_TEST_SUITE_P(Programs, GoldenProgram, ::testing::ValuesIn(GoldenNames()),
                          [](const ::testing::TestParamInfo<std::string>& program) { return program.param; });
+
+// Statements decoded once per position are only a faster way: every program run without
+// them gives the summary it gives with them.
+TEST(GoldenProgram, EveryProgramRunsTheSameWithoutDecodedStatements)
+{
+    for (const std::string& name : GoldenNames()) {
+        const QString base = QString::fromStdString(name);
+        const QJsonObject expected =
+            QJsonDocument::fromJson(ReadFile(QDir(ProgramsDir).filePath(base + QStringLiteral(".expected")))).object();
+        EXPECT_EQ(RunGolden(base, nullptr, nullptr, false), expected) << name;
+    }
+}
 
 TEST(GoldenProgram, TwoRunsGiveTheSameSummary)
 {

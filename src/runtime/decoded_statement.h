@@ -1,0 +1,49 @@
+// The statements a run meets most often, decoded once per position: what the statement is
+// and what it works on (the drawer it assigns, the expression it evaluates and where that
+// starts and ends, where its body begins, the helper it calls). A run keeps one entry per
+// element beside its compacted program, which cannot change during the run. A statement is
+// decoded after the long way has executed it once, from the program's elements and what
+// that execution left in the run's caches; from then on it runs without being told apart
+// and read again. Every decoded form does what the long way does, in the same order, with
+// the same errors at the same elements; whatever it is not sure of, it hands to the long way.
+#pragma once
+
+#include "language/element_catalogue.h"
+#include "language/variables.h"
+
+#include <cstdint>
+
+namespace kortie::runtime {
+
+struct tDecodedStatement {
+    enum class tKind : uint8_t {
+        Unknown,   // not decoded yet
+        LongWay,   // read in full every time
+        Assign,    // one plain numeric variable, an assignment operator and a number
+        While,     // a while loop's head
+        If,        // an if with its condition (a switch is not decoded)
+        BlockEnd,  // the end of a block
+        Call,      // a call of a helper named by a constant label, without baskets
+    };
+    tKind kind = tKind::Unknown;
+    // Executions by the long way that could not be decoded from yet.
+    uint8_t attempts = 0;
+    // Assign: the parenthesis form of the value, read as one term. While, If: the body is a
+    // block.
+    bool singleTerm = false;
+    bool block = false;
+    // Assign: the target's element and operator; its variable.
+    language::tElementCode code = 0;
+    language::tElementCode op = 0;
+    language::tVariableRef ref;
+    // Assign: where the value starts; While, If: the element after the condition (−1: not
+    // known); Call: the element after the label.
+    int32_t value = 0;
+    int32_t after = -1;
+    // While, If: the first element of the body, past blanks and line ends.
+    int32_t body = 0;
+    // Call: the helper's entry in the run's table of helper definitions.
+    int32_t helper = 0;
+};
+
+}  // namespace kortie::runtime
