@@ -3,7 +3,8 @@
 # rows opened from the command line, Ctrl+P opens "Druk" with the preview of the first
 # page, the PDF destination chosen with its letter, "&Druk" and the file dialog's proposal
 # taken with Return; the PDF file is there with one page per 28 rows (pdfinfo), and its
-# first page turned into a picture (pdftoppm) shows the grid's icons.
+# first page turned into a picture (pdftoppm) shows the grid's icons. Then the options
+# dialog's OK, followed by a kill of the process, leaves the new option in KORTIE.INI.
 # Usage: print.sh BUILD_FOLDER [KORTIE_CLI]; screenshots go to BUILD_FOLDER/tests/e2e-screenshots
 # as p-*.png. Exit status 0: passed, 1: failed, 77: skipped.
 set -u
@@ -77,8 +78,23 @@ cp "$page1" "$shots/p-04-pdf-page1.png"
 green=$(convert "$page1" -crop 1x1+40+40 -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1)
 [ "$green" = "#00FF00" ] || fail "page 1 does not start with a step (pixel $green)"
 
-kill "$pid" 2>/dev/null
+# 5. The options dialog's OK writes the settings at once: "&Błędy jako wykrzykniki" switched
+# off, OK, and the process killed outright; KORTIE.INI already holds the choice.
+ini=$XDG_CONFIG_HOME/kortie/KORTIE.INI
+grep -q '^ShowErrors=0' "$ini" 2>/dev/null && fail "KORTIE.INI held ShowErrors=0 before the options were changed"
+focus_main
+keys alt+o r
+poll 50 has_window '^Opcje środowiska$' || fail "Opcje > Środowisko opened no options dialog"
+odlg=$(find_window '^Opcje środowiska$')
+timeout 5 xdotool windowfocus --sync "$odlg" || fail "cannot focus the options dialog"
+keys alt+b
+sleep 0.3
+shot 05-options
+keys Return
+poll 50 no_window '^Opcje środowiska$' || fail "the options dialog stayed open after OK"
+kill -9 "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 pid=""
+grep -q '^ShowErrors=0' "$ini" 2>/dev/null || fail "after OK and a kill, KORTIE.INI has no ShowErrors=0: $(tr '\n' '|' <"$ini" 2>/dev/null)"
 log "passed; screenshots in $shots"
 exit 0
