@@ -119,3 +119,24 @@ find_page()
 
 # The pointer out of the way, over the grid's empty lower right.
 rest_pointer() { xdotool mousemove --sync $((gx + ww - 80)) $((gy + 200)); }
+
+# Starts kortie with the given arguments in the working folder and waits for its window.
+start_kortie()
+{
+    (cd "$work" && exec "$kortie" "$@") >"$tmp/kortie.log" 2>&1 &
+    pid=$!
+    poll 150 has_window ' - Kortie$' || fail "no main window 15 s after starting kortie $*"
+    win=$(find_window ' - Kortie$')
+}
+
+# Waits for kortie to end by itself, and for a good exit status.
+wait_exit() { # WHAT
+    poll 100 exited || fail "$1: kortie is still running 10 s later"
+    wait "$pid"
+    rc=$?
+    pid=""
+    [ $rc -eq 0 ] || fail "$1: kortie ended with status $rc"
+}
+
+# A picture of the whole screen, named shot_prefix NAME .png in the screenshot folder.
+shot() { import -window root "$shots/${shot_prefix:-}$1.png" || fail "cannot take the screenshot ${shot_prefix:-}$1"; }

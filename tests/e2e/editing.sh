@@ -17,7 +17,7 @@ enter_virtual_server 80 "the editing session" "$0"
 
 prepare_session e-failure.png 'e-*.png'
 . "$(dirname "$0")/common.sh"
-
+shot_prefix=e-
 
 # The pointer waits over the empty lower part of the grid, where it shows no tool tip.
 
@@ -51,23 +51,6 @@ drag_to_grid() { # COLUMN ROW COUNT WHAT
     wait_changed "$grid" "$before" "$4"
 }
 
-# Starts kortie in the working folder and waits for its window.
-start_kortie()
-{
-    (cd "$work" && exec "$kortie" "$@") >"$tmp/kortie.log" 2>&1 &
-    pid=$!
-    poll 150 has_window ' - Kortie$' || fail "no main window 15 s after starting kortie $*"
-    win=$(find_window ' - Kortie$')
-}
-
-wait_exit() { # WHAT
-    poll 100 exited || fail "$1: kortie is still running 10 s later"
-    wait "$pid"
-    rc=$?
-    pid=""
-    [ $rc -eq 0 ] || fail "$1: kortie ended with status $rc"
-}
-
 # Save As from the Program menu's shortcut, typing the path into the file dialog; waits
 # until the title names the program.
 save_as() { # PATH TITLE
@@ -81,8 +64,6 @@ save_as() { # PATH TITLE
     poll 50 title_is "$2" || fail "after Save As to $1 the title is '$(xdotool getwindowname "$win")'"
     poll 30 test -s "$1" || fail "Save As did not write $1"
 }
-
-shot() { import -window root "$shots/e-$1.png" || fail "cannot take the screenshot e-$1"; }
 
 # The panel's novice rows: step is the first icon, turn left the second.
 step=0

@@ -15,17 +15,7 @@ enter_virtual_server 90 "the find session" "$0"
 
 prepare_session f-failure.png 'f-*.png'
 . "$(dirname "$0")/common.sh"
-
-start_kortie()
-{
-    (cd "$work" && exec "$kortie" "$@") >"$tmp/kortie.log" 2>&1 &
-    pid=$!
-    poll 150 has_window ' - Kortie$' || fail "no main window 15 s after starting kortie $*"
-    win=$(find_window ' - Kortie$')
-}
-
-shot() { import -window root "$shots/f-$1.png" || fail "cannot take the screenshot f-$1"; }
-
+shot_prefix=f-
 
 # The find dialog's two rows: the black runs down its middle column, find first. Sets fx
 # (a point's x inside both rows, at their left), fy and ry (the rows' middles).

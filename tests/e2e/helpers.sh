@@ -16,24 +16,7 @@ enter_virtual_server 120 "the helpers session" "$0"
 
 prepare_session h-failure.png 'h-*.png'
 . "$(dirname "$0")/common.sh"
-
-start_kortie()
-{
-    (cd "$work" && exec "$kortie" "$@") >"$tmp/kortie.log" 2>&1 &
-    pid=$!
-    poll 150 has_window ' - Kortie$' || fail "no main window 15 s after starting kortie $*"
-    win=$(find_window ' - Kortie$')
-}
-
-wait_exit() { # WHAT
-    poll 100 exited || fail "$1: kortie is still running 10 s later"
-    wait "$pid"
-    rc=$?
-    pid=""
-    [ $rc -eq 0 ] || fail "$1: kortie ended with status $rc"
-}
-
-shot() { import -window root "$shots/h-$1.png" || fail "cannot take the screenshot h-$1"; }
+shot_prefix=h-
 
 saved_reads() { # FILE EXPECTED WHAT
     "$cli" disasm "$1" >"$tmp/got.txt" 2>&1 || fail "$3: kortie-cli disasm failed: $(cat "$tmp/got.txt")"

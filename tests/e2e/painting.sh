@@ -16,7 +16,6 @@ enter_virtual_server 90 "the painting session" "$0"
 prepare_session p-failure.png 'p-*.png'
 . "$(dirname "$0")/common.sh"
 
-shot() { import -window root "$shots/$1.png" || fail "cannot take the screenshot $1"; }
 png_pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -n 1; }
 
 # A scene whose field (2,2) holds item 51 of bank 0 (a brick wall, item row 3, column 5).

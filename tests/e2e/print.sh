@@ -6,7 +6,7 @@
 # first page turned into a picture (pdftoppm) shows the grid's icons. Then the options
 # dialog's OK, followed by a kill of the process, leaves the new option in KORTIE.INI.
 # Usage: print.sh BUILD_FOLDER [KORTIE_CLI]; screenshots go to BUILD_FOLDER/tests/e2e-screenshots
-# as p-*.png. Exit status 0: passed, 1: failed, 77: skipped.
+# as d-*.png. Exit status 0: passed, 1: failed, 77: skipped.
 set -u
 
 . "$(dirname "$0")/enter.sh"
@@ -19,10 +19,9 @@ for tool in pdfinfo pdftoppm; do
 done
 enter_virtual_server 90 "the print session" "$0"
 
-prepare_session p-failure.png 'p-*.png'
+prepare_session d-failure.png 'd-*.png'
 . "$(dirname "$0")/common.sh"
-
-shot() { import -window root "$shots/p-$1.png" || fail "cannot take the screenshot p-$1"; }
+shot_prefix=d-
 
 # 1. A program of 70 rows, each a step and a line end but the last.
 prog=$work/prog.bpr
@@ -73,7 +72,7 @@ pages=$(pdfinfo "$pdf" 2>/dev/null | awk '/^Pages:/ { print $2 }')
 pdftoppm -r 96 -png -f 1 -l 1 "$pdf" "$tmp/page" || fail "pdftoppm cannot read the PDF"
 page1=$(ls "$tmp"/page-*1.png 2>/dev/null | head -n 1)
 [ -n "$page1" ] || fail "pdftoppm made no picture of page 1"
-cp "$page1" "$shots/p-04-pdf-page1.png"
+cp "$page1" "$shots/d-04-pdf-page1.png"
 # The first step's green at (margin + 2, margin + 2), the middle of the page white.
 green=$(convert "$page1" -crop 1x1+40+40 -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1)
 [ "$green" = "#00FF00" ] || fail "page 1 does not start with a step (pixel $green)"

@@ -62,15 +62,6 @@ expect_field() { # JSON COLUMN ROW CODE WHAT
 }
 file_has_field() { [ "$(field "$(dump "$1")" "$2" "$3")" = "$4" ]; }
 
-# Starts kortie with the given arguments in the working folder and waits for its window.
-start_kortie()
-{
-    (cd "$work" && exec "$kortie" "$@") >"$tmp/kortie.log" 2>&1 &
-    pid=$!
-    poll 150 has_window ' - Kortie$' || fail "no main window 15 s after starting kortie $*"
-    win=$(find_window ' - Kortie$')
-}
-
 # Quits through the scene menu's last item (its mnemonic is shared with "Zapisz").
 quit_by_menu()
 {
@@ -78,16 +69,6 @@ quit_by_menu()
     keys alt+s
     keys Up Return
 }
-
-wait_exit() { # WHAT
-    poll 100 exited || fail "$1: kortie is still running 10 s later"
-    wait "$pid"
-    rc=$?
-    pid=""
-    [ $rc -eq 0 ] || fail "$1: kortie ended with status $rc"
-}
-
-shot() { import -window root "$shots/$1.png" || fail "cannot take the screenshot $1"; }
 
 tree=31   # the third row's first item in the picker
 star=109  # the eighth row's fourth item

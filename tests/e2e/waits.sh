@@ -15,7 +15,6 @@ enter_virtual_server 150 "the waits session" "$0"
 prepare_session w-failure.png 'w-*.png'
 . "$(dirname "$0")/common.sh"
 
-shot() { import -window root "$shots/$1.png" || fail "cannot take the screenshot $1"; }
 # The main window without its status line, whose texts come and go.
 main_region() { window_geometry; echo "${ww}x$((wh - 30))+${wx}+${wy}"; }
 # A visible window other than the main one (the run window, a question, a message).
