@@ -624,13 +624,27 @@ bool ConditionValue(tRunContext& ctx)
     return ConditionOf(ctx, start, EvaluateNumber(ctx, false));
 }
 
+namespace {
+
+// The run error a condition that has no truth raises.
+int ConditionErrorCode(const tRunContext& ctx, const tValue& v)
+{
+    return v.IsError() && ctx.errors.code != RunErrorUnexpected ? int(ctx.errors.code) : int(RunErrorWrongCondition);
+}
+
+}  // namespace
+
 bool ConditionOf(tRunContext& ctx, int start, const tValue& v)
 {
-    if (!ctx.evaluating)
+    if (!ctx.evaluating) {
+        // Checking: a malformed condition is marked where the run raises it (a value of no
+        // kind is what every condition gives while measuring, so only failures count).
+        if (ctx.checking && v.IsError() && IsSyntaxRunError(ConditionErrorCode(ctx, v)))
+            ctx.RaiseRunErrorAt(start, ConditionErrorCode(ctx, v));
         return false;
+    }
     if (v.IsError() || v.kind == ValueNone) {
-        const int code =
-            v.IsError() && ctx.errors.code != RunErrorUnexpected ? int(ctx.errors.code) : int(RunErrorWrongCondition);
+        const int code = ConditionErrorCode(ctx, v);
         if (ctx.showRunErrors || IsSyntaxRunError(code))
             ctx.RaiseRunErrorAt(start, code);
         return false;  // the program handles its run errors itself

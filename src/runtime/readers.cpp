@@ -797,7 +797,9 @@ tNumberRead NumberRead(tRunContext& ctx, int start, const tValue& value, bool al
     if (read.value.IsError()) {
         if (ctx.evaluating && ctx.showRunErrors)
             ctx.RaiseRunErrorAt(start, ctx.errors.code);
-        if (ctx.evaluating && IsSyntaxRunError(ctx.errors.code))
+        // A malformed expression is a syntax error wherever it stands, so the checking walk
+        // marks it where the run raises it.
+        if ((ctx.evaluating || ctx.checking) && IsSyntaxRunError(ctx.errors.code))
             ctx.RaiseRunErrorAt(start, ctx.errors.code);
         return {};
     }

@@ -242,8 +242,12 @@ bool Assignment(tRunContext& ctx)
     }
     const int valueStart = ctx.pos;
     const tNumberRead n = ReadNumber(ctx);
-    if (!ctx.evaluating)
+    if (!ctx.evaluating) {
+        // Checking: a value that is not a number is marked where the run raises it.
+        if (ctx.checking && n.result == NumberNone && op != OpIncrease && op != OpDecrease)
+            ctx.RaiseAt(valueStart, tErrorKind::Syntax, TextWrongAssignment);
         return true;
+    }
     // One plain numeric variable and a number: from the next time on this statement is
     // run decoded.
     if (targets.size() == 1 && targets[0].ref.access == tVariableAccess::Slot && !stringTargets &&

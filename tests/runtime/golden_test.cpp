@@ -8,6 +8,8 @@
 // pictures are written instead of compared.
 #include "formats/scene_file.h"
 #include "language/program_text.h"
+#include "language/run_errors.h"
+#include "runtime/statements.h"
 #include "runtime/program_check.h"
 #include "runtime/run_summary.h"
 #include "support/media_files.h"
@@ -279,6 +281,46 @@ TEST(GoldenProgram, TheFirstMarkedElementIsWhereTheRunRaisesItsSyntaxError)
             ASSERT_FALSE(walk.errors.empty()) << name;
             EXPECT_EQ(walk.errors.front(), expected.value(QStringLiteral("element")).toInt()) << name;
         }
+    }
+}
+
+// Malformed values that only the run used to reject: the check raises the run's error with
+// the run's message at the run's element, and the editor marks that element first.
+TEST(GoldenProgram, TheCheckRaisesTheRunsErrorForMalformedValues)
+{
+    const char* const programs[] = {
+        "wait 2 + step nl",
+        "wait 2 + split 3 nl",
+        "drawer.int#1 assign 1 + split 2 nl",
+        "drawer.int#1 assign split 2 nl",
+        "drawer.int#1 assign nl",
+        "if drawer.int#1 = split 0 step nl",
+        "while 1 + split 0 [ step nl ] nl",
+        "beep nl drawer.int#2 assign 5 nl wait drawer.int#2 * split 1 nl",
+    };
+    for (const char* text : programs) {
+        tRunFixture run(QString::fromUtf8(text));
+        run.Run();
+        const QJsonObject summary = runtime::RunSummary(*run.engine, run.host, language::tVariableBlock());
+        ASSERT_EQ(summary.value(QStringLiteral("caption")).toString(), QStringLiteral("Błąd syntaktyczny")) << text;
+        const int element = summary.value(QStringLiteral("element")).toInt();
+
+        runtime::tCheckHost host;
+        world::tBankTable banks(world::tBankTable::RunTimeLastBank);
+        runtime::tRunContext ctx(host, run.program, banks, QString());
+        QString message;
+        int at = -1;
+        try {
+            runtime::CheckProgram(ctx);
+        } catch (const tError& e) {
+            message = language::ShowError(e, ctx.errors).text;
+            at = ctx.program.EditorIndex(ctx.errorPosition >= 0 ? ctx.errorPosition : ctx.statementStart);
+        }
+        EXPECT_EQ(message.toStdString(), summary.value(QStringLiteral("message")).toString().toStdString()) << text;
+        EXPECT_EQ(at, element) << text;
+        const runtime::tProgramDescription walk = runtime::DescribeProgram(run.program);
+        ASSERT_FALSE(walk.errors.empty()) << text;
+        EXPECT_EQ(walk.errors.front(), element) << text;
     }
 }
 
