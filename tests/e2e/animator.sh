@@ -3,8 +3,9 @@
 # Edit menu's "&Rysuj..." opens the painter, its "&Widok" menu the animator, whose run
 # chooser takes the first and the third picture with two clicks; "Użyj" closes the painter
 # and puts the animated-item statement at the cursor; Ctrl+S saves. The saved program is
-# read back with kortie-cli disasm; after a restart "&Rysuj..." on the statement opens the
-# animator on what it reads back.
+# read back with kortie-cli disasm. After a restart "Przenieś scenę" on the building page
+# adds the scene command, found in the program saved again; "&Rysuj..." on the statement
+# opens the animator on what it reads back.
 # Usage: animator.sh BUILD_FOLDER [KORTIE_CLI]; screenshots go to BUILD_FOLDER/tests/e2e-screenshots
 # as a-*.png. Exit status 0: passed, 1: failed, 77: skipped.
 set -u
@@ -121,6 +122,41 @@ wait_still "$grid" "the reopened program"
 shot 05-reopened
 "$cli" disasm "$prog" >"$tmp/again.txt" 2>&1 || fail "kortie-cli disasm after the restart failed"
 cmp -s "$tmp/first.txt" "$tmp/again.txt" || fail "the program reads otherwise after the restart"
+
+# 6a. With the cursor at the end, "Przenieś scenę" on the building page (the tool bar button
+# after the draw button) puts the scene-building command and the scene's number at the
+# program's cursor. Saved from the programming page, the command follows the statement.
+focus_main
+keys ctrl+End
+window_geometry
+before=$(region_sum "$winregion")
+keys alt+t 1
+wait_changed "$winregion" "$before" "switching to the building page"
+sleep 0.5
+shot 05a-building
+log "building page titled '$(xdotool getwindowname "$win")'"
+xdotool mousemove --sync $((wx + 432)) $((wy + 41)) click 1
+# The new scene carries the program's name, so no question is expected; should one come,
+# "Tak" (the default button) goes on.
+if poll 15 has_window '^Przenoszę scenę$'; then
+    shot 05b-question
+    keys Return
+    poll 50 no_window '^Przenoszę scenę$' || fail "the question of Przenieś scenę did not close on Return"
+fi
+focus_main
+before=$(region_sum "$winregion")
+keys alt+t 3 a
+wait_changed "$winregion" "$before" "switching back to the programming page"
+poll 50 title_is "prog - Kortie" || fail "Tryby > 3 did not switch back to the program"
+saved=$(md5sum <"$prog")
+keys ctrl+s
+poll 50 file_changed || fail "Ctrl+S did not save the program after Przenieś scenę"
+"$cli" disasm "$prog" >"$tmp/got.txt" 2>&1 || fail "kortie-cli disasm failed: $(cat "$tmp/got.txt")"
+log "saved: $(tr '\n' '|' <"$tmp/got.txt")"
+grep -q 'anim item:0:1 item:0:3' "$tmp/got.txt" || fail "the statement is gone after Przenieś scenę"
+grep -q 'buildscene' "$tmp/got.txt" ||
+    fail "the saved program holds no scene command after Przenieś scenę: '$(tr '\n' '|' <"$tmp/got.txt")'"
+shot 05c-transferred
 
 # 7. "&Rysuj..." with the cursor on the statement opens the animator on what it reads back:
 # three pictures, without the chooser.

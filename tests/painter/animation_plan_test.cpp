@@ -185,77 +185,77 @@ TEST(AnimationPlan, JsonNamesTheRecordFieldsAndRefusesWrongValues)
     EXPECT_FALSE(AnimationPlanFromJson("[1]", &error));
 }
 
-// The statement run without a window leaves the animated item where the preview is after
-// the same number of steps. With both selectors every value goes to its end; with one
-// selector the other end's settings change the item's current values, as the statement
-// says, so only the selectors that name both ends can be compared this way. Step 0 is left
-// out: a play of no steps does not move the item to its start.
-TEST(AnimationPlan, PreviewStepsMatchTheRunOfTheGeneratedStatement)
+// The preview after k steps shows what the generated statement, run without a window with a
+// play of k steps, leaves the animated item at, for every selector case. An end that the
+// statement does not name through its selector keeps the new item's values: where it first
+// appears, full visibility, no trail. So with only the start selector a whole play ends where
+// the item first appeared, with only the end selector it starts there, and with neither
+// the item runs through its pictures in place. Step 0 is left out: a play of no steps does
+// not move the item to its start.
+TEST(AnimationPlan, PreviewStepsMatchTheRunOfTheGeneratedStatementForEverySelector)
 {
-    for (const bool pingPong : {false, true}) {
-        tAnimationPlan s = Full();
-        s.time = 550;  // 10 steps
-        s.style = pingPong;
-        for (const int k : {1, 4, 7, 10}) {
-            s.playSteps = k;
-            s.playBackward = 0;
-            tAnimationPreview preview;
-            preview.Restart(s, 0);
-            int made = 0;
-            while (preview.Advance())
-                ++made;
-            EXPECT_EQ(made, k);
-            test::tRunFixture run(TextOf(AnimationElements(s, 0, true)));
-            const runtime::tRunOutcome& outcome = run.Run();
-            EXPECT_TRUE(outcome.message.isEmpty()) << outcome.message.toStdString();
-            const world::tAnimatedItem& item = run.engine->Context().animated[0];
-            const world::tAnimatedItem& shown = preview.Item();
-            SCOPED_TRACE(testing::Message() << "ping-pong " << pingPong << " step " << k);
-            EXPECT_EQ(item.steps, shown.steps);
-            EXPECT_EQ(item.current.position, shown.current.position);
-            EXPECT_EQ(item.current.visibility, shown.current.visibility);
-            EXPECT_EQ(item.current.trail, shown.current.trail);
-            EXPECT_EQ(item.PictureOf(item.current.phase), preview.Picture());
+    struct tCase {
+        const char* name;
+        bool start, end;
+    };
+    const tCase cases[] = {{"both selectors", true, true},
+                           {"start selector", true, false},
+                           {"end selector", false, true},
+                           {"no selector", false, false}};
+    for (const tCase& c : cases) {
+        for (const bool pingPong : {false, true}) {
+            tAnimationPlan s = Full();
+            s.time = 550;  // 10 steps
+            s.style = pingPong;
+            s.SetTransfer(TransferStartSelector, c.start);
+            s.SetTransfer(TransferEndSelector, c.end);
+            for (int k = 1; k <= 10; ++k) {
+                SCOPED_TRACE(testing::Message() << c.name << ", ping-pong " << pingPong << ", step " << k);
+                s.playSteps = k;
+                tAnimationPreview preview;
+                preview.Restart(s, 0);
+                int made = 0;
+                while (preview.Advance())
+                    ++made;
+                EXPECT_EQ(made, k);
+                test::tRunFixture run(TextOf(AnimationElements(s, 0, true)));
+                const runtime::tRunOutcome& outcome = run.Run();
+                ASSERT_TRUE(outcome.message.isEmpty()) << outcome.message.toStdString();
+                const world::tAnimatedItem& item = run.engine->Context().animated[0];
+                const world::tAnimatedItem& shown = preview.Item();
+                EXPECT_EQ(item.steps, shown.steps);
+                EXPECT_EQ(item.start, shown.start);
+                EXPECT_EQ(item.end, shown.end);
+                EXPECT_EQ(item.current.position, shown.current.position);
+                EXPECT_EQ(item.current.visibility, shown.current.visibility);
+                EXPECT_EQ(item.current.trail, shown.current.trail);
+                EXPECT_EQ(item.PictureOf(item.current.phase), preview.Picture());
+            }
         }
     }
 }
 
-// With one selector the statement sets the other end's settings as the item's current
-// values (they come before any selector) and leaves that end where it was: a new item's
-// end is where it first appeared, at full visibility. A whole play then ends there, not at
-// the description's other end, while the selected end is the description's.
-TEST(AnimationPlan, WithOneSelectorTheOtherEndsSettingsAreTheCurrentValues)
+// The pinned ends of the one-selector cases, as the preview shows them.
+TEST(AnimationPreview, AnEndNoSelectorNamesIsWhereTheNewItemAppears)
 {
-    for (const bool startSelector : {true, false}) {
-        tAnimationPlan s = Full();
-        s.SetTransfer(startSelector ? TransferEndSelector : TransferStartSelector, false);
-        s.playSteps = -1;
-        test::tRunFixture run(TextOf(AnimationElements(s, 0, true)));
-        const runtime::tRunOutcome& outcome = run.Run();
-        ASSERT_TRUE(outcome.message.isEmpty()) << outcome.message.toStdString();
-        const world::tAnimatedItem& item = run.engine->Context().animated[0];
-        SCOPED_TRACE(startSelector ? "start selector" : "end selector");
-        if (startSelector) {
-            EXPECT_EQ(item.start.position, QPoint(78, 29));
-            EXPECT_EQ(item.start.visibility, 9);
-            // The end was never named: the item's first place and full visibility.
-            EXPECT_NE(item.end.position, QPoint(390, -58));
-            EXPECT_EQ(item.end.visibility, 9);
-            EXPECT_EQ(item.current.position, item.end.position);
-        } else {
-            EXPECT_EQ(item.end.position, QPoint(390, -58));
-            EXPECT_EQ(item.end.visibility, 3);
-            EXPECT_EQ(item.end.trail, 5);
-            // A whole play ends on the description's end, as the preview does.
-            tAnimationPreview preview;
-            preview.Restart(s, 0);
-            while (preview.Advance()) {
-            }
-            EXPECT_EQ(item.current.visibility, preview.Item().current.visibility);
-            EXPECT_EQ(item.current.trail, preview.Item().current.trail);
-            EXPECT_EQ(item.current.position, preview.Item().current.position);
-        }
+    tAnimationPlan s = Full();
+    s.playSteps = -1;
+    s.SetTransfer(TransferEndSelector, false);
+    tAnimationPreview preview;
+    preview.Restart(s, 0);
+    EXPECT_EQ(preview.Item().start.position, QPoint(78, 29));
+    EXPECT_EQ(preview.Item().end.position, NewItemPlace());
+    EXPECT_EQ(preview.Item().end.visibility, 9);
+    while (preview.Advance()) {
     }
+    EXPECT_EQ(preview.Item().current.position, NewItemPlace());
+
+    s.SetTransfer(TransferEndSelector, true);
+    s.SetTransfer(TransferStartSelector, false);
+    preview.Restart(s, 0);
+    EXPECT_EQ(preview.Item().current.position, NewItemPlace());
+    EXPECT_EQ(preview.Item().end.position, QPoint(390, -58));
+    EXPECT_EQ(preview.Item().end.trail, 5);
 }
 
 TEST(AnimationPreview, PlaysTheGivenStepsBackwardFromTheEnd)
@@ -263,6 +263,8 @@ TEST(AnimationPreview, PlaysTheGivenStepsBackwardFromTheEnd)
     tAnimationPlan s = Pictures(0, 4);
     s.playSteps = 3;
     s.playBackward = 1;
+    s.SetTransfer(TransferStartSelector, true);
+    s.SetTransfer(TransferEndSelector, true);
     SetPosition(s, false, 0, 0);
     SetPosition(s, true, 180, 0);
     tAnimationPreview p;
