@@ -16,16 +16,7 @@ enter_virtual_server 120 "the animator session" "$0"
 
 prepare_session a-failure.png 'a-*.png'
 . "$(dirname "$0")/common.sh"
-
-start_kortie()
-{
-    (cd "$work" && exec "$kortie" "$@") >"$tmp/kortie.log" 2>&1 &
-    pid=$!
-    poll 150 has_window ' - Kortie$' || fail "no main window 15 s after starting kortie $*"
-    win=$(find_window ' - Kortie$')
-}
-
-shot() { import -window root "$shots/a-$1.png" || fail "cannot take the screenshot a-$1"; }
+shot_prefix=a-
 
 new_window() {
     xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort | comm -13 "$tmp/windows-before" - | head -n 1 | grep .
