@@ -362,6 +362,56 @@ void Bodies(tWriter& w, const std::vector<tStatementSpan>& inner, int depth)
     }
 }
 
+// A media command: what is done to its channel, then the channel. A constant negative
+// number stops, waits for or pauses the channel; anything else plays: a quoted file name
+// reads with its range (" od " the start, " do " the end, each when it can be read), a
+// table number or a value only the run knows as it is written.
+void Media(tWriter& w, tElementCode code, int after, int head, int (*next)(const tWriter&, int, int))
+{
+    const tProgram& p = w.program;
+    struct tNames {
+        int object, of;
+    };
+    const tNames names = code == CmdWave   ? tNames{TextPhraseWaveSound, TextPhraseWaveSoundOf}
+                         : code == CmdMidi ? tNames{TextPhraseMidiMusic, TextPhraseMidiMusicOf}
+                         : code == CmdVideo ? tNames{TextPhraseAviVideo, TextPhraseAviVideoOf}
+                                            : tNames{TextPhraseCdTrack, TextPhraseCdTrackOf};
+    const tElementCode first = after < head ? CodeIn(p, after) : 0;
+    if (after < head && !IsLiteral(first)) {
+        const tStaticResult r = EvaluateStatic(p, after, false);
+        if (!r.malformed && r.value.kind == ValueInteger && r.value.number < 0 && r.end >= head) {
+            const int64_t n = r.value.number;
+            if (n == -2)
+                w.Add(Text(TextPhraseMediaWaitEnd) + Text(names.of));
+            else
+                w.Add(Text(n == -1 ? TextPhraseMediaStop : TextPhraseMediaPauseResume) + Text(names.object));
+            if (w.error >= after && w.error < head)
+                w.Fails(w.error);
+            return;
+        }
+    }
+    w.Add(Text(code == CmdVideo ? TextPhraseShowVideo : TextPhrasePlay) + Text(names.object));
+    if (first && IsLiteral(first) && IsStringLiteral(first, p.Texts()) && w.error != after) {
+        const QString spec = FromCp1250(p.Texts().TextOf(TextKeyOf(first)).mid(1)).trimmed();
+        if (spec.startsWith(QLatin1Char('"'))) {
+            ++w.states;
+            const int close = spec.indexOf(QLatin1Char('"'), 1);
+            const QString name = close < 0 ? spec.mid(1) : spec.mid(1, close - 1);
+            w.Add(QLatin1Char('"') + name + QLatin1Char('"'));
+            const QStringList range = close < 0 ? QStringList() : spec.mid(close + 1).split(QLatin1Char(','));
+            // range[0] is what stands between the name and the first comma.
+            bool ok = false;
+            if (range.size() > 1 && (void(range[1].trimmed().toLongLong(&ok)), ok))
+                w.text += Text(TextPhraseFrom) + range[1].trimmed();
+            if (range.size() > 2 && (void(range[2].trimmed().toLongLong(&ok)), ok))
+                w.text += Text(TextPhraseTo) + range[2].trimmed();
+            w.Arguments(next(w, after + 1, head), head);
+            return;
+        }
+    }
+    w.Arguments(after, head);
+}
+
 void Describe(tWriter& w, tStatementSpan span, int depth)
 {
     const tProgram& p = w.program;
@@ -479,6 +529,16 @@ void Describe(tWriter& w, tStatementSpan span, int depth)
             w.Add(ShortDescription(code));
         }
         break;
+    case CmdWave:
+    case CmdMidi:
+    case CmdCdTrack:
+    case CmdVideo:
+        Media(w, code, after, head, [](const tWriter& wr, int from, int to) {
+            while (from < to && wr.Skipped(from))
+                ++from;
+            return from;
+        });
+        break;
     case CmdFreeze:
         if (following == CmdFreeze) {
             // The variable display blocked, or allowed again by a constant 0.
@@ -546,6 +606,23 @@ void Describe(tWriter& w, tStatementSpan span, int depth)
                 w.Phrase(TextPhraseTimes);
                 Bodies(w, inner, depth);
                 return;
+            }
+            if (const tElementCode played = CodeIn(p, body);
+                body < head && (played == CmdWave || played == CmdMidi || played == CmdCdTrack || played == CmdVideo)) {
+                // A media command counts its own plays: the count is part of its statement.
+                tWriter plays{p, w.walk, w.error};
+                plays.states = w.states;
+                Media(plays, played, next(body + 1), head, [](const tWriter& wr, int from, int to) {
+                    while (from < to && wr.Skipped(from))
+                        ++from;
+                    return from;
+                });
+                w.states = plays.states;
+                w.Add(count);
+                w.Phrase(TextPhraseTimes);
+                w.Add(QStringLiteral("{") + plays.text.trimmed() + QStringLiteral("}"));
+                w.stopped = plays.stopped;
+                break;
             }
             w.Arguments(i, head);
             break;
