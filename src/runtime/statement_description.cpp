@@ -120,6 +120,9 @@ protected:
             ++mPos;
             return Text(SymbolWords(mProgram, code));
         }
+        if (code == CmdSubstringPosition && CodeIn(mProgram, mPos + 1) == ElOpenParenthesis &&
+            mDepth < MaxExpressionNesting)
+            return Text(SubstringPosition());
         // A query (the wizard's column, the mouse, a stopwatch) is a value only a run knows.
         if (const tTokenClass cls = TokenOf(code, mProgram.Texts()).cls;
             (cls == tTokenClass::Query || cls == tTokenClass::Numeric || cls == tTokenClass::Coordinate ||
@@ -140,6 +143,46 @@ protected:
     }
 
 private:
+    // "( substring , string [, start [, occurrence]] )": the two strings, then where the
+    // search starts and which way it goes; an empty start is the beginning, or the end
+    // when a constant occurrence searches backward.
+    QByteArray SubstringPosition()
+    {
+        std::vector<std::optional<tValue>> parts;
+        int at = mPos + 2;
+        for (int k = 0; k < 4 && at < mLimit; ++k) {
+            tProgramHintTree part(mProgram, at, mLimit, mDepth + 1);
+            const int before = at;
+            std::optional<tValue> value = part.Parse(false);
+            at = std::max(part.End(), before);
+            parts.push_back(at > before ? value : std::nullopt);
+            if (CodeIn(mProgram, at) != ElComma)
+                break;
+            ++at;
+        }
+        if (CodeIn(mProgram, at) == ElCloseParenthesis)
+            ++at;
+        mPos = std::max(at, mPos + 2);
+        auto words = [&](size_t k) {
+            return k < parts.size() && parts[k] ? HintText(*parts[k]) : QByteArray("???");
+        };
+        QByteArray text = ToCp1250(kortie::Text(TextPhraseStringPosition)) + words(0) +
+                          ToCp1250(kortie::Text(TextPhraseInString)) + words(1);
+        const bool hasStart = parts.size() > 2 && parts[2];
+        const std::optional<tValue> occurrence = parts.size() > 3 ? parts[3] : std::nullopt;
+        const bool constant = occurrence && (occurrence->kind == ValueInteger || occurrence->kind == ValueReal);
+        const bool backward = constant && occurrence->number < 0;
+        if (hasStart)
+            text += ToCp1250(kortie::Text(TextPhraseFrom)) + words(2);
+        else if (parts.size() > 2)
+            text += ToCp1250(kortie::Text(backward ? TextPhraseFromEnd : TextPhraseFromStart));
+        if (occurrence) {
+            text += ToCp1250(kortie::Text(TextPhraseInDirection));
+            text += constant ? ToCp1250(kortie::Text(backward ? TextPhraseBackward : TextPhraseForward)) : HintText(*occurrence);
+        }
+        return text.trimmed();
+    }
+
     const tProgram& mProgram;
     int mPos;
     int mLimit;
@@ -178,7 +221,7 @@ private:
 bool StartsExpression(tElementCode code)
 {
     return code == ElOpenParenthesis || IsExpressionOperator(code) || IsDigitLike(code) || IsLiteral(code) ||
-           IsVariableOrConstant(code) || IsFunction(code);
+           IsVariableOrConstant(code) || IsFunction(code) || code == CmdSubstringPosition;
 }
 
 // One statement's description being written: the text, the error that ends it, the states.

@@ -95,7 +95,7 @@ TEST(StatementDescription, TimersAndTextsReadTheirArguments)
     }
 }
 
-TEST(StatementDescription, InputAnimationMediaAndFilesReadAsSentences)
+TEST(StatementDescription, InputAnimationMediaTextsAndFilesReadAsSentences)
 {
     const tTextCase cases[] = {
         // input
@@ -115,6 +115,15 @@ TEST(StatementDescription, InputAnimationMediaAndFilesReadAsSentences)
         {"cdtrack 3", 0, "zagraj utwór z CD 3"},
         {"video 2 pixelxy 10 , 20 pixelxy 30 , 40", 0,
          "pokaż wideo AVI 2 współrzędne xy w pikselach 10, 20 współrzędne xy w pikselach 30, 40"},
+        // the position of a substring: its start written, left empty or not written
+        {"drawer.int#1 assign strpos ( \"a\" , \"banan\" , 2 , neg 1 )", 0,
+         "Klawisz przydziel pozycja ciągu znaków \"a\" w ciągu znaków \"banan\" od 2 w kierunku do tyłu"},
+        {"drawer.int#1 assign strpos ( \"a\" , \"banan\" , , neg 1 )", 0,
+         "Klawisz przydziel pozycja ciągu znaków \"a\" w ciągu znaków \"banan\" od końca w kierunku do tyłu"},
+        {"drawer.int#1 assign strpos ( \"a\" , \"banan\" , , 2 )", 0,
+         "Klawisz przydziel pozycja ciągu znaków \"a\" w ciągu znaków \"banan\" od początku w kierunku do przodu"},
+        {"drawer.int#1 assign strpos ( \"a\" , \"banan\" )", 0,
+         "Klawisz przydziel pozycja ciągu znaków \"a\" w ciągu znaków \"banan\""},
         // files
         {"file 1 , 3 assign 7", 0, "plik 1, 3 przydziel 7"},
         {"drawer.int#1 assign file 2 , 4", 2, "Klawisz przydziel plik 2, 4"},
