@@ -120,6 +120,9 @@ protected:
             ++mPos;
             return Text(SymbolWords(mProgram, code));
         }
+        if (code == CmdSubstringPosition && CodeIn(mProgram, mPos + 1) == ElOpenParenthesis &&
+            mDepth < MaxExpressionNesting)
+            return Text(SubstringPosition());
         // A query (the wizard's column, the mouse, a stopwatch) is a value only a run knows.
         if (const tTokenClass cls = TokenOf(code, mProgram.Texts()).cls;
             (cls == tTokenClass::Query || cls == tTokenClass::Numeric || cls == tTokenClass::Coordinate ||
@@ -140,6 +143,46 @@ protected:
     }
 
 private:
+    // "( substring , string [, start [, occurrence]] )": the two strings, then where the
+    // search starts and which way it goes; an empty start is the beginning, or the end
+    // when a constant occurrence searches backward.
+    QByteArray SubstringPosition()
+    {
+        std::vector<std::optional<tValue>> parts;
+        int at = mPos + 2;
+        for (int k = 0; k < 4 && at < mLimit; ++k) {
+            tProgramHintTree part(mProgram, at, mLimit, mDepth + 1);
+            const int before = at;
+            std::optional<tValue> value = part.Parse(false);
+            at = std::max(part.End(), before);
+            parts.push_back(at > before ? value : std::nullopt);
+            if (CodeIn(mProgram, at) != ElComma)
+                break;
+            ++at;
+        }
+        if (CodeIn(mProgram, at) == ElCloseParenthesis)
+            ++at;
+        mPos = std::max(at, mPos + 2);
+        auto words = [&](size_t k) {
+            return k < parts.size() && parts[k] ? HintText(*parts[k]) : QByteArray("???");
+        };
+        QByteArray text = ToCp1250(kortie::Text(TextPhraseStringPosition)) + words(0) +
+                          ToCp1250(kortie::Text(TextPhraseInString)) + words(1);
+        const bool hasStart = parts.size() > 2 && parts[2];
+        const std::optional<tValue> occurrence = parts.size() > 3 ? parts[3] : std::nullopt;
+        const bool constant = occurrence && (occurrence->kind == ValueInteger || occurrence->kind == ValueReal);
+        const bool backward = constant && occurrence->number < 0;
+        if (hasStart)
+            text += ToCp1250(kortie::Text(TextPhraseFrom)) + words(2);
+        else if (parts.size() > 2)
+            text += ToCp1250(kortie::Text(backward ? TextPhraseFromEnd : TextPhraseFromStart));
+        if (occurrence) {
+            text += ToCp1250(kortie::Text(TextPhraseInDirection));
+            text += constant ? ToCp1250(kortie::Text(backward ? TextPhraseBackward : TextPhraseForward)) : HintText(*occurrence);
+        }
+        return text.trimmed();
+    }
+
     const tProgram& mProgram;
     int mPos;
     int mLimit;
@@ -178,7 +221,7 @@ private:
 bool StartsExpression(tElementCode code)
 {
     return code == ElOpenParenthesis || IsExpressionOperator(code) || IsDigitLike(code) || IsLiteral(code) ||
-           IsVariableOrConstant(code) || IsFunction(code);
+           IsVariableOrConstant(code) || IsFunction(code) || code == CmdSubstringPosition;
 }
 
 // One statement's description being written: the text, the error that ends it, the states.
@@ -362,6 +405,56 @@ void Bodies(tWriter& w, const std::vector<tStatementSpan>& inner, int depth)
     }
 }
 
+// A media command: what is done to its channel, then the channel. A constant negative
+// number stops, waits for or pauses the channel; anything else plays: a quoted file name
+// reads with its range (" od " the start, " do " the end, each when it can be read), a
+// table number or a value only the run knows as it is written.
+void Media(tWriter& w, tElementCode code, int after, int head, int (*next)(const tWriter&, int, int))
+{
+    const tProgram& p = w.program;
+    struct tNames {
+        int object, of;
+    };
+    const tNames names = code == CmdWave   ? tNames{TextPhraseWaveSound, TextPhraseWaveSoundOf}
+                         : code == CmdMidi ? tNames{TextPhraseMidiMusic, TextPhraseMidiMusicOf}
+                         : code == CmdVideo ? tNames{TextPhraseAviVideo, TextPhraseAviVideoOf}
+                                            : tNames{TextPhraseCdTrack, TextPhraseCdTrackOf};
+    const tElementCode first = after < head ? CodeIn(p, after) : 0;
+    if (after < head && !IsLiteral(first)) {
+        const tStaticResult r = EvaluateStatic(p, after, false);
+        if (!r.malformed && r.value.kind == ValueInteger && r.value.number < 0 && r.end >= head) {
+            const int64_t n = r.value.number;
+            if (n == -2)
+                w.Add(Text(TextPhraseMediaWaitEnd) + Text(names.of));
+            else
+                w.Add(Text(n == -1 ? TextPhraseMediaStop : TextPhraseMediaPauseResume) + Text(names.object));
+            if (w.error >= after && w.error < head)
+                w.Fails(w.error);
+            return;
+        }
+    }
+    w.Add(Text(code == CmdVideo ? TextPhraseShowVideo : TextPhrasePlay) + Text(names.object));
+    if (first && IsLiteral(first) && IsStringLiteral(first, p.Texts()) && w.error != after) {
+        const QString spec = FromCp1250(p.Texts().TextOf(TextKeyOf(first)).mid(1)).trimmed();
+        if (spec.startsWith(QLatin1Char('"'))) {
+            ++w.states;
+            const int close = spec.indexOf(QLatin1Char('"'), 1);
+            const QString name = close < 0 ? spec.mid(1) : spec.mid(1, close - 1);
+            w.Add(QLatin1Char('"') + name + QLatin1Char('"'));
+            const QStringList range = close < 0 ? QStringList() : spec.mid(close + 1).split(QLatin1Char(','));
+            // range[0] is what stands between the name and the first comma.
+            bool ok = false;
+            if (range.size() > 1 && (void(range[1].trimmed().toLongLong(&ok)), ok))
+                w.text += Text(TextPhraseFrom) + range[1].trimmed();
+            if (range.size() > 2 && (void(range[2].trimmed().toLongLong(&ok)), ok))
+                w.text += Text(TextPhraseTo) + range[2].trimmed();
+            w.Arguments(next(w, after + 1, head), head);
+            return;
+        }
+    }
+    w.Arguments(after, head);
+}
+
 void Describe(tWriter& w, tStatementSpan span, int depth)
 {
     const tProgram& p = w.program;
@@ -479,6 +572,16 @@ void Describe(tWriter& w, tStatementSpan span, int depth)
             w.Add(ShortDescription(code));
         }
         break;
+    case CmdWave:
+    case CmdMidi:
+    case CmdCdTrack:
+    case CmdVideo:
+        Media(w, code, after, head, [](const tWriter& wr, int from, int to) {
+            while (from < to && wr.Skipped(from))
+                ++from;
+            return from;
+        });
+        break;
     case CmdFreeze:
         if (following == CmdFreeze) {
             // The variable display blocked, or allowed again by a constant 0.
@@ -546,6 +649,23 @@ void Describe(tWriter& w, tStatementSpan span, int depth)
                 w.Phrase(TextPhraseTimes);
                 Bodies(w, inner, depth);
                 return;
+            }
+            if (const tElementCode played = CodeIn(p, body);
+                body < head && (played == CmdWave || played == CmdMidi || played == CmdCdTrack || played == CmdVideo)) {
+                // A media command counts its own plays: the count is part of its statement.
+                tWriter plays{p, w.walk, w.error};
+                plays.states = w.states;
+                Media(plays, played, next(body + 1), head, [](const tWriter& wr, int from, int to) {
+                    while (from < to && wr.Skipped(from))
+                        ++from;
+                    return from;
+                });
+                w.states = plays.states;
+                w.Add(count);
+                w.Phrase(TextPhraseTimes);
+                w.Add(QStringLiteral("{") + plays.text.trimmed() + QStringLiteral("}"));
+                w.stopped = plays.stopped;
+                break;
             }
             w.Arguments(i, head);
             break;

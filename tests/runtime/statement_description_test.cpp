@@ -95,6 +95,45 @@ TEST(StatementDescription, TimersAndTextsReadTheirArguments)
     }
 }
 
+TEST(StatementDescription, InputAnimationMediaTextsAndFilesReadAsSentences)
+{
+    const tTextCase cases[] = {
+        // input
+        {"readkey", 0, "czytaj klawisz lub przycisk myszy"},
+        // animation
+        {"anim 1 animphase 3", 2, "przedmiot animowany 1 nastaw fazę animacji do 3"},
+        // media: a quoted name with its range, only the readable ends of it, the commands
+        // on a channel, a count of plays, a table entry and a video's rectangle
+        {"wave \"\\\"shriek.wav\\\", 1000, 2000\"", 0, "zagraj dźwięk WAVE \"shriek.wav\" od 1000 do 2000"},
+        {"midi \"\\\"tune.mid\\\", 500\"", 0, "zagraj muzykę MIDI \"tune.mid\" od 500"},
+        {"midi \"\\\"tune.mid\\\", , 800\"", 0, "zagraj muzykę MIDI \"tune.mid\" do 800"},
+        {"wave \"shriek.wav, 1000\"", 0, "zagraj dźwięk WAVE \"shriek.wav, 1000\""},
+        {"wave neg 1", 0, "zatrzymaj dźwięk WAVE"},
+        {"midi neg 2", 1, "czekaj na koniec muzyki MIDI"},
+        {"wave neg 3", 0, "wstrzymaj lub wznów dźwięk WAVE"},
+        {"3 wave \"beep.wav\"", 1, "3 razy {zagraj dźwięk WAVE \"beep.wav\"}"},
+        {"cdtrack 3", 0, "zagraj utwór z CD 3"},
+        {"video 2 pixelxy 10 , 20 pixelxy 30 , 40", 0,
+         "pokaż wideo AVI 2 współrzędne xy w pikselach 10, 20 współrzędne xy w pikselach 30, 40"},
+        // the position of a substring: its start written, left empty or not written
+        {"drawer.int#1 assign strpos ( \"a\" , \"banan\" , 2 , neg 1 )", 0,
+         "Klawisz przydziel pozycja ciągu znaków \"a\" w ciągu znaków \"banan\" od 2 w kierunku do tyłu"},
+        {"drawer.int#1 assign strpos ( \"a\" , \"banan\" , , neg 1 )", 0,
+         "Klawisz przydziel pozycja ciągu znaków \"a\" w ciągu znaków \"banan\" od końca w kierunku do tyłu"},
+        {"drawer.int#1 assign strpos ( \"a\" , \"banan\" , , 2 )", 0,
+         "Klawisz przydziel pozycja ciągu znaków \"a\" w ciągu znaków \"banan\" od początku w kierunku do przodu"},
+        {"drawer.int#1 assign strpos ( \"a\" , \"banan\" )", 0,
+         "Klawisz przydziel pozycja ciągu znaków \"a\" w ciągu znaków \"banan\""},
+        // files
+        {"file 1 , 3 assign 7", 0, "plik 1, 3 przydziel 7"},
+        {"drawer.int#1 assign file 2 , 4", 2, "Klawisz przydziel plik 2, 4"},
+    };
+    for (const tTextCase& c : cases) {
+        tDescribed d = Describe(c.program);
+        EXPECT_EQ(d.At(c.index).toStdString(), std::string(c.text)) << c.program;
+    }
+}
+
 TEST(StatementDescription, AnAssignmentNamesItsDrawerAndComputesWhatIsKnown)
 {
     tDescribed d = Describe("drawer.int#2 assign 4 + 5");
