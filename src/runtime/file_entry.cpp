@@ -129,7 +129,7 @@ bool RunnableContent(const QString& path)
 
 }  // namespace
 
-tEntryFile ResolveEntryFile(const QString& text, const QString& projectFolder)
+tEntryFile SplitEntry(const QString& text)
 {
     tEntryFile entry;
     auto [name, rest] = SplitName(text);
@@ -143,14 +143,33 @@ tEntryFile ResolveEntryFile(const QString& text, const QString& projectFolder)
     }
     if (name.isEmpty())
         return entry;
-    entry.file = Resolve(name, projectFolder);
-    const QStringList parts = rest.split(QRegularExpression(QStringLiteral("[,\\s]+")), Qt::SkipEmptyParts);
+    entry.file = name;
+    // Numbers stand apart by spaces or commas; nothing between two commas is a number not
+    // given, so ", , 800" is an end alone.
+    QStringList parts;
+    QStringList fields = rest.trimmed().split(u',');
+    if (rest.trimmed().startsWith(u','))
+        fields.removeFirst();
+    for (const QString& field : fields) {
+        const QStringList words = field.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            parts << QString();
+        parts << words;
+    }
     for (int i = 0; i < 2 && i < parts.size(); ++i) {
         bool ok = false;
         const qint64 v = parts[i].toLongLong(&ok);
         if (ok)
             entry.numbers[i] = v;
     }
+    return entry;
+}
+
+tEntryFile ResolveEntryFile(const QString& text, const QString& projectFolder)
+{
+    tEntryFile entry = SplitEntry(text);
+    if (!entry.file.isEmpty())
+        entry.file = Resolve(entry.file, projectFolder);
     return entry;
 }
 

@@ -29,7 +29,10 @@ struct tEntryFile {
     QString file;                      // resolved against the project folder
     std::optional<qint64> numbers[2];  // e.g. start and end in milliseconds
 };
-// Splits a media entry ("shriek.wav, 1000, 2000") into its file and numbers.
+// Splits a media entry ("shriek.wav, 1000, 2000") into its file name as written and its
+// numbers, without looking at the disk.
+tEntryFile SplitEntry(const QString& text);
+// The same, with the name resolved against the project folder (case-insensitively).
 tEntryFile ResolveEntryFile(const QString& text, const QString& projectFolder);
 
 struct tLaunch {

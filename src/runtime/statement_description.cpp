@@ -14,6 +14,7 @@
 #include "language/exp_tree.h"
 #include "language/static_expression.h"
 #include "language/symbol_table.h"
+#include "runtime/file_entry.h"
 #include "world/element_code.h"
 
 #include <algorithm>
@@ -435,19 +436,16 @@ void Media(tWriter& w, tElementCode code, int after, int head, int (*next)(const
     }
     w.Add(Text(code == CmdVideo ? TextPhraseShowVideo : TextPhrasePlay) + Text(names.object));
     if (first && IsLiteral(first) && IsStringLiteral(first, p.Texts()) && w.error != after) {
-        const QString spec = FromCp1250(p.Texts().TextOf(TextKeyOf(first)).mid(1)).trimmed();
-        if (spec.startsWith(QLatin1Char('"'))) {
+        const QString written = FromCp1250(p.Texts().TextOf(TextKeyOf(first)).mid(1)).trimmed();
+        if (written.startsWith(QLatin1Char('"'))) {
             ++w.states;
-            const int close = spec.indexOf(QLatin1Char('"'), 1);
-            const QString name = close < 0 ? spec.mid(1) : spec.mid(1, close - 1);
-            w.Add(QLatin1Char('"') + name + QLatin1Char('"'));
-            const QStringList range = close < 0 ? QStringList() : spec.mid(close + 1).split(QLatin1Char(','));
-            // range[0] is what stands between the name and the first comma.
-            bool ok = false;
-            if (range.size() > 1 && (void(range[1].trimmed().toLongLong(&ok)), ok))
-                w.text += Text(TextPhraseFrom) + range[1].trimmed();
-            if (range.size() > 2 && (void(range[2].trimmed().toLongLong(&ok)), ok))
-                w.text += Text(TextPhraseTo) + range[2].trimmed();
+            // The name and range as the run reads them.
+            const tEntryFile entry = SplitEntry(written);
+            w.Add(QLatin1Char('"') + entry.file + QLatin1Char('"'));
+            if (entry.numbers[0])
+                w.text += Text(TextPhraseFrom) + QString::number(*entry.numbers[0]);
+            if (entry.numbers[1])
+                w.text += Text(TextPhraseTo) + QString::number(*entry.numbers[1]);
             w.Arguments(next(w, after + 1, head), head);
             return;
         }

@@ -12,7 +12,7 @@ namespace kortie::runtime {
 // The faces of fonts 1, 2 and 3 of the font table when the user has not chosen others
 // (empty for every other number).
 QString DefaultFontFace(int n);
-// The face a font specification's face names: a face written as a number 1..20 is that
+// The face a font description names: a face written as a number 1..20 is that
 // entry of `table` (the defaults of 1..3 when the entry is empty); any other face as it stands.
 QByteArray FaceFromTable(const QByteArray& face, const QStringList& table);
 

@@ -25,6 +25,10 @@ TEST(FileEntry, MediaEntriesSplitIntoFileAndNumbers)
         {"\"moja piosenka.mid\" 5 x", "/projekty/las/moja piosenka.mid", 5, std::nullopt},
         {"dźwięki\\ptak.wav,1,2,3", "/projekty/las/dźwięki/ptak.wav", 1, 2},
         {"/muzyka/a.mid,100", "/muzyka/a.mid", 100, std::nullopt},
+        // Nothing between two commas is a start not given: the number after it is the end.
+        {"\"a.mid\", , 800", "/projekty/las/a.mid", std::nullopt, 800},
+        {"a.mid,,800", "/projekty/las/a.mid", std::nullopt, 800},
+        {"a.mid 100 , 200", "/projekty/las/a.mid", 100, 200},
         {"", "", std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
