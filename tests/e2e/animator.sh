@@ -18,10 +18,6 @@ prepare_session a-failure.png 'a-*.png'
 . "$(dirname "$0")/common.sh"
 shot_prefix=a-
 
-new_window() {
-    xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort | comm -13 "$tmp/windows-before" - | head -n 1 | grep .
-}
-remember_windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort >"$tmp/windows-before"; }
 
 # 1. A program of one step, the cursor after it; the advanced level, as the animator writes
 # statements the beginner's level does not offer.

@@ -140,3 +140,11 @@ wait_exit() { # WHAT
 
 # A picture of the whole screen, named shot_prefix NAME .png in the screenshot folder.
 shot() { import -window root "$shots/${shot_prefix:-}$1.png" || fail "cannot take the screenshot ${shot_prefix:-}$1"; }
+
+# Kortie's windows now, and the first one that has come since (the question or message a
+# step opened); gone: that window has closed again.
+remember_windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort >"$tmp/windows-before"; }
+new_window() {
+    xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort | comm -13 "$tmp/windows-before" - | head -n 1 | grep .
+}
+gone() { ! new_window; }

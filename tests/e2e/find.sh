@@ -102,18 +102,14 @@ before=$(region_sum "$grid")
 keys Return
 wait_changed "$grid" "$before" "searching for step, turn left"
 shot 04-found
-xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort >"$tmp/windows-before"
+remember_windows
 keys alt+w
-new_window() {
-    xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort | comm -13 "$tmp/windows-before" - | head -n 1 | grep .
-}
 poll 50 new_window || fail "replace all showed no count"
 msg=$(new_window)
 sleep 0.3
 shot 05-replaced-all
 timeout 5 xdotool windowfocus --sync "$msg" || fail "cannot focus the count message"
 keys Return
-gone() { ! new_window; }
 poll 50 gone || fail "the count message did not close"
 
 # 5. Saved: two turns right in place of the two pairs.
@@ -174,7 +170,7 @@ timeout 5 xdotool windowfocus --sync "$mdlg" || fail "cannot focus the macro dia
 keys Return
 poll 50 no_window '^Definicja makra$' || fail "OK did not close the macro dialog"
 
-xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort >"$tmp/windows-before"
+remember_windows
 xdotool mousemove --sync $((px + conjure * 39 + 19)) $((py + 14)) click 1
 sleep 0.4
 xdotool mousemove --sync $((gx + 4 * 39 + 30)) $((gy + 14))

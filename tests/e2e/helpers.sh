@@ -99,7 +99,7 @@ poll 50 has_window '^Pomocnicy$' || fail "Ctrl+H opened no helpers window"
 sleep 0.4
 find_list
 shot 04-helpers
-xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort >"$tmp/windows-before"
+remember_windows
 xdotool mousemove --sync $((lx + 16)) $((ly + 2 * 29 + 14)) mousedown 1
 sleep 0.2
 xdotool mousemove --sync $((lx + 16)) $((ly + 29 + 8))
@@ -107,16 +107,12 @@ sleep 0.1
 xdotool mousemove --sync $((lx + 16)) $((ly + 14))
 sleep 0.2
 xdotool mouseup 1
-new_window() {
-    xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort | comm -13 "$tmp/windows-before" - | head -n 1 | grep .
-}
 poll 50 new_window || fail "dragging the third helper onto the first asked nothing"
 question=$(new_window)
 sleep 0.3
 shot 05-move-question
 timeout 5 xdotool windowfocus --sync "$question" || fail "cannot focus the question"
 keys Return
-gone() { ! new_window; }
 poll 50 gone || fail "the question did not close"
 sleep 0.3
 shot 06-moved
