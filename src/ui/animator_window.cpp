@@ -702,7 +702,7 @@ void tAnimatorWindow::Tick()
     mView->index = world::IndexOf(picture);
     mView->movement = mPreview.Movement();
     mView->visibility = mPreview.Item().current.visibility;
-    mView->transparent = mPlan.transparent != 0;
+    mView->transparent = mPreview.Transparent();
     const int frame = std::abs(mView->index - first);
     if (frame != mFrame) {
         mFrame = frame;
