@@ -64,6 +64,13 @@ platform::tMidiPlayer& tQtRunHost::MidiPlayer()
     return *mMidi;
 }
 
+platform::tCdDrive& tQtRunHost::CdDrive()
+{
+    if (!mCd)
+        mCd = std::make_unique<platform::tCdDrive>();
+    return *mCd;
+}
+
 platform::tSampleRange WaveSampleRange(const formats::tWaveInfo& info, int64_t fromMs, int64_t toMs)
 {
     platform::tSampleRange range;
@@ -88,6 +95,11 @@ void tQtRunHost::MediaPlay(const runtime::tMediaPlay& play)
         } catch (const tError&) {
             MidiPlayer().Stop();
         }
+        return;
+    }
+    if (play.channel == 2) {
+        // A drive that will not play is timed by the engine all the same.
+        CdDrive().Play(play.track);
         return;
     }
     if (play.channel == 3) {
@@ -116,6 +128,8 @@ void tQtRunHost::MediaStop(int channel)
         mWave->Stop();
     if (channel == 1 && mMidi)
         mMidi->Stop();
+    if (channel == 2 && mCd)
+        mCd->Stop();
     if (channel == 3)
         delete mVideo;
 }
@@ -126,6 +140,8 @@ void tQtRunHost::MediaPause(int channel, bool paused)
         mWave->SetPaused(paused);
     if (channel == 1 && mMidi)
         mMidi->SetPaused(paused);
+    if (channel == 2 && mCd)
+        mCd->SetPaused(paused);
     if (channel == 3 && mVideo)
         mVideo->SetPaused(paused);
 }
