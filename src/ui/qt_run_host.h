@@ -17,6 +17,7 @@
 #include "ui/scene_view.h"
 #include "ui/video_panel.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -113,6 +114,12 @@ public:
     bool CdAvailable() override { return CdDrive().Ready(); }
     std::optional<int64_t> CdTrackLength(int track) override { return CdDrive().TrackLengthMs(track); }
     platform::tCdDrive& CdDrive();
+    // A video that is no AVI file is loaded by the media player, without being shown, while
+    // the application's events go on; the run's end gives up on it and stops the statement,
+    // and a player that has not answered within VideoProbeLimitMs counts as unable to play
+    // the file. A length found is kept for the file as long as it is unchanged.
+    std::optional<int64_t> VideoLengthMs(const QString& file) override;
+    static constexpr int64_t VideoProbeLimitMs = 5000;
     // The WAVE channel's player, made at its first use.
     platform::tWaveRangePlayer& WavePlayer();
     // The MIDI channel's player, made at its first use.
@@ -128,6 +135,7 @@ private:
     std::unique_ptr<platform::tWaveRangePlayer> mWave;
     std::unique_ptr<platform::tMidiPlayer> mMidi;
     std::unique_ptr<platform::tCdDrive> mCd;
+    QHash<QString, std::optional<int64_t>> mVideoLengths;  // by file, size and time of change
     const runtime::tRunEngine* mEngine = nullptr;
     QPointer<QWidget> mWindow;
     QPointer<tSceneView> mView;

@@ -92,5 +92,31 @@ TEST(QtRunHostMedia, ShortWaveAndMidiPlayToTheirEndAndPauseHoldsIt)
     EXPECT_EQ(midiEnds, 2);
 }
 
+// A video the AVI reader does not know is measured by the media player: a file it plays
+// gives its length, one it cannot play gives none without holding the run for long, and a
+// missing file none at once.
+TEST(QtRunHostMedia, VideoLengthOfAFileThatIsNoAviComesFromTheMediaPlayer)
+{
+    QTemporaryDir dir;
+    const QString playable = dir.filePath(QStringLiteral("film.mkv"));
+    test::Write(playable, test::MakeMatroskaClip({Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::white, Qt::black}));
+    const QString damaged = dir.filePath(QStringLiteral("film.mp4"));
+    test::Write(damaged, QByteArray("\0\0\0\x18ftypmp42") + QByteArray(3000, '\x5a'));
+
+    tQtRunHost host;
+    const std::optional<int64_t> length = host.VideoLengthMs(playable);
+    ASSERT_TRUE(length.has_value());
+    EXPECT_NEAR(double(*length), 600.0, 50.0);
+    EXPECT_EQ(host.VideoLengthMs(playable), length);  // asked again: the same answer
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(host.VideoLengthMs(damaged), std::nullopt);
+    EXPECT_LE(clock.elapsed(), tQtRunHost::VideoProbeLimitMs + 1000);
+    clock.restart();
+    EXPECT_EQ(host.VideoLengthMs(dir.filePath(QStringLiteral("brak.mkv"))), std::nullopt);
+    EXPECT_LT(clock.elapsed(), 100);
+}
+
 }  // namespace
 }  // namespace kortie::ui
