@@ -533,7 +533,16 @@ void tTableWindow::RunEntry()
 tTableWindow::~tTableWindow()
 {
     // A recording still going is saved: the sound a child made is never thrown away.
+    if (mRecorder && Recording())
+        mRecorder->Stop();
+    mRecordingRow = -1;
     StopPlaying();
+}
+
+void tTableWindow::reject()
+{
+    FinishRecording();
+    QDialog::reject();
 }
 
 void tTableWindow::Record()
@@ -753,6 +762,8 @@ bool tTableWindow::PlayingEntry() const
 
 void tTableWindow::WriteBack()
 {
+    // A recording in progress ends first, so that its cell holds its name.
+    FinishRecording();
     for (int c = 0; c < runtime::TableCategories; ++c) {
         for (int n = 1; n <= runtime::TableEntries; ++n) {
             const QString text = CellText(tTableCategory(c), n);

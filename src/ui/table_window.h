@@ -109,6 +109,9 @@ public:
     void ZoomIn();
     void ZoomOut();
 
+    // Cancelling ends a recording in progress first: its file is kept.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

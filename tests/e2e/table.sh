@@ -4,7 +4,8 @@
 # name is typed into the first cell of "Obrazy", copied with Ctrl+C and pasted with Ctrl+V
 # into the cell below; "&Oglądaj" (F3) shows that picture in a window of its own, which
 # Esc closes; "&Użyj" (Ctrl+Enter) closes the table and puts "picture 2" at the program's
-# cursor. Ctrl+S saves, and kortie-cli disasm finds the reference and both entries.
+# cursor. Ctrl+S saves, and kortie-cli disasm finds the reference and both entries. F2 on
+# the reference opens the table on its entry, and "&Użyj" changes it to the entry chosen.
 # Usage: table.sh BUILD_FOLDER [KORTIE_CLI]; screenshots go to BUILD_FOLDER/tests/e2e-screenshots
 # as t-*.png. Exit status 0: passed, 1: failed, 77: skipped.
 set -u
@@ -88,5 +89,25 @@ poll 50 file_changed || fail "Ctrl+S did not save the program after Użyj"
 log "saved: $(tr '\n' '|' <"$tmp/got.txt")"
 grep -q '^step picture 2' "$tmp/got.txt" || fail "the saved program holds no 'picture 2' after the step"
 [ "$(grep -c 'las.bmp' "$tmp/got.txt")" -eq 2 ] || fail "the saved table does not hold las.bmp twice"
+
+# 7. F2 after the reference opens the table on its entry; Up moves to the first picture and
+# "&Użyj" makes the element refer to it, in place of the old number.
+focus_main
+keys ctrl+End F2
+poll 100 has_window '^Tablica$' || fail "F2 on the picture reference opened no table window"
+table=$(find_window '^Tablica$')
+timeout 5 xdotool windowfocus --sync "$table" || fail "cannot focus the table window opened by F2"
+sleep 0.3
+shot 05-f2
+keys Up ctrl+Return
+poll 50 no_window '^Tablica$' || fail "Użyj did not close the table window opened by F2"
+saved=$(md5sum <"$prog")
+focus_main
+keys ctrl+s
+poll 50 file_changed || fail "Ctrl+S did not save the program after the reference changed"
+"$cli" disasm "$prog" >"$tmp/got.txt" 2>&1 || fail "kortie-cli disasm failed: $(cat "$tmp/got.txt")"
+log "saved: $(tr '\n' '|' <"$tmp/got.txt")"
+grep -qx 'step picture 1' "$tmp/got.txt" || fail "Użyj did not change the reference to 'picture 1'"
+shot 06-changed
 log "passed; screenshots in $shots"
 exit 0

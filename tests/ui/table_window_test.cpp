@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "formats/bank_file.h"
 #include "formats/wave_file.h"
+#include "platform/wave_recorder.h"
 #include "runtime/file_table.h"
 #include "ui/area_editor.h"
 #include "ui/table_window.h"
@@ -547,6 +548,35 @@ TEST(TableWindow, ARecordingIsSavedWhenStoppedAndItsCellGetsTheBareName)
     WhenModal([](QWidget* box) { box->close(); });
     EXPECT_FALSE(w.StartRecording(dir.filePath(QStringLiteral("inny.wav")), &input));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("inny.wav"))));
+
+    // "&OK" while recording ends the recording, and the table takes its name.
+    QBuffer again(&samples);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    w.SelectEntry(tTableCategory::Wave, 9);
+    ASSERT_TRUE(w.StartRecording(dir.filePath(QStringLiteral("drugi.wav")), &again));
+    for (QPushButton* b : w.findChildren<QPushButton*>()) {
+        if (b->text() == QStringLiteral("&OK"))
+            b->click();
+    }
+    EXPECT_FALSE(w.Recording());
+    EXPECT_EQ(EntryText(table, tTableCategory::Wave, 9), QStringLiteral("drugi.wav"));
+}
+
+TEST(TableWindow, RecordingWithoutASoundInputSaysSoInPolish)
+{
+    if (platform::tWaveRecorder::HasInput())
+        GTEST_SKIP() << "this machine has a sound input";
+    tFileTableText table;
+    tTableWindow w(table, QString());
+    w.SelectEntry(tTableCategory::Wave, 1);
+    QString said;
+    WhenModal([&said](QWidget* box) {
+        said = static_cast<QMessageBox*>(box)->text();
+        box->close();
+    });
+    Button(w, "&Nagraj")->trigger();
+    EXPECT_EQ(said, Text(TextNoSoundInput));
+    EXPECT_FALSE(w.Recording());
 }
 
 TEST(TableWindow, ZoomFillsTheScreenAndShrinksToTheTablesCorner)
