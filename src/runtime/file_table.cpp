@@ -43,6 +43,70 @@ int CategoryElement(tTableCategory category)
     return 0;
 }
 
+std::optional<tTableCategory> CategoryOfElement(language::tElementCode code)
+{
+    for (int c = 0; c < TableCategories; ++c) {
+        if (CategoryElement(tTableCategory(c)) == language::CodeBits(code))
+            return tTableCategory(c);
+    }
+    return std::nullopt;
+}
+
+std::optional<tTableReference> ReadTableReference(std::span<const language::tElementCode> elements, int index)
+{
+    if (index < 0 || index >= int(elements.size()))
+        return std::nullopt;
+    const std::optional<tTableCategory> category = CategoryOfElement(elements[size_t(index)]);
+    if (!category)
+        return std::nullopt;
+    tTableReference ref;
+    ref.category = *category;
+    const auto codeAt = [&](int i) { return i < int(elements.size()) ? language::CodeBits(elements[size_t(i)]) : 0; };
+    const auto isDigit = [](language::tElementCode c) { return c >= ElDigit0 && c <= ElDigit9; };
+    int at = index + 1;
+    const bool minus = *category == tTableCategory::Pictures && codeAt(at) == OpMinus && isDigit(codeAt(at + 1));
+    if (minus)
+        ++at;
+    int entry = 0;
+    int end = at;
+    while (isDigit(codeAt(end)) && entry <= TableEntries) {
+        entry = entry * 10 + (codeAt(end) - ElDigit0);
+        ++end;
+    }
+    // A longer number, or one followed by a decimal point, is not an entry's number.
+    if (isDigit(codeAt(end)) || codeAt(end) == ElDecimalPoint || entry > TableEntries)
+        return ref;
+    if (end > at) {
+        ref.entry = entry;
+        ref.transparent = minus;
+        ref.length = end - index;
+    }
+    return ref;
+}
+
+std::optional<int> TableReferenceAround(std::span<const language::tElementCode> elements, int index)
+{
+    // A reference is at most the element, a minus and three digits long.
+    for (int start = index; start >= 0 && start >= index - 4 && start < int(elements.size()); --start) {
+        const language::tElementCode code = language::CodeBits(elements[size_t(start)]);
+        if (const std::optional<tTableReference> ref = ReadTableReference(elements, start))
+            return start + ref->length > index ? std::optional<int>(start) : std::nullopt;
+        if (!(code >= ElDigit0 && code <= ElDigit9) && code != OpMinus)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::vector<language::tElementCode> TableReferenceElements(tTableCategory category, int entry, bool transparent)
+{
+    std::vector<language::tElementCode> codes = {CategoryElement(category)};
+    if (transparent && category == tTableCategory::Pictures)
+        codes.push_back(OpMinus);
+    for (const QChar digit : QString::number(std::clamp(entry, 1, TableEntries)))
+        codes.push_back(ElDigit0 + digit.digitValue());
+    return codes;
+}
+
 QString ButtonCaption(const QString& text)
 {
     const qsizetype bar = text.indexOf(u'|');

@@ -13,6 +13,9 @@
 #include <QRect>
 #include <QString>
 #include <array>
+#include <optional>
+#include <span>
+#include <vector>
 
 namespace kortie::runtime {
 
@@ -33,6 +36,26 @@ tFileDialogText FileDialogText(const QString& text);
 
 // The element codes that refer to an entry of each category (the grab icons).
 int CategoryElement(tTableCategory category);
+// The category whose entries an element refers to; nothing for any other element.
+std::optional<tTableCategory> CategoryOfElement(language::tElementCode code);
+
+// A reference to an entry as a program writes it: the category's element, for a picture
+// drawn leaving out its own transparent colour a minus, then the entry's number in digits.
+struct tTableReference {
+    tTableCategory category = tTableCategory::Areas;
+    int entry = 0;             // 1..200; 0 when no number follows the element
+    bool transparent = false;  // pictures only: the minus before the number
+    int length = 1;            // the elements it takes, from the category element on
+    bool operator==(const tTableReference&) const = default;
+};
+// The reference that starts at `index`; nothing when no category element stands there. A
+// number of more digits than an entry has is not a number of this reference.
+std::optional<tTableReference> ReadTableReference(std::span<const language::tElementCode> elements, int index);
+// Where the reference that element `index` belongs to starts (its category element, or a
+// minus or digit of its number); nothing when it belongs to none.
+std::optional<int> TableReferenceAround(std::span<const language::tElementCode> elements, int index);
+// The elements of a reference to entry `entry` (1..200); the minus only for a picture.
+std::vector<language::tElementCode> TableReferenceElements(tTableCategory category, int entry, bool transparent);
 
 // Entry `n` (1..200) of a category; empty outside the table.
 QString EntryText(const language::tFileTableText& table, tTableCategory category, int n);

@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "language/element_catalogue.h"
 #include "language/element_codes.h"
+#include "runtime/file_table.h"
 
 #include <QMenu>
 
@@ -71,6 +72,9 @@ QMenu* NewLocalMenu(const tLocalMenuPlace& place, QWidget* parent, std::function
     // A named value has its text edited in place and its type in the properties.
     if (language::IsLiteral(code) && place.writtenValue)
         add(menu, TextEditItem, tLocalEntry::EditProperties);
+    // An element that refers to an entry of the table chooses its entry in the table window.
+    if (runtime::CategoryOfElement(code))
+        add(menu, TextEditItem, tLocalEntry::EditTableEntry);
     if (code == language::ElHelperDefinition || code == language::ElHelperCall)
         add(menu, TextHelperPropertiesEntry, tLocalEntry::HelperProperties);
     return menu;

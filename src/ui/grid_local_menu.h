@@ -20,7 +20,7 @@ enum class tLocalEntry {
     CopyBlockHere, MoveBlockHere, PasteHere,                   // the drop menu
     InsertCommand, InsertLiteral, InsertKey, InsertSymbol, InsertItem, InsertComment, InsertHelper,
     SelectBlock, SelectLines, CutElement, CopyElement, DeleteElement, ShowBank, Draw, Help, EditText, Find,
-    HelperProperties, EditProperties,
+    HelperProperties, EditProperties, EditTableEntry,
 };
 
 // Where the right click fell: the element under it (−1 for none) and its code, the block,

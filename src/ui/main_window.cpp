@@ -130,6 +130,7 @@ tMainWindow::tMainWindow(std::unique_ptr<platform::tSoundPlayer> player, QWidget
     connect(mProgramming->Grid(), &tProgramGrid::PainterRequested, this,
             [this](world::tElementCode code) { OpenPainter(code, true); });
     connect(mProgramming->Grid(), &tProgramGrid::AnimatorRequested, this, [this](int index) { OpenAnimatorFor(index); });
+    connect(mProgramming->Grid(), &tProgramGrid::TableEntryRequested, this, [this](int index) { EditTable(false, index); });
     connect(mProgramming->Grid(), &tProgramGrid::SceneRequested, this,
             [this](int start, int end) { ChooseSceneForProgram(start, end); });
     connect(mProgramming->Grid(), &tProgramGrid::PanelRequested, this, [this](QPoint global) {
@@ -998,15 +999,42 @@ void tMainWindow::ChooseAndSaveProgramAs()
     SaveProgramAs(path);
 }
 
-void tMainWindow::EditTable(bool areas)
+void tMainWindow::EditTable(bool areas, int elementIndex)
 {
+    tProgramGrid* grid = mProgramming->Grid();
+    std::optional<runtime::tTableReference> edited;
+    if (elementIndex >= 0 && grid->Edit())
+        edited = runtime::ReadTableReference(grid->Edit()->Program().Elements(), elementIndex);
     tTableWindow window(mDocument.Program().FileTable(), mDocument.Folder(), this);
     if (areas)
         window.SelectEntry(runtime::tTableCategory::Areas, 1);
-    if (window.exec() == QDialog::Accepted) {
-        mDocument.SetModified(true);
-        UpdateTitle();
+    if (edited)
+        window.EditReference(*edited);
+    // An element followed by a number that is no entry's (WAVE -1 stops the channel) keeps
+    // it: what is chosen goes in at the cursor instead.
+    if (edited && edited->entry == 0) {
+        const world::tElementCode next = language::CodeBits(grid->Edit()->Program().ElementAt(elementIndex + 1));
+        if ((next >= language::ElDigit0 && next <= language::ElDigit9) || next == language::OpMinus
+            || next == language::ElDecimalPoint)
+            edited.reset();
     }
+    if (window.exec() != QDialog::Accepted)
+        return;
+    mDocument.SetModified(true);
+    UpdateTitle();
+    const std::optional<runtime::tTableReference> chosen = window.ChosenReference();
+    if (!chosen || !grid->Edit())
+        return;
+    std::vector<world::tElementCode> codes = runtime::TableReferenceElements(chosen->category, chosen->entry, chosen->transparent);
+    if (window.ChosenByGrab()) {
+        grid->TakeElements(std::move(codes));
+        return;
+    }
+    // The element being edited is changed; otherwise the reference goes in at the cursor.
+    const bool ok = edited ? grid->PutElements(elementIndex, edited->length, std::move(codes))
+                           : grid->PutElements(grid->Cursor(), 0, std::move(codes));
+    if (!ok)
+        Inform(Text(TextTransferProgramFull));
 }
 
 tPrintDialog* tMainWindow::PrintDialog()

@@ -284,7 +284,9 @@ private:
     // Whether the program may be written over `path`: a write-protected file is written only
     // when the user agrees, and is then made writable.
     bool MayOverwrite(const QString& path);
-    void EditTable(bool areas);
+    // The table window; opened from the program element at `elementIndex` (or -1 from the
+    // menu). What its "&Użyj" or "&Chwyć" chose goes into the program afterwards.
+    void EditTable(bool areas, int elementIndex = -1);
     void ShowHelp(const QString& topic);
     // The item picker (items) or the special banks' picker, opened at the bank of `at`; the
     // element taken there goes to the program grid, which carries it to where it belongs.

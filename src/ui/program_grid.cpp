@@ -10,6 +10,7 @@
 #include "language/element_catalogue.h"
 #include "language/text_store.h"
 #include "language/helper_labels.h"
+#include "runtime/file_table.h"
 #include "runtime/statement_description.h"
 #include "ui/choice_dialogs.h"
 #include "ui/element_text_editor.h"
@@ -887,6 +888,11 @@ void tProgramGrid::keyPressEvent(QKeyEvent* event)
     case Qt::Key_F2:
         if (!EditText(mCursor) && !EditText(mCursor - 1)) {
             for (int at : {mCursor, mCursor - 1}) {
+                // A reference to the table's entry chooses its entry, its number included.
+                if (const std::optional<int> reference = runtime::TableReferenceAround(mEdit->Program().Elements(), at)) {
+                    Q_EMIT TableEntryRequested(*reference);
+                    break;
+                }
                 if (tSymbolDialog::EditsAt(mEdit->Program(), at)) {
                     Q_EMIT SymbolPropertiesRequested(at, false);
                     break;
@@ -1010,6 +1016,7 @@ void tProgramGrid::DoLocalEntry(tLocalEntry entry, const tLocalMenuPlace& place,
             Q_EMIT SymbolPropertiesRequested(place.index, false);
         break;
     case tLocalEntry::EditProperties: Q_EMIT SymbolPropertiesRequested(place.index, false); break;
+    case tLocalEntry::EditTableEntry: Q_EMIT TableEntryRequested(place.index); break;
     case tLocalEntry::HelperProperties: Q_EMIT HelperPropertiesRequested(place.index); break;
     case tLocalEntry::Find: Q_EMIT FindRequested(); break;
     }

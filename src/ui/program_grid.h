@@ -110,6 +110,9 @@ public:
     void DrawAt(int index);
     // Carries a call of a helper (200500): the call element and the helper's header.
     void TakeCall(std::vector<language::tElementCode> codes);
+    // Carries several elements as one (a reference to an entry of the table and its
+    // number), shown as the first of them; they go in together where they are put down.
+    void TakeElements(std::vector<language::tElementCode> codes);
     // The elements the last call of a helper carried stands for.
     const std::vector<language::tElementCode>& CarriedCall() const { return mCarriedCall; }
     // Block-select mode ("Zaznacz blok", and in rows "Wybierz wiersze"): the next press on
@@ -210,6 +213,9 @@ Q_SIGNALS:
     void SymbolPropertiesRequested(int index, bool isNew);
     // "&Właściwości..." on a helper definition or call.
     void HelperPropertiesRequested(int index);
+    // "Ed&ytuj..." or F2 on an element that refers to an entry of the table of areas and
+    // files: the table window, to choose the entry it refers to.
+    void TableEntryRequested(int index);
     // The insert menu's "pomocnik": the helpers window, inserting at `index`.
     void HelpersRequested(int index);
     // "&Rysuj..." on an item: the painter at that item.
@@ -259,6 +265,7 @@ private:
     editor::tCarryState mCarry;
     int mOutsideFrom = -1;
     std::vector<language::tElementCode> mCarriedCall;  // what a carried 200500 puts in
+    language::tElementCode mCarriedShown = 0;           // how it looks, when not as a call
     tHeldWindow* mHeldWindow = nullptr;
     bool mFollowing = false;   // the application's mouse and keys are watched for the carry
     tOutsideDrop mOutsideDrop;

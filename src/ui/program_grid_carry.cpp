@@ -265,6 +265,17 @@ void tProgramGrid::TakeCall(std::vector<tElementCode> codes)
     if (codes.empty())
         return;
     mCarriedCall = std::move(codes);
+    mCarriedShown = 0;
+    TakeNewElement(language::ElCallChoice);
+}
+
+void tProgramGrid::TakeElements(std::vector<tElementCode> codes)
+{
+    if (codes.empty())
+        return;
+    const tElementCode first = codes.front();
+    mCarriedCall = std::move(codes);
+    mCarriedShown = first;
     TakeNewElement(language::ElCallChoice);
 }
 
@@ -316,7 +327,8 @@ void tProgramGrid::FollowMouse(bool on)
         if (!mHeldWindow)
             mHeldWindow = new tHeldWindow;
         // A call of a helper shows as the call it puts in.
-        const tElementCode shown = mCarry.ShownCode() == language::ElCallChoice ? language::ElHelperCall : mCarry.ShownCode();
+        const tElementCode shown = mCarry.ShownCode() != language::ElCallChoice ? mCarry.ShownCode()
+                                   : mCarriedShown ? mCarriedShown : language::ElHelperCall;
         mHeldWindow->SetPicture(QPixmap::fromImage(mPainter.Cell(shown)));
         mHeldWindow->SetRefused(false);
         mHeldWindow->show();

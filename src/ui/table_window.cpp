@@ -5,15 +5,25 @@
 #include "base/text.h"
 #include "formats/midi_file.h"
 #include "formats/wave_file.h"
+#include "base/paths.h"
+#include "formats/bank_file.h"
 #include "platform/midi_player.h"
 #include "platform/wave_range_player.h"
+#include "platform/wave_recorder.h"
+#include "runtime/entry_form.h"
 #include "runtime/file_entry.h"
 #include "ui/area_editor.h"
 #include "ui/dialog_buttons.h"
 #include "ui/qt_run_host.h"
+#include "ui/text_file_editor.h"
+#include "world/item_bank.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QScrollArea>
 #include <QFileInfo>
 #include <QMediaPlayer>
 #include <QUrl>
@@ -66,19 +76,68 @@ tTableWindow::tTableWindow(language::tFileTableText& table, QString projectFolde
     setWindowTitle(Text(TextTableTitle));
 
     auto* layout = new QVBoxLayout(this);
+    // Two rows of buttons: the entry's file and media, then the cells and the program.
     auto* tools = new QToolBar(this);
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto* tools2 = new QToolBar(this);
+    tools2->setToolButtonStyle(Qt::ToolButtonTextOnly);
     QAction* browse = AddButton(tools, TextBrowse);
     QAction* areas = tools->addAction(Text(TextAreaEditorTitle));
     QAction* run = AddButton(tools, TextRun);
+    QAction* edit = AddButton(tools, TextEditEntry);
+    tools->addSeparator();
     QAction* play = AddButton(tools, TextPlayEntry);
     QAction* stop = AddButton(tools, TextStopPlaying);
+    QAction* record = AddButton(tools, TextRecordEntry);
     tools->addSeparator();
-    QAction* erase = AddButton(tools, TextDeleteEntry);
+    QAction* view = AddButton(tools, TextViewEntry);
+    mTransparent = AddButton(tools, TextTransparentEntry);
+    mTransparent->setCheckable(true);
+    QAction* cut = AddButton(tools2, TextCut);
+    cut->setShortcut(QKeySequence::Cut);
+    QAction* copy = AddButton(tools2, TextCopy);
+    copy->setShortcut(QKeySequence::Copy);
+    QAction* paste = AddButton(tools2, TextPaste);
+    paste->setShortcut(QKeySequence::Paste);
+    QAction* erase = AddButton(tools2, TextDeleteEntry);
     erase->setShortcut(QKeySequence::Delete);
-    tools->addSeparator();
-    QAction* grab = AddButton(tools, TextGrab);
+    tools2->addSeparator();
+    QAction* grab = AddButton(tools2, TextGrab);
+    mUse = AddButton(tools2, TextUseEntry);
+    tools2->addSeparator();
+    QAction* zoomIn = AddButton(tools2, TextZoomIn);
+    QAction* zoomOut = AddButton(tools2, TextZoomOut);
+    // The buttons' marked letters with Alt, the first button to mark a letter taking it;
+    // "&OK" and "&Anuluj" below keep theirs. Viewing and editing have the keys file
+    // managers give them.
+    view->setShortcut(Qt::Key_F3);
+    edit->setShortcut(Qt::Key_F4);
+    QList<QKeySequence> taken = {QKeySequence::mnemonic(runtime::ButtonCaption(Text(TextOk))),
+                                 QKeySequence::mnemonic(runtime::ButtonCaption(Text(TextCancelWithHint)))};
+    for (QAction* a : tools->actions() + tools2->actions()) {
+        const QKeySequence key = QKeySequence::mnemonic(a->text());
+        if (a->shortcut().isEmpty() && !key.isEmpty() && !taken.contains(key)) {
+            a->setShortcut(key);
+            taken << key;
+        }
+    }
+    QList<QKeySequence> use = {QKeySequence(Qt::CTRL | Qt::Key_Return)};
+    if (!mUse->shortcut().isEmpty())
+        use.prepend(mUse->shortcut());
+    mUse->setShortcuts(use);
     layout->addWidget(tools);
+    layout->addWidget(tools2);
+    using C = tTableCategory;
+    mColumnActions = {
+        {browse, {C::Files, C::Wave, C::Midi, C::Pictures, C::Avi}},
+        {areas, {C::Areas}},
+        {run, {C::Files}},
+        {edit, {C::Files, C::Wave, C::Midi, C::Pictures, C::Avi}},
+        {play, {C::Wave, C::Midi, C::Avi}},
+        {record, {C::Wave}},
+        {view, {C::Pictures, C::Avi}},
+        {mTransparent, {C::Pictures}},
+    };
 
     mGrid = new QTableWidget(runtime::TableEntries, runtime::TableCategories + 1, this);
     mGrid->verticalHeader()->hide();
@@ -107,6 +166,7 @@ tTableWindow::tTableWindow(language::tFileTableText& table, QString projectFolde
             mGrid->setItem(n - 1, c + 1, new QTableWidgetItem(EntryText(mTable, tTableCategory(c), n)));
     }
     layout->addWidget(mGrid, 1);
+    mGrid->installEventFilter(this);
 
     mStatus = new QLabel(this);
     mStatus->setWordWrap(true);
@@ -127,22 +187,86 @@ tTableWindow::tTableWindow(language::tFileTableText& table, QString projectFolde
     connect(play, &QAction::triggered, this, &tTableWindow::PlayEntry);
     connect(stop, &QAction::triggered, this, &tTableWindow::StopPlaying);
     connect(erase, &QAction::triggered, this, &tTableWindow::DeleteSelection);
+    connect(cut, &QAction::triggered, this, &tTableWindow::CutSelection);
+    connect(copy, &QAction::triggered, this, &tTableWindow::CopySelection);
+    connect(paste, &QAction::triggered, this, &tTableWindow::PasteClipboard);
+    connect(record, &QAction::triggered, this, &tTableWindow::Record);
+    connect(view, &QAction::triggered, this, &tTableWindow::ViewEntry);
+    connect(edit, &QAction::triggered, this, &tTableWindow::EditEntryFile);
+    connect(mUse, &QAction::triggered, this, &tTableWindow::UseEntry);
+    connect(zoomIn, &QAction::triggered, this, &tTableWindow::ZoomIn);
+    connect(zoomOut, &QAction::triggered, this, &tTableWindow::ZoomOut);
     connect(grab, &QAction::triggered, this, [this] {
         if (const int n = SelectedEntry())
-            Q_EMIT ElementGrabbed(runtime::CategoryElement(SelectedCategory()), n);
+            Grab(SelectedCategory(), n);
     });
-    connect(mGrid, &QTableWidget::cellEntered, this,
-            [this](int, int column) { mStatus->setText(column > 0 ? ColumnHint(CategoryOfColumn(column)) : QString()); });
-    connect(mGrid, &QTableWidget::currentCellChanged, this, [this, browse, run, areas, play](int, int column) {
-        const tTableCategory c = CategoryOfColumn(column);
-        play->setEnabled(c == tTableCategory::Wave || c == tTableCategory::Midi || c == tTableCategory::Avi);
-        browse->setEnabled(c != tTableCategory::Areas);
-        run->setEnabled(c == tTableCategory::Files);
-        areas->setEnabled(c == tTableCategory::Areas);
-        mStatus->setText(column > 0 ? ColumnHint(c) : QString());
+    connect(mGrid, &QTableWidget::cellEntered, this, [this](int row, int column) {
+        if (column <= 0)
+            return mStatus->clear();
+        const QString hint = CellHint(CategoryOfColumn(column), row + 1);
+        mStatus->setText(hint.isEmpty() ? ColumnHint(CategoryOfColumn(column)) : hint);
+    });
+    connect(mGrid, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
+        UpdateButtons();
+        if (column <= 0)
+            return mStatus->clear();
+        const QString hint = CellHint(CategoryOfColumn(column), row + 1);
+        mStatus->setText(hint.isEmpty() ? ColumnHint(CategoryOfColumn(column)) : hint);
+    });
+    // A typed text is checked as soon as it is in; existing texts are checked at once.
+    for (int n = 1; n <= runtime::TableEntries; ++n)
+        for (int c = 1; c <= runtime::TableCategories; ++c)
+            CheckCell(n - 1, c);
+    connect(mGrid, &QTableWidget::cellChanged, this, [this](int row, int column) {
+        CheckCell(row, column);
+        if (row == mGrid->currentRow() && column == mGrid->currentColumn() && column > 0) {
+            const QString hint = CellHint(CategoryOfColumn(column), row + 1);
+            mStatus->setText(hint.isEmpty() ? ColumnHint(CategoryOfColumn(column)) : hint);
+        }
     });
     SelectEntry(tTableCategory::Areas, 1);
+    UpdateButtons();
     resize(1000, 560);
+}
+
+bool tTableWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Del on the grid empties the selected cells (while a cell is typed in, its editor has
+    // the keys).
+    if (watched == mGrid && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        DeleteSelection();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void tTableWindow::UpdateButtons()
+{
+    const bool cell = SelectedEntry() > 0;
+    const tTableCategory c = SelectedCategory();
+    for (const auto& [action, categories] : mColumnActions)
+        action->setEnabled(cell && std::find(categories.begin(), categories.end(), c) != categories.end());
+    mUse->setEnabled(cell);
+}
+
+void tTableWindow::CheckCell(int row, int column)
+{
+    QTableWidgetItem* item = mGrid->item(row, column);
+    if (!item || column <= 0)
+        return;
+    const std::optional<int> problem = runtime::EntryFormProblem(CategoryOfColumn(column), item->text());
+    const QString hint = problem ? Text(*problem) : QString();
+    if (item->toolTip() == hint)
+        return;
+    // Marking the cell changes it again; the second check finds nothing new to mark.
+    item->setToolTip(hint);
+    item->setForeground(problem ? QBrush(QColor(200, 0, 0)) : QBrush());
+}
+
+QString tTableWindow::CellHint(tTableCategory category, int n) const
+{
+    const QTableWidgetItem* item = mGrid->item(n - 1, Column(category));
+    return item ? item->toolTip() : QString();
 }
 
 QString tTableWindow::CellText(tTableCategory category, int n) const
@@ -206,9 +330,142 @@ void tTableWindow::ApplyAreaEditor(const tAreaEditor& editor)
 void tTableWindow::EditAreas()
 {
     std::unique_ptr<tAreaEditor> editor = MakeAreaEditor();
-    connect(editor.get(), &tAreaEditor::AreaGrabbed, this, &tTableWindow::ElementGrabbed);
+    // Grabbing an area takes the editor's areas and the area with it.
+    int grabbed = 0;
+    tAreaEditor* e = editor.get();
+    connect(e, &tAreaEditor::AreaGrabbed, this, [e, &grabbed](int, int n) {
+        grabbed = n;
+        e->accept();
+    });
     if (editor->exec() == QDialog::Accepted)
         ApplyAreaEditor(*editor);
+    if (grabbed > 0)
+        Grab(tTableCategory::Areas, grabbed);
+}
+
+void tTableWindow::Grab(tTableCategory category, int n)
+{
+    mChosen = runtime::tTableReference{category, n, category == tTableCategory::Pictures && Transparent(), 0};
+    mGrabbed = true;
+    Q_EMIT ElementGrabbed(runtime::CategoryElement(category), n);
+    WriteBack();
+    accept();
+}
+
+void tTableWindow::UseEntry()
+{
+    const int n = SelectedEntry();
+    if (n == 0)
+        return;
+    const tTableCategory category = SelectedCategory();
+    mChosen = runtime::tTableReference{category, n, category == tTableCategory::Pictures && Transparent(), 0};
+    mGrabbed = false;
+    WriteBack();
+    accept();
+}
+
+void tTableWindow::EditReference(const runtime::tTableReference& reference)
+{
+    mEditing = reference;
+    SelectEntry(reference.category, std::max(reference.entry, 1));
+    SetTransparent(reference.transparent);
+}
+
+bool tTableWindow::Transparent() const
+{
+    return mTransparent->isChecked();
+}
+
+void tTableWindow::SetTransparent(bool on)
+{
+    mTransparent->setChecked(on);
+}
+
+void tTableWindow::ZoomIn()
+{
+    showMaximized();
+}
+
+void tTableWindow::ZoomOut()
+{
+    // The corner of the table: the numbers and the first columns of the first rows.
+    showNormal();
+    resize(std::max(minimumSizeHint().width(), 520), 300);
+}
+
+QString tTableWindow::SelectionText() const
+{
+    const QList<QTableWidgetSelectionRange> ranges = mGrid->selectedRanges();
+    if (ranges.isEmpty())
+        return {};
+    int top = runtime::TableEntries, bottom = -1, left = runtime::TableCategories + 1, right = -1;
+    for (const QTableWidgetSelectionRange& r : ranges) {
+        top = std::min(top, r.topRow());
+        bottom = std::max(bottom, r.bottomRow());
+        left = std::min(left, std::max(r.leftColumn(), 1));
+        right = std::max(right, r.rightColumn());
+    }
+    QStringList rows;
+    for (int row = top; row <= bottom; ++row) {
+        QStringList cells;
+        for (int column = left; column <= right; ++column) {
+            const QTableWidgetItem* item = mGrid->item(row, column);
+            cells << (item && item->isSelected() ? item->text() : QString());
+        }
+        rows << cells.join(u'\t');
+    }
+    return rows.join(u'\n');
+}
+
+bool tTableWindow::CopySelection()
+{
+    const QString text = SelectionText();
+    if (mGrid->selectedItems().isEmpty())
+        return false;
+    QGuiApplication::clipboard()->setText(text);
+    return true;
+}
+
+bool tTableWindow::CutSelection()
+{
+    if (!CopySelection())
+        return false;
+    DeleteSelection();
+    return true;
+}
+
+bool tTableWindow::PasteClipboard()
+{
+    const QString text = QGuiApplication::clipboard()->text();
+    if (text.isEmpty() || mGrid->currentColumn() <= 0)
+        return false;
+    PasteText(text);
+    return true;
+}
+
+void tTableWindow::PasteText(const QString& text)
+{
+    const int top = mGrid->currentRow(), left = mGrid->currentColumn();
+    if (top < 0 || left <= 0)
+        return;
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (t.endsWith(u'\n'))
+        t.chop(1);
+    const QStringList rows = t.split(u'\n');
+    mGrid->clearSelection();
+    int lastRow = top, lastColumn = left;
+    for (int r = 0; r < rows.size() && top + r < runtime::TableEntries; ++r) {
+        const QStringList cells = rows[r].split(u'\t');
+        for (int c = 0; c < cells.size() && left + c <= runtime::TableCategories; ++c) {
+            // An entry holds 255 bytes at most, as the program stores it.
+            const QString cell = FromCp1250(ToCp1250(cells[c]).left(255));
+            mGrid->item(top + r, left + c)->setText(cell);
+            lastRow = std::max(lastRow, top + r);
+            lastColumn = std::max(lastColumn, left + c);
+        }
+    }
+    mGrid->setRangeSelected(QTableWidgetSelectionRange(top, left, lastRow, lastColumn), true);
 }
 
 void tTableWindow::UseChosenFile(const QString& path)
@@ -275,7 +532,171 @@ void tTableWindow::RunEntry()
 
 tTableWindow::~tTableWindow()
 {
+    // A recording still going is saved: the sound a child made is never thrown away.
+    if (mRecorder && Recording())
+        mRecorder->Stop();
+    mRecordingRow = -1;
     StopPlaying();
+}
+
+void tTableWindow::reject()
+{
+    FinishRecording();
+    QDialog::reject();
+}
+
+void tTableWindow::Record()
+{
+    if (Recording())
+        return;
+    if (SelectedCategory() != tTableCategory::Wave || SelectedEntry() == 0) {
+        QMessageBox::information(this, windowTitle(), Text(TextRecordingNoFile));
+        return;
+    }
+    if (!platform::tWaveRecorder::HasInput()) {
+        QMessageBox::warning(this, windowTitle(), Text(TextNoSoundInput));
+        return;
+    }
+    const runtime::tFileDialogText d = runtime::FileDialogText(Text(TextRecordDialog));
+    QString path = QFileDialog::getSaveFileName(this, d.title, mProjectFolder, d.filter);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".wav");
+    StartRecording(path);
+}
+
+bool tTableWindow::StartRecording(const QString& path, QIODevice* source)
+{
+    if (SelectedCategory() != tTableCategory::Wave || SelectedEntry() == 0) {
+        QMessageBox::information(this, windowTitle(), Text(TextRecordingNoFile));
+        return false;
+    }
+    StopPlaying();
+    if (!mRecorder) {
+        mRecorder = std::make_unique<platform::tWaveRecorder>();
+        connect(mRecorder.get(), &platform::tWaveRecorder::Ended, this, &tTableWindow::FinishRecording);
+    }
+    const bool started = source ? mRecorder->StartFrom(source, path, 8000, 1, 16) : mRecorder->Start(path);
+    if (!started) {
+        QMessageBox::warning(this, windowTitle(), mRecorder->Error());
+        return false;
+    }
+    mRecordingRow = SelectedEntry() - 1;
+    mStatus->setText(Text(TextRecording));
+    return true;
+}
+
+bool tTableWindow::Recording() const
+{
+    return mRecordingRow >= 0;
+}
+
+void tTableWindow::FinishRecording()
+{
+    if (!mRecorder || mRecordingRow < 0)
+        return;
+    const int row = std::exchange(mRecordingRow, -1);
+    const tSaveResult saved = mRecorder->Stop();
+    if (!saved.ok) {
+        mStatus->clear();
+        QMessageBox::warning(this, windowTitle(), Text(TextRecordingFailed).arg(mRecorder->Error()));
+        return;
+    }
+    QString name = runtime::StoredEntryName(saved.path, mProjectFolder);
+    if (name.contains(u' ') || name.contains(u','))
+        name = u'"' + name + u'"';
+    mGrid->item(row, Column(tTableCategory::Wave))->setText(name);
+    mStatus->setText(Text(TextRecordingSaved).arg(QFileInfo(saved.path).fileName()));
+}
+
+QWidget* tTableWindow::ViewEntry()
+{
+    const tTableCategory category = SelectedCategory();
+    const int n = SelectedEntry();
+    if (category == tTableCategory::Avi)
+        return PlayEntry() ? mVideoWindow.data() : nullptr;
+    if (category != tTableCategory::Pictures || n == 0)
+        return nullptr;
+    const runtime::tEntryFile entry = runtime::ResolveEntryFile(CellText(category, n), mProjectFolder);
+    if (entry.file.isEmpty()) {
+        QApplication::beep();
+        return nullptr;
+    }
+    QImage image;
+    const QString found = FindPathCaseInsensitive(entry.file);
+    if (!found.isEmpty()) {
+        if (formats::BankNumberFromExtension(QStringLiteral(".") + QFileInfo(found).suffix())) {
+            world::tItemBank bank;
+            try {
+                formats::ReadBankFile(found, bank);
+                if (bank.picture)
+                    image = bank.picture->ToImage();
+            } catch (const tError&) {
+            }
+        } else {
+            QImageReader reader(found);
+            // A picture larger than any screen is no picture of this system's.
+            const QSize size = reader.size();
+            if (size.isValid() && size.width() <= 8192 && size.height() <= 8192)
+                image = reader.read();
+        }
+    }
+    if (image.isNull()) {
+        QMessageBox::warning(this, windowTitle(), Text(TextCannotView).arg(QFileInfo(entry.file).fileName()));
+        return nullptr;
+    }
+    delete mViewer.data();
+    auto* viewer = new QDialog(this);
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    viewer->setWindowTitle(QFileInfo(found).fileName());
+    auto* layout = new QVBoxLayout(viewer);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(viewer);
+    auto* picture = new QLabel(scroll);
+    picture->setPixmap(QPixmap::fromImage(image));
+    scroll->setWidget(picture);
+    scroll->setAlignment(Qt::AlignCenter);
+    layout->addWidget(scroll);
+    viewer->resize(std::min(image.width() + 4, 800), std::min(image.height() + 4, 600));
+    viewer->show();
+    mViewer = viewer;
+    return viewer;
+}
+
+void tTableWindow::EditEntryFile()
+{
+    const tTableCategory category = SelectedCategory();
+    const int n = SelectedEntry();
+    if (category == tTableCategory::Areas || n == 0)
+        return;
+    const QString text = CellText(category, n);
+    const runtime::tEntryFile entry = category == tTableCategory::Files
+                                          ? runtime::tEntryFile{runtime::PrepareLaunch(text, mProjectFolder, QDir::tempPath())
+                                                                    .value_or(runtime::tLaunch{}).target, {}}
+                                          : runtime::ResolveEntryFile(text, mProjectFolder);
+    if (entry.file.isEmpty() || entry.file.contains(QStringLiteral("://"))) {
+        QApplication::beep();
+        return;
+    }
+    if (category != tTableCategory::Files || !runtime::EntryMarkedAsText(text)) {
+        QMessageBox* box = new QMessageBox(QMessageBox::Question, windowTitle(), Text(TextNotMarkedAsText),
+                                           QMessageBox::Yes | QMessageBox::No, this);
+        box->button(QMessageBox::Yes)->setText(Text(TextYesButton));
+        box->button(QMessageBox::No)->setText(Text(TextNoButton));
+        box->setDefaultButton(QMessageBox::No);
+        const QPointer<QMessageBox> guard(box);
+        const int answer = box->exec();
+        delete guard.data();
+        if (answer != QMessageBox::Yes)
+            return;
+    }
+    tTextFileEditor editor(entry.file, this);
+    if (!editor.LoadError().isEmpty()) {
+        QMessageBox::warning(this, windowTitle(), editor.LoadError());
+        return;
+    }
+    editor.exec();
 }
 
 bool tTableWindow::PlayEntry()
@@ -325,6 +746,7 @@ bool tTableWindow::PlayEntry()
 
 void tTableWindow::StopPlaying()
 {
+    FinishRecording();
     if (mWave)
         mWave->Stop();
     if (mMidi)
@@ -340,6 +762,8 @@ bool tTableWindow::PlayingEntry() const
 
 void tTableWindow::WriteBack()
 {
+    // A recording in progress ends first, so that its cell holds its name.
+    FinishRecording();
     for (int c = 0; c < runtime::TableCategories; ++c) {
         for (int n = 1; n <= runtime::TableEntries; ++n) {
             const QString text = CellText(tTableCategory(c), n);

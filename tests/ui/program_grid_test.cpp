@@ -976,3 +976,30 @@ TEST_F(ProgramGrid, TheStatusShowsLineAndIconOnlyWithShowPosition)
     EXPECT_EQ(grid.StatementHint(2), with.section(QLatin1Char('\t'), 1));
     EXPECT_FALSE(grid.StatementHint(2).isEmpty());
 }
+
+TEST_F(ProgramGrid, F2OnATableReferenceAsksForTheTableAndAReferenceIsCarriedWhole)
+{
+    using namespace language::codes;
+    // WAVE 3 ⏎ step
+    program.SetElements({CmdWave, ElDigit0 + 3, ElLineEnd, Step});
+    grid.SetProgram(&edit, &banks);
+    std::vector<int> asked;
+    QObject::connect(&grid, &ui::tProgramGrid::TableEntryRequested, [&](int i) { asked.push_back(i); });
+    grid.SetCursor(1);  // between WAVE and its number
+    Key(&grid, Qt::Key_F2);
+    grid.SetCursor(2);  // after the number
+    Key(&grid, Qt::Key_F2);
+    grid.SetCursor(4);  // after the step: no reference there
+    Key(&grid, Qt::Key_F2);
+    EXPECT_EQ(asked, (std::vector<int>{0, 0}));
+
+    // "picture - 12" carried from the table, shown as the picture element, goes in whole.
+    grid.TakeElements({CmdPicture, OpMinus, ElDigit0 + 1, ElDigit0 + 2});
+    EXPECT_TRUE(grid.IsCarrying());
+    Click(grid.viewport(), RightHalf(grid, 3));
+    EXPECT_FALSE(grid.IsCarrying());
+    EXPECT_EQ(Elements(program), (std::vector<tElementCode>{CmdWave, ElDigit0 + 3, ElLineEnd, Step, CmdPicture, OpMinus,
+                                                            ElDigit0 + 1, ElDigit0 + 2}));
+    EXPECT_TRUE(grid.Undo());
+    EXPECT_EQ(program.Count(), 4) << "one undoable change";
+}

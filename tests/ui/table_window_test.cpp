@@ -1,17 +1,33 @@
 // The table window and the area editor: the program's table changes only when the window
 // is accepted, areas drawn with the mouse come back as their texts, and the editor's
 // clicks, drags and copies act on the areas a child would expect.
+#include "base/text.h"
+#include "formats/bank_file.h"
+#include "formats/wave_file.h"
+#include "platform/wave_recorder.h"
 #include "runtime/file_table.h"
 #include "ui/area_editor.h"
 #include "ui/table_window.h"
+#include "ui/text_file_editor.h"
+#include "world/item_bank.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace kortie;
@@ -281,3 +297,297 @@ TEST(TableWindow, PlayAndStopSoundAndMusicEntries)
 }
 
 }  // namespace
+
+namespace {
+
+QAction* Button(QWidget& w, const char* caption)
+{
+    for (QAction* a : w.findChildren<QAction*>()) {
+        if (a->text() == QString::fromUtf8(caption))
+            return a;
+    }
+    return nullptr;
+}
+
+// Answers the next modal window once it is shown.
+void WhenModal(std::function<void(QWidget*)> answer)
+{
+    QTimer::singleShot(0, [answer] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        answer(modal);
+    });
+}
+
+void Press(QWidget* w, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+}
+
+}  // namespace
+
+TEST(TableWindow, BlocksOfCellsGoThroughTheClipboardAsTabAndLineText)
+{
+    tFileTableText table = SampleTable();
+    SetEntryText(table, tTableCategory::Midi, 3, QStringLiteral("walc.mid"));
+    SetEntryText(table, tTableCategory::Wave, 4, QStringLiteral("kot.wav, 0, 500"));
+    tTableWindow w(table, QString());
+    w.SelectEntry(tTableCategory::Wave, 3);
+    QTableWidget* grid = w.findChild<QTableWidget*>();
+    grid->setRangeSelected(QTableWidgetSelectionRange(2, 3, 3, 4), true);  // WAVE and MIDI, rows 3..4
+    ASSERT_NE(Button(w, "&Kopiuj"), nullptr);
+    Button(w, "&Kopiuj")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("ptak.wav, 1000, 2000\twalc.mid\nkot.wav, 0, 500\t"));
+
+    // Pasted near the table's corner, what would fall outside it is left out.
+    w.SelectEntry(tTableCategory::Avi, 199);
+    Button(w, "&Wklej")->trigger();
+    EXPECT_EQ(w.CellText(tTableCategory::Avi, 199), QStringLiteral("ptak.wav, 1000, 2000"));
+    EXPECT_EQ(w.CellText(tTableCategory::Avi, 200), QStringLiteral("kot.wav, 0, 500"));
+
+    grid->clearSelection();
+    w.SelectEntry(tTableCategory::Wave, 3);
+    grid->setRangeSelected(QTableWidgetSelectionRange(2, 3, 3, 4), true);
+    Button(w, "&Wytnij")->trigger();
+    EXPECT_TRUE(w.CellText(tTableCategory::Wave, 3).isEmpty());
+    EXPECT_TRUE(w.CellText(tTableCategory::Midi, 3).isEmpty());
+    EXPECT_TRUE(w.CellText(tTableCategory::Wave, 4).isEmpty());
+    w.SelectEntry(tTableCategory::Files, 10);
+    Button(w, "&Wklej")->trigger();
+    EXPECT_EQ(w.CellText(tTableCategory::Files, 10), QStringLiteral("ptak.wav, 1000, 2000"));
+    EXPECT_EQ(w.CellText(tTableCategory::Wave, 10), QStringLiteral("walc.mid"));
+
+    // Delete on the grid empties the selected cells.
+    w.SelectEntry(tTableCategory::Files, 10);
+    Press(grid, Qt::Key_Delete);
+    EXPECT_TRUE(w.CellText(tTableCategory::Files, 10).isEmpty());
+    EXPECT_EQ(w.CellText(tTableCategory::Wave, 10), QStringLiteral("walc.mid"));
+}
+
+TEST(TableWindow, TypedTextsThatBreakTheirColumnsFormAreHintedAtAndKept)
+{
+    tFileTableText table;
+    SetEntryText(table, tTableCategory::Wave, 2, QStringLiteral("sowa.wav, 900, 100"));
+    tTableWindow w(table, QString());
+    EXPECT_EQ(w.CellHint(tTableCategory::Wave, 2), Text(TextFormTimesOrder)) << "a stored text is checked too";
+    w.SelectEntry(tTableCategory::Areas, 1);
+    w.SetCellText(tTableCategory::Areas, 1, QStringLiteral("10,x,20"));
+    EXPECT_EQ(w.CellHint(tTableCategory::Areas, 1), Text(TextFormArea));
+    EXPECT_EQ(w.StatusText(), Text(TextFormArea));
+    EXPECT_EQ(w.CellText(tTableCategory::Areas, 1), QStringLiteral("10,x,20")) << "the text stays as typed";
+    w.SetCellText(tTableCategory::Areas, 1, QStringLiteral("10,,20,"));
+    EXPECT_TRUE(w.CellHint(tTableCategory::Areas, 1).isEmpty());
+    EXPECT_EQ(w.StatusText(), w.ColumnHint(tTableCategory::Areas));
+    w.SetCellText(tTableCategory::Pictures, 5, QStringLiteral("las.bmp, 1, 2, 3, 4, 5"));
+    EXPECT_EQ(w.CellHint(tTableCategory::Pictures, 5), Text(TextFormPicture));
+}
+
+TEST(TableWindow, UseAndGrabChooseTheSelectedEntryAndTakeTheTable)
+{
+    struct tCase {
+        tTableCategory category;
+        int n;
+        bool transparent;  // "&Przezroczysty" pressed
+        bool grab;
+        tTableReference chosen;
+    };
+    const tCase cases[] = {
+        {tTableCategory::Wave, 3, false, false, {tTableCategory::Wave, 3, false, 0}},
+        {tTableCategory::Pictures, 12, true, false, {tTableCategory::Pictures, 12, true, 0}},
+        {tTableCategory::Midi, 7, true, true, {tTableCategory::Midi, 7, false, 0}},
+        {tTableCategory::Files, 200, false, true, {tTableCategory::Files, 200, false, 0}},
+    };
+    for (const tCase& c : cases) {
+        tFileTableText table = SampleTable();
+        tTableWindow w(table, QString());
+        w.SetCellText(tTableCategory::Avi, 1, QStringLiteral("film.avi"));
+        w.SelectEntry(c.category, c.n);
+        w.SetTransparent(c.transparent);
+        Button(w, c.grab ? "&Chwyć" : "&Użyj")->trigger();
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+        EXPECT_EQ(w.ChosenReference(), c.chosen) << int(c.category);
+        EXPECT_EQ(w.ChosenByGrab(), c.grab);
+        EXPECT_EQ(EntryText(table, tTableCategory::Avi, 1), QStringLiteral("film.avi")) << "the table is taken too";
+    }
+    tFileTableText table = SampleTable();
+    tTableWindow w(table, QString());
+    w.EditReference({tTableCategory::Pictures, 9, true, 3});
+    EXPECT_TRUE(w.EditsReference());
+    EXPECT_EQ(w.SelectedCategory(), tTableCategory::Pictures);
+    EXPECT_EQ(w.SelectedEntry(), 9);
+    EXPECT_TRUE(w.Transparent());
+    w.reject();
+    EXPECT_EQ(w.ChosenReference(), std::nullopt) << "cancelled, nothing is chosen";
+}
+
+TEST(TableWindow, ViewShowsPicturesAndBanksInAWindowOfItsOwnThatEscCloses)
+{
+    QTemporaryDir dir;
+    QImage picture(60, 40, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(dir.filePath(QStringLiteral("Las.bmp"))));
+    world::tItemBank bank;
+    bank.picture = std::make_shared<gfx::tIndexedPicture>(world::BlankBankPicture());
+    ASSERT_TRUE(formats::SaveBankFile(bank, dir.filePath(QStringLiteral("prog.b01"))).ok);
+    tFileTableText table;
+    SetEntryText(table, tTableCategory::Pictures, 1, QStringLiteral("las.bmp, 10, 35"));
+    SetEntryText(table, tTableCategory::Pictures, 2, QStringLiteral("PROG.B01"));
+    SetEntryText(table, tTableCategory::Pictures, 3, QStringLiteral("\"nie ma.bmp\""));
+    tTableWindow w(table, dir.path());
+
+    struct tCase {
+        int n;
+        QSize size;
+    };
+    for (const tCase& c : {tCase{1, QSize(60, 40)}, tCase{2, QSize(585, 290)}}) {
+        w.SelectEntry(tTableCategory::Pictures, c.n);
+        const QPointer<QWidget> viewer = w.ViewEntry();
+        ASSERT_NE(viewer.data(), nullptr) << c.n;
+        EXPECT_EQ(viewer->parentWidget(), &w) << "the table window owns it";
+        const QLabel* shown = viewer->findChild<QLabel*>();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->pixmap().size(), c.size);
+        Press(viewer, Qt::Key_Escape);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(viewer.isNull()) << "Esc closes the viewer";
+    }
+    // A file that is missing says so and shows nothing.
+    w.SelectEntry(tTableCategory::Pictures, 3);
+    QString said;
+    WhenModal([&said](QWidget* box) {
+        said = static_cast<QMessageBox*>(box)->text();
+        box->close();
+    });
+    EXPECT_EQ(w.ViewEntry(), nullptr);
+    EXPECT_TRUE(said.contains(QStringLiteral("nie ma.bmp"))) << said.toStdString();
+}
+
+TEST(TableWindow, EditOpensTextFilesAndAsksFirstForFilesNotMarkedAsText)
+{
+    QTemporaryDir dir;
+    QFile text(dir.filePath(QStringLiteral("Lista.txt")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("jab\xb3ko\r\ngruszka\r\n");  // Windows-1250, as the program's own files are
+    text.close();
+    tFileTableText table;
+    SetEntryText(table, tTableCategory::Files, 1, QStringLiteral("lista.txt"));
+    SetEntryText(table, tTableCategory::Files, 2, QStringLiteral("lista.txt LL"));
+    tTableWindow w(table, dir.path());
+
+    // A text entry opens at once; the changed text is saved in the file's own form.
+    w.SelectEntry(tTableCategory::Files, 1);
+    QString shown;
+    WhenModal([&shown](QWidget* modal) {
+        auto* editor = qobject_cast<ui::tTextFileEditor*>(modal);
+        ASSERT_NE(editor, nullptr);
+        shown = editor->Editor()->toPlainText();
+        editor->Editor()->moveCursor(QTextCursor::End);
+        editor->Editor()->insertPlainText(QString::fromUtf8("śliwka"));
+        for (QPushButton* b : editor->findChildren<QPushButton*>()) {
+            if (b->text() == QStringLiteral("&Zapisz"))
+                b->click();
+        }
+    });
+    w.EditEntryFile();
+    EXPECT_EQ(shown, QString::fromUtf8("jabłko\ngruszka\n"));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_EQ(text.readAll(), QByteArray("jab\xb3ko\r\ngruszka\r\n\x9cliwka"));
+    text.close();
+
+    // A record format of numbers: the question first; "Nie" opens nothing.
+    w.SelectEntry(tTableCategory::Files, 2);
+    QString asked;
+    WhenModal([&asked](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        asked = box->text();
+        box->button(QMessageBox::No)->click();
+    });
+    w.EditEntryFile();
+    EXPECT_EQ(asked, Text(TextNotMarkedAsText));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // Esc on a changed text asks whether to save; "Nie" leaves the file as it was.
+    w.SelectEntry(tTableCategory::Files, 1);
+    const QByteArray before = [&] { text.open(QIODevice::ReadOnly); const QByteArray b = text.readAll(); text.close(); return b; }();
+    WhenModal([](QWidget* modal) {
+        auto* editor = qobject_cast<ui::tTextFileEditor*>(modal);
+        ASSERT_NE(editor, nullptr);
+        editor->Editor()->insertPlainText(QStringLiteral("x"));
+        WhenModal([](QWidget* question) { static_cast<QMessageBox*>(question)->button(QMessageBox::No)->click(); });
+        Press(editor, Qt::Key_Escape);
+    });
+    w.EditEntryFile();
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_EQ(text.readAll(), before);
+}
+
+TEST(TableWindow, ARecordingIsSavedWhenStoppedAndItsCellGetsTheBareName)
+{
+    QTemporaryDir dir;
+    QByteArray samples(1600, '\x20');  // 100 ms at 8000 Hz, 16-bit mono
+    QBuffer input(&samples);
+    ASSERT_TRUE(input.open(QIODevice::ReadOnly));
+    tFileTableText table = SampleTable();
+    tTableWindow w(table, dir.path());
+    w.SelectEntry(tTableCategory::Wave, 3);
+    const QString path = dir.filePath(QStringLiteral("mój głos.wav"));
+    ASSERT_TRUE(w.StartRecording(path, &input));
+    EXPECT_TRUE(w.Recording());
+    EXPECT_EQ(w.StatusText(), Text(TextRecording));
+    Button(w, "Zatrzymaj")->trigger();
+    EXPECT_FALSE(w.Recording());
+    EXPECT_EQ(formats::ReadWaveInfo(path).LengthMs(), 100);
+    EXPECT_EQ(w.CellText(tTableCategory::Wave, 3), QString::fromUtf8("\"mój głos.wav\"")) << "the old range is gone";
+
+    // Recording wants a WAVE cell.
+    w.SelectEntry(tTableCategory::Midi, 1);
+    WhenModal([](QWidget* box) { box->close(); });
+    EXPECT_FALSE(w.StartRecording(dir.filePath(QStringLiteral("inny.wav")), &input));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("inny.wav"))));
+
+    // "&OK" while recording ends the recording, and the table takes its name.
+    QBuffer again(&samples);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    w.SelectEntry(tTableCategory::Wave, 9);
+    ASSERT_TRUE(w.StartRecording(dir.filePath(QStringLiteral("drugi.wav")), &again));
+    for (QPushButton* b : w.findChildren<QPushButton*>()) {
+        if (b->text() == QStringLiteral("&OK"))
+            b->click();
+    }
+    EXPECT_FALSE(w.Recording());
+    EXPECT_EQ(EntryText(table, tTableCategory::Wave, 9), QStringLiteral("drugi.wav"));
+}
+
+TEST(TableWindow, RecordingWithoutASoundInputSaysSoInPolish)
+{
+    if (platform::tWaveRecorder::HasInput())
+        GTEST_SKIP() << "this machine has a sound input";
+    tFileTableText table;
+    tTableWindow w(table, QString());
+    w.SelectEntry(tTableCategory::Wave, 1);
+    QString said;
+    WhenModal([&said](QWidget* box) {
+        said = static_cast<QMessageBox*>(box)->text();
+        box->close();
+    });
+    Button(w, "&Nagraj")->trigger();
+    EXPECT_EQ(said, Text(TextNoSoundInput));
+    EXPECT_FALSE(w.Recording());
+}
+
+TEST(TableWindow, ZoomFillsTheScreenAndShrinksToTheTablesCorner)
+{
+    tFileTableText table;
+    tTableWindow w(table, QString());
+    w.show();
+    Button(w, "Po&większ")->trigger();
+    EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
+    Button(w, "U&mniejsz")->trigger();
+    EXPECT_FALSE(w.windowState() & Qt::WindowMaximized);
+    EXPECT_LT(w.width(), 1000);
+    EXPECT_LE(w.height(), 300);
+}
