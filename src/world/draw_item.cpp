@@ -115,8 +115,8 @@ void DrawItem(gfx::tSurface& surface, gfx::tSurface* mask, tBankTable& banks, co
     if (y0 >= y1 || x0 >= x1)
         return DrawMask(mask, picture, cell, transparent, key, d);
     const qsizetype stride = surface.Stride();
-    // The first row the item touches, at the surface's column 0; columns are added as
-    // whole surface columns, so no pointer ever points before the row.
+    // The surface row of the item's first shown row, from column 0: every offset added to
+    // it is at least 0, so no pointer is made that points before the surface.
     QRgb* row = surface.Line(d.y + y0);
     const bool copy = transparent || partly || op == gfx::tRasterOp::Copy;
     if (!partly && copy) {
