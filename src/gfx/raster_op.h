@@ -6,6 +6,7 @@
 
 #include <QRgb>
 #include <cstdint>
+#include <cstring>
 
 namespace kortie::gfx {
 
@@ -75,6 +76,30 @@ inline void XorRows(QRgb* __restrict d, const QRgb* __restrict s, int64_t n)
             d[x + k] ^= s[x + k] & 0x00FFFFFFu;
     for (; x < n; ++x)
         d[x] ^= s[x] & 0x00FFFFFFu;
+}
+
+// d[0..n) = s[0..n), for two rows that do not overlap. Made for the short runs of an
+// item's row, where a call to memcpy costs more than the copy: blocks of eight pixels, the
+// last block laid over the one before rather than finished pixel by pixel.
+inline void CopyRow(QRgb* __restrict d, const QRgb* __restrict s, int64_t n)
+{
+    if (n >= 8) {
+        int64_t x = 0;
+        for (; x + 8 <= n; x += 8)
+            std::memcpy(d + x, s + x, 8 * sizeof(QRgb));
+        if (x < n)
+            std::memcpy(d + n - 8, s + n - 8, 8 * sizeof(QRgb));
+    } else if (n >= 4) {
+        std::memcpy(d, s, 4 * sizeof(QRgb));
+        std::memcpy(d + n - 4, s + n - 4, 4 * sizeof(QRgb));
+    } else if (n > 0) {
+        // Spelled out: a loop here would become a call to memcpy.
+        d[0] = s[0];
+        if (n > 1)
+            d[1] = s[1];
+        if (n > 2)
+            d[2] = s[2];
+    }
 }
 
 }  // namespace kortie::gfx

@@ -42,6 +42,7 @@ tBankTable::tBankTable(int lastBank, tBankLoader* loader)
     mBanks.reserve(size_t(lastBank) + 1);
     for (int b = 0; b <= lastBank; ++b)
         mBanks.emplace_back(b);
+    mSpans.resize(mBanks.size());
 }
 
 bool tBankTable::BankAvailable(int bank)
@@ -81,22 +82,37 @@ tItemBank* tBankTable::Slot(int bank)
     return InRange(bank) ? &mBanks[size_t(bank)] : nullptr;
 }
 
+tItemSpans& tBankTable::Spans(int bank)
+{
+    std::unique_ptr<tItemSpans>& spans = mSpans[size_t(bank)];
+    const auto& picture = mBanks[size_t(bank)].picture;
+    if (!spans || !spans->IsFor(picture))
+        spans = std::make_unique<tItemSpans>(picture);
+    return *spans;
+}
+
 void tBankTable::Replace(int bank, tItemBank content)
 {
-    if (InRange(bank))
+    if (InRange(bank)) {
         mBanks[size_t(bank)] = std::move(content);
+        mSpans[size_t(bank)].reset();
+    }
 }
 
 void tBankTable::Discard(int bank)
 {
-    if (InRange(bank))
+    if (InRange(bank)) {
         mBanks[size_t(bank)].Reset(bank);
+        mSpans[size_t(bank)].reset();
+    }
 }
 
 void tBankTable::DiscardUserBanks()
 {
-    for (int b = 0; b <= std::min(mLastBank, LastUserBank); ++b)
+    for (int b = 0; b <= std::min(mLastBank, LastUserBank); ++b) {
         mBanks[size_t(b)].Reset(b);
+        mSpans[size_t(b)].reset();
+    }
 }
 
 }  // namespace kortie::world

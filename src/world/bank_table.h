@@ -8,7 +8,9 @@
 #pragma once
 
 #include "world/item_bank.h"
+#include "world/item_spans.h"
 
+#include <memory>
 #include <vector>
 
 namespace kortie::world {
@@ -40,6 +42,9 @@ public:
     const tItemBank* Available(int bank);
     // The slot itself (loaded or not), or nullptr outside the table.
     tItemBank* Slot(int bank);
+    // The items of an available bank of this table (not the sprite bank) made ready for
+    // copying; made again whenever the bank's picture is another than last time.
+    tItemSpans& Spans(int bank);
 
     // Replaces a bank's content (a painted bank, a bank a program wrote).
     void Replace(int bank, tItemBank content);
@@ -52,6 +57,7 @@ private:
     int mLastBank;
     tBankLoader* mLoader;
     std::vector<tItemBank> mBanks;
+    std::vector<std::unique_ptr<tItemSpans>> mSpans;
 };
 
 // The built-in standard bank 0: 150 items, all without a transparent colour.

@@ -24,21 +24,24 @@ void DrawSprite(gfx::tSurface& surface, const tItemDraw& d)
 {
     if (d.index < 0 || d.index >= SpriteMaskOffset)
         return;
+    const int x0 = std::max(0, -d.x), x1 = std::min(ItemWidth, surface.Width() - d.x);
+    const int y0 = std::max(0, -d.y), y1 = std::min(ItemHeight, surface.Height() - d.y);
+    if (y0 >= y1 || x0 >= x1)
+        return;
     const gfx::tIndexedPicture& picture = *SpriteBank().picture;
+    QRgb colour[256];
+    for (int i = 0; i < 256; ++i)
+        colour[i] = picture.Colour(uint8_t(i));
     const int maskIndex = d.index + SpriteMaskOffset;
-    for (int yy = 0; yy < ItemHeight; ++yy) {
-        const int ty = d.y + yy;
-        if (ty < 0 || ty >= surface.Height())
-            continue;
+    const qsizetype stride = surface.Stride();
+    QRgb* row = surface.Line(d.y + y0);
+    for (int yy = y0; yy < y1; ++yy, row += stride) {
         const uint8_t* mrow = picture.Row(CellY(maskIndex) + yy) + CellX(maskIndex);
         const uint8_t* prow = picture.Row(CellY(d.index) + yy) + CellX(d.index);
-        QRgb* out = surface.Line(ty);
-        for (int xx = 0; xx < ItemWidth; ++xx) {
-            const int tx = d.x + xx;
-            if (tx < 0 || tx >= surface.Width())
-                continue;
-            QRgb v = gfx::ApplyRasterOp(gfx::tRasterOp::And, picture.Colour(mrow[xx]), out[tx]);
-            out[tx] = gfx::ApplyRasterOp(gfx::tRasterOp::Or, picture.Colour(prow[xx]), v);
+        for (int xx = x0; xx < x1; ++xx) {
+            QRgb& out = row[d.x + xx];
+            const QRgb cut = gfx::ApplyRasterOp(gfx::tRasterOp::And, colour[mrow[xx]], out);
+            out = gfx::ApplyRasterOp(gfx::tRasterOp::Or, colour[prow[xx]], cut);
         }
     }
 }
@@ -107,6 +110,43 @@ void DrawItem(gfx::tSurface& surface, gfx::tSurface* mask, tBankTable& banks, co
     const bool partly = level >= 1 && level <= 8;
     const gfx::tRasterOp op = DrawModeTable[size_t(d.drawMode >= 0 && d.drawMode < 16 ? d.drawMode : DefaultDrawMode)];
 
+    const int x0 = std::max(0, -d.x), x1 = std::min(ItemWidth, surface.Width() - d.x);
+    const int y0 = std::max(0, -d.y), y1 = std::min(ItemHeight, surface.Height() - d.y);
+    if (y0 >= y1 || x0 >= x1)
+        return DrawMask(mask, picture, cell, transparent, key, d);
+    const qsizetype stride = surface.Stride();
+    // The surface row of the item's first shown row, from column 0: every offset added to
+    // it is at least 0, so no pointer is made that points before the surface.
+    QRgb* row = surface.Line(d.y + y0);
+    const bool copy = transparent || partly || op == gfx::tRasterOp::Copy;
+    if (!partly && copy) {
+        // The common case, every transparent or copied item: its colours are copied whole,
+        // row by row, or run by run where a transparent colour leaves gaps.
+        tItemSpans& spans = banks.Spans(d.bank);
+        const QRgb* colours = spans.Colours(d.index);
+        if (!transparent) {
+            for (int yy = y0; yy < y1; ++yy, row += stride)
+                gfx::CopyRow(row + (d.x + x0), colours + yy * ItemWidth + x0, x1 - x0);
+            return DrawMask(mask, picture, cell, transparent, key, d);
+        }
+        const tItemSpans::tRuns& runs = spans.Runs(d.index, key);
+        const tItemSpans::tSpan* span = runs.spans.data() + runs.rowStart[size_t(y0)];
+        const tItemSpans::tSpan* const end = runs.spans.data() + runs.rowStart[size_t(y1)];
+        if (x0 == 0 && x1 == ItemWidth) {
+            for (; span != end; ++span)
+                gfx::CopyRow(row + (span->row - y0) * stride + (d.x + span->start),
+                             colours + span->row * ItemWidth + span->start, span->length);
+        } else {
+            for (; span != end; ++span) {
+                const int s = std::max<int>(span->start, x0);
+                const int e = std::min<int>(span->start + span->length, x1);
+                if (s < e)
+                    gfx::CopyRow(row + (span->row - y0) * stride + (d.x + s), colours + span->row * ItemWidth + s, e - s);
+            }
+        }
+        return DrawMask(mask, picture, cell, transparent, key, d);
+    }
+
     // Colours and transparency by palette index, looked up once per draw rather than per pixel;
     // indices past the palette are black, as the picture reads them.
     QRgb colour[256];
@@ -120,34 +160,18 @@ void DrawItem(gfx::tSurface& surface, gfx::tSurface* mask, tBankTable& banks, co
     const bool blackHidden = transparent && (key & 0xFFFFFFu) == 0;
     std::fill(colour + known, colour + 256, QRgb(0xFF000000u));
     std::fill(hidden + known, hidden + 256, blackHidden);
-    const int x0 = std::max(0, -d.x), x1 = std::min(ItemWidth, surface.Width() - d.x);
-    const int y0 = std::max(0, -d.y), y1 = std::min(ItemHeight, surface.Height() - d.y);
-    if (y0 >= y1 || x0 >= x1)
-        return DrawMask(mask, picture, cell, transparent, key, d);
-    const qsizetype stride = surface.Stride();
-    QRgb* out = surface.Line(d.y + y0) + d.x;
-    const bool copy = transparent || partly || op == gfx::tRasterOp::Copy;
-    for (int yy = y0; yy < y1; ++yy, out += stride) {
+    for (int yy = y0; yy < y1; ++yy, row += stride) {
         const uint8_t* src = picture.Row(cell.top() + yy) + cell.left();
-        if (!partly && copy) {
-            // The common case, every transparent or copied item: the pixels a key leaves,
-            // chosen without a branch, since a key's pixels follow no pattern.
-            for (int xx = x0; xx < x1; ++xx) {
-                const uint8_t p = src[xx];
-                out[xx] = hidden[p] ? out[xx] : colour[p];
-            }
-            continue;
-        }
         for (int xx = x0; xx < x1; ++xx) {
             const uint8_t p = src[xx];
             if (hidden[p] || (partly && !gfx::ShadeShows(level, xx, yy)))
                 continue;
             // Transparent and partly visible items are copied; opaque ones follow the draw mode.
-            out[xx] = copy ? colour[p] : gfx::ApplyRasterOp(op, colour[p], out[xx]);
+            QRgb& out = row[d.x + xx];
+            out = copy ? colour[p] : gfx::ApplyRasterOp(op, colour[p], out);
         }
     }
     DrawMask(mask, picture, cell, transparent, key, d);
 }
-
 
 }  // namespace kortie::world

@@ -1,5 +1,7 @@
+#include "support/plain_draw.h"
 #include "support/world_fixture.h"
 #include "world/draw_item.h"
+#include "world/scene.h"
 
 #include <gtest/gtest.h>
 
@@ -208,4 +210,78 @@ TEST_F(DrawItemTest, ItemsAcrossTheEdgesShowTheirInsidePartOnly)
             }
         }
     }
+}
+
+// Random items of every kind of row (runs of 1..12 pixels, colours repeated, without
+// alpha, past the palette), drawn anywhere on and off a scene-sized surface, transparent
+// in many colours or opaque, in every draw mode and shade level: every pixel is as the
+// plain pixel-by-pixel draw makes it. Some items are drawn in more transparent colours
+// than an item keeps runs for.
+TEST(DrawItemAgainstPlainDraw, RandomDrawsMatchPixelForPixel)
+{
+    std::mt19937 random(20261213);
+    const auto picture = test::RandomBankPicture(random);
+    tBankTable banks(tBankTable::RunTimeLastBank);
+    tItemBank bank(FixtureBank);
+    bank.picture = picture;
+    for (int i = 0; i < ItemsPerBank; ++i)
+        bank.transparent[size_t(i)] = uint8_t(i % 3 == 0 ? NoTransparentColour : i % 17);
+    banks.Replace(FixtureBank, bank);
+
+    gfx::tSurface drawn(SceneWidth, SceneHeight, Palette(6));
+    gfx::tSurface expected = drawn;
+    const QRgb keys[] = {Palette(0), Palette(1), Palette(2), Palette(5), Palette(13), 0x00123456u, Palette(15)};
+    tDrawSettings settings;
+    for (int n = 0; n < 3000; ++n) {
+        const int index = int(random() % 8);  // few items, so each meets many keys
+        const int x = std::uniform_int_distribution<int>(-45, SceneWidth + 5)(random);
+        const int y = std::uniform_int_distribution<int>(-35, SceneHeight + 5)(random);
+        const int kind = int(random() % 4);
+        const int drawMode = random() % 3 == 0 ? int(random() % 16) : DefaultDrawMode;
+        const int level = random() % 6 == 0 ? int(random() % 10) : gfx::FullVisibility;
+        int transparency = TransparencyNone;
+        std::optional<QRgb> key;
+        if (kind == 1) {
+            const QRgb k = keys[random() % std::size(keys)];
+            transparency = ColourValueOf(k);
+            key = k;
+        } else if (kind == 2) {
+            transparency = TransparencyOwn;
+            const uint8_t own = bank.transparent[size_t(index)];
+            if (own != NoTransparentColour)
+                key = Palette(own);
+        }
+        settings.visibility = level;
+        DrawItem(drawn, nullptr, banks, {x, y, FixtureBank, index, transparency, {}, drawMode}, settings);
+        test::PlainDrawItem(expected, *picture, index, x, y, key, drawMode, level);
+        if (n % 100 == 99) {
+            ASSERT_EQ(test::FirstDifference(drawn, expected), "") << "after draw " << n;
+        }
+    }
+}
+
+// A bank that gets another picture shows the new one at the next draw, whether the table
+// replaced it or its slot was written directly.
+TEST_F(DrawItemTest, AnotherPictureInABankShowsAtOnce)
+{
+    const auto key = PaletteColour(13);
+    Draw(1, key);
+    EXPECT_EQ(surface.Pixel(1, 1), Palette(1));
+
+    tItemBank other = test::FixtureBankContent();
+    auto picture = std::make_shared<gfx::tIndexedPicture>(*other.picture);
+    picture->FillRect(CellX(1), CellY(1), 20, ItemHeight, 2);
+    other.picture = picture;
+    banks.Replace(FixtureBank, other);
+    Draw(1, key);
+    EXPECT_EQ(surface.Pixel(1, 1), Palette(2));
+
+    auto third = std::make_shared<gfx::tIndexedPicture>(*picture);
+    third->FillRect(CellX(1), CellY(1), ItemWidth, ItemHeight, 9);
+    banks.Slot(FixtureBank)->picture = third;
+    Draw(1, key);
+    EXPECT_EQ(surface.Pixel(1, 1), Palette(9));
+    EXPECT_EQ(surface.Pixel(30, 1), Palette(9)) << "no orange left to leave out";
+    Draw(1, TransparencyNone);
+    EXPECT_EQ(surface.Pixel(30, 1), Palette(9));
 }

@@ -1,3 +1,4 @@
+#include "support/plain_draw.h"
 #include "support/world_fixture.h"
 #include "world/scene_surfaces.h"
 
@@ -132,6 +133,79 @@ TEST_F(SceneSurfacesTest, FlushShowsOnlyWhatChanged)
     EXPECT_EQ(surfaces.Buffer().Pixel(80, 90), Palette(11));
     surfaces.Flush();
     EXPECT_EQ(shown.size(), 1);
+}
+
+// Rounds of random items conjured onto the layer (opaque and transparent, shaded, in any
+// draw mode, overlapping, at fields and at pixels, partly off the scene) under random
+// figures, each round ending in a flush. The layer is what the plain draw makes; the
+// buffer is the layer inside the dirty rectangle with the figures over it, and keeps the
+// last composition outside it.
+TEST_F(SceneSurfacesTest, RandomComposeMatchesAPlainCompose)
+{
+    std::mt19937 random(20261214);
+    const auto picture = test::RandomBankPicture(random);
+    tItemBank bank(FixtureBank);
+    bank.picture = picture;
+    banks.Replace(FixtureBank, bank);
+    const QRgb keys[] = {Palette(0), Palette(1), Palette(13), 0x00123456u};
+    auto randomKey = [&]() -> std::optional<QRgb> {
+        if (random() % 3 == 0)
+            return std::nullopt;
+        return keys[random() % std::size(keys)];
+    };
+    auto transparencyOf = [](std::optional<QRgb> key) { return key ? ColourValueOf(*key) : int(TransparencyNone); };
+
+    struct tFigure {
+        int index, x, y;
+        std::optional<QRgb> key;
+    };
+    std::vector<tFigure> figures;
+    surfaces.SetFigurePainter([&](gfx::tSurface& buffer, const QRect&) {
+        tDrawSettings plain;
+        for (const tFigure& f : figures)
+            DrawItem(buffer, nullptr, banks,
+                     {f.x, f.y, FixtureBank, f.index, transparencyOf(f.key), {}, DefaultDrawMode}, plain);
+    });
+
+    gfx::tSurface layer(SceneWidth, SceneHeight), buffer(SceneWidth, SceneHeight);
+    for (int round = 0; round < 60; ++round) {
+        const int items = int(random() % 14);
+        for (int n = 0; n < items; ++n) {
+            const int index = int(random() % 12);
+            const bool inPixels = random() % 2 == 0;
+            const QPoint at = inPixels ? QPoint(std::uniform_int_distribution<int>(-45, SceneWidth + 5)(random),
+                                                std::uniform_int_distribution<int>(-35, SceneHeight + 5)(random))
+                                       : QPoint(std::uniform_int_distribution<int>(-1, SceneColumns)(random),
+                                                std::uniform_int_distribution<int>(-1, SceneRows)(random));
+            const QPoint px = inPixels ? at : QPoint(at.x() * ItemWidth, at.y() * ItemHeight);
+            const std::optional<QRgb> key = randomKey();
+            const int drawMode = random() % 4 == 0 ? int(random() % 16) : DefaultDrawMode;
+            const int level = random() % 8 == 0 ? int(random() % 10) : gfx::FullVisibility;
+            settings.visibility = level;
+            surfaces.DrawConjured(ItemCode(FixtureBank, index), at, inPixels, transparencyOf(key), {}, drawMode);
+            test::PlainDrawItem(layer, *picture, index, px.x(), px.y(), key, drawMode, level);
+        }
+        if (random() % 4 == 0) {
+            const int x = int(random() % SceneWidth), y = int(random() % SceneHeight);
+            surfaces.MarkDirtyRect(QRect(x, y, 1 + int(random() % 200), 1 + int(random() % 100)));
+        }
+        figures.clear();
+        for (int n = int(random() % 4); n > 0; --n)
+            figures.push_back({int(random() % 12), std::uniform_int_distribution<int>(-30, SceneWidth)(random),
+                               std::uniform_int_distribution<int>(-20, SceneHeight)(random), randomKey()});
+
+        const QRect dirty = surfaces.DirtyRect();
+        surfaces.Flush();
+        if (!dirty.isEmpty()) {
+            for (int y = dirty.top(); y <= dirty.bottom(); ++y)
+                for (int x = dirty.left(); x <= dirty.right(); ++x)
+                    buffer.Line(y)[x] = layer.Line(y)[x];
+            for (const tFigure& f : figures)
+                test::PlainDrawItem(buffer, *picture, f.index, f.x, f.y, f.key, DefaultDrawMode, gfx::FullVisibility);
+        }
+        ASSERT_EQ(test::FirstDifference(surfaces.Layer(), layer), "") << "layer after round " << round;
+        ASSERT_EQ(test::FirstDifference(surfaces.Buffer(), buffer), "") << "buffer after round " << round;
+    }
 }
 
 TEST_F(SceneSurfacesTest, FieldsOfElementBanksLeaveThePicture)
