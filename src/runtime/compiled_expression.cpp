@@ -75,6 +75,7 @@ void tCompiledExpression::Compile(const tRunContext& ctx, const std::vector<tExp
     mConstantOnly = false;
     mPlain = false;
     mPair = false;
+    mIntegerOp = tIntegerOp::None;
     mConstants.clear();
     if (depth > MaxDepth || steps.empty())
         return;
@@ -112,6 +113,29 @@ void tCompiledExpression::Compile(const tRunContext& ctx, const std::vector<tExp
         return step.op == tOp::Constant || step.op == tOp::IntegerDrawer || step.op == tOp::RealDrawer;
     };
     mPair = mSteps.size() == 3 && plainOperand(mSteps[0]) && plainOperand(mSteps[1]) && mSteps[2].op == tOp::Binary;
+    const auto wholeOperand = [&](const tStep& step) {
+        if (step.op == tOp::IntegerDrawer)
+            return true;
+        if (step.op != tOp::Constant)
+            return false;
+        const tNumber& c = mConstants[size_t(step.argument)];
+        return c.kind == ValueInteger && c.number >= -2147483648.0 && c.number < 2147483648.0 &&
+               c.number == std::trunc(c.number);
+    };
+    if (mPair && wholeOperand(mSteps[0]) && wholeOperand(mSteps[1])) {
+        switch (mSteps[2].code) {
+        case OpEqual: mIntegerOp = tIntegerOp::Equal; break;
+        case OpNotEqual: mIntegerOp = tIntegerOp::NotEqual; break;
+        case OpLess: mIntegerOp = tIntegerOp::Less; break;
+        case OpGreater: mIntegerOp = tIntegerOp::Greater; break;
+        case OpLessEqual: mIntegerOp = tIntegerOp::LessEqual; break;
+        case OpGreaterEqual: mIntegerOp = tIntegerOp::GreaterEqual; break;
+        case OpPlus: mIntegerOp = tIntegerOp::Plus; break;
+        case OpMinus: mIntegerOp = tIntegerOp::Minus; break;
+        case OpTimes: mIntegerOp = tIntegerOp::Times; break;
+        default: break;
+        }
+    }
     mPlain = !mSteps.empty();
     for (const tStep& step : mSteps) {
         if (step.op == tOp::NumberTerm || step.op == tOp::ConditionTerm)
@@ -134,6 +158,27 @@ tNumber tCompiledExpression::RunPair(tRunContext& ctx) const
     // are read in their order and joined without the stack.
     const tNumber left = Operand(ctx, mSteps[0]);
     const tNumber right = Operand(ctx, mSteps[1]);
+    if (mIntegerOp != tIntegerOp::None) {
+        // Both whole and within 32 bits: every result below is finite and whole, as the
+        // general operator finds it.
+        const double a = left.number;
+        const double b = right.number;
+        double r = 0;
+        switch (mIntegerOp) {
+        case tIntegerOp::Equal: r = a == b; break;
+        case tIntegerOp::NotEqual: r = a != b; break;
+        case tIntegerOp::Less: r = a < b; break;
+        case tIntegerOp::Greater: r = a > b; break;
+        case tIntegerOp::LessEqual: r = a <= b; break;
+        case tIntegerOp::GreaterEqual: r = a >= b; break;
+        case tIntegerOp::Plus: r = a + b; break;
+        case tIntegerOp::Minus: r = a - b; break;
+        case tIntegerOp::Times: r = a * b; break;
+        case tIntegerOp::None: break;
+        }
+        ctx.errors.lastNumber = 0;
+        return {r + 0.0, ValueInteger};
+    }
     tNumber result;
     if (left.kind == ValueInteger && right.kind == ValueInteger &&
         IntegerBinary(mSteps[2].code, left.number, right.number, result, ctx.errors))

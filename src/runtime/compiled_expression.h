@@ -60,6 +60,10 @@ private:
     bool mConstantOnly = false;  // one step, a constant
     bool mPlain = false;
     bool mPair = false;
+    // A pair of whole numbers within 32 bits (integer drawers, integer constants) and an
+    // operator that needs no more than the double arithmetic the general operator does.
+    enum class tIntegerOp : uint8_t { None, Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual, Plus, Minus, Times };
+    tIntegerOp mIntegerOp = tIntegerOp::None;
     std::vector<language::tNumber> mConstants;
 };
 

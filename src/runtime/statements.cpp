@@ -114,17 +114,17 @@ int RoutineEnd(const tRunContext& ctx, int position)
 
 void PopHelper(tRunContext& ctx)
 {
-    const tHelperFrame frame = ctx.stacks.helpers.Top();
-    ctx.stacks.helpers.Pop();
-    ctx.ReleaseBaskets();
+    const tHelperFrame& frame = ctx.stacks.helpers.Top();
     ctx.pos = frame.cursor;
     ctx.routineEnd = frame.routineEnd;
-    while (!ctx.stacks.switches.Empty() && ctx.stacks.switches.Top().helperDepth > ctx.stacks.helpers.Depth())
-        ctx.stacks.switches.Pop();
     if (frame.fromExpression) {
         ctx.expressionReturned = true;
         ctx.helperResult = frame.result;
     }
+    ctx.stacks.helpers.Pop();
+    ctx.ReleaseBaskets();
+    while (!ctx.stacks.switches.Empty() && ctx.stacks.switches.Top().helperDepth > ctx.stacks.helpers.Depth())
+        ctx.stacks.switches.Pop();
 }
 
 // The definition a call finds: the first, in program order, whose label answers it. The
@@ -525,6 +525,18 @@ void DecodedBlockEnd(tRunContext& ctx, int start)
 {
     ctx.statementStart = start;
     ctx.pos = start + 1;
+    // The end of a while loop's body, the commonest: its frame goes and the loop's head
+    // comes again, as EndBlock does it.
+    const int floor = ctx.stacks.helpers.Empty() ? 0 : ctx.stacks.helpers.Top().blockDepth;
+    if (ctx.stacks.blocks.Depth() > floor) {
+        const tBlockFrame& top = ctx.stacks.blocks.Top();
+        if (top.kind == tBlockKind::RepeatedStatement && top.count == 0) {
+            ctx.pos = top.head;
+            ctx.forContinuing = false;
+            ctx.stacks.blocks.Pop();
+            return;
+        }
+    }
     EndBlock(ctx, start);
 }
 
@@ -739,7 +751,21 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
                     break;
                 statements::EndBlock(ctx, ctx.pos);
             } else {
-                if (start >= ctx.routineEnd || size_t(start) >= decodedCount)
+                if (start >= ctx.routineEnd) {
+                    // The end of a helper called by a statement: back to the caller. A block
+                    // left open there is an error, which the long way raises.
+                    if (ctx.stacks.helpers.Empty())
+                        break;
+                    const tHelperFrame& frame = ctx.stacks.helpers.Top();
+                    if (frame.fromExpression || ctx.stacks.blocks.Depth() != frame.blockDepth)
+                        break;
+                    PopHelper(ctx);
+                    ++done;
+                    if (ctx.statements >= limit)
+                        break;
+                    continue;
+                }
+                if (size_t(start) >= decodedCount)
                     break;
                 tDecodedStatement& d = ctx.decoded[size_t(start)];
                 if (d.quick != 1 && !Quick(ctx, d, start))
