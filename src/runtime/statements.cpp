@@ -471,7 +471,7 @@ void DecodedAssignment(tRunContext& ctx, const tDecodedStatement& d, int start)
 }
 
 // The condition of a decoded while or if, as ConditionValue decides it.
-bool DecodedCondition(tRunContext& ctx, const tDecodedStatement& d, int start)
+inline bool DecodedCondition(tRunContext& ctx, const tDecodedStatement& d, int start)
 {
     ctx.pos = start;
     ctx.errors.code = RunErrorWrongCondition;
@@ -724,6 +724,10 @@ bool Quick(tRunContext& ctx, tDecodedStatement& d, int start)
 
 void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
 {
+    // A switch whose case runs is looked at by every fetch; no statement of this loop opens
+    // one, so without one now there is none until the loop stops.
+    if (!ctx.stacks.switches.Empty())
+        return;
     const size_t decodedCount = ctx.decoded.size();
     int done = step;
     try {
@@ -731,8 +735,6 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
             // What the driver's step sets before each fetch.
             ctx.errorPosition = -1;
             ctx.statementStart = ctx.pos;
-            if (!ctx.stacks.switches.Empty())
-                break;
             int start = ctx.pos;
             for (;;) {
                 if (!ctx.stacks.blocks.Empty() && ctx.stacks.blocks.Top().statementEnd == start && start >= 0 &&
