@@ -1,6 +1,8 @@
 #include "painter/animation_plan.h"
 
+#include "language/element_catalogue.h"
 #include "language/element_codes.h"
+#include "language/text_store.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -178,8 +180,14 @@ std::vector<tElementCode> AnimationElements(const tAnimationPlan& s, int bank, b
     const bool startSel = s.Transfers(TransferStartSelector);
     const bool endSel = s.Transfers(TransferEndSelector);
     if (startSel && endSel) {
-        out.push_back(CmdAniStart);
-        AppendEnd(out, s, start);
+        // A start selector right before the end one would select both ends, so the end
+        // settings would move the start too: it is written only when start settings follow.
+        std::vector<tElementCode> startSettings;
+        AppendEnd(startSettings, s, start);
+        if (!startSettings.empty()) {
+            out.push_back(CmdAniStart);
+            out.insert(out.end(), startSettings.begin(), startSettings.end());
+        }
         out.push_back(CmdAniEnd);
         AppendEnd(out, s, end);
     } else if (startSel) {
@@ -260,6 +268,22 @@ bool IsItem(tElementCode c)
     return c > 0 && world::BankOf(c) <= world::LastUserBank && world::IndexOf(c) >= 0 && world::IndexOf(c) < 150;
 }
 
+bool IsCoordinateElement(tElementCode c)
+{
+    return c == CmdPixelX || c == CmdPixelY || c == CmdFieldX || c == CmdFieldY;
+}
+
+// Whether an element ends the value before it: a setting, a command, a line's or a block's
+// end, a picture. Operators, brackets, variables and the like go on with an expression.
+bool EndsValue(tElementCode c)
+{
+    if (IsItem(c) || IsCoordinateElement(c))
+        return true;
+    static const language::tTextStore noTexts;
+    const language::tTokenClass cls = language::TokenOf(c, noTexts).cls;
+    return cls == language::tTokenClass::Command || cls == language::tTokenClass::End || cls == language::tTokenClass::Space;
+}
+
 }  // namespace
 
 std::optional<tReadAnimation> ReadAnimationStatement(std::span<const tElementCode> all)
@@ -279,71 +303,127 @@ std::optional<tReadAnimation> ReadAnimationStatement(std::span<const tElementCod
     r.bank = world::BankOf(codes[i]);
     s.firstPicture = s.lastPicture = world::IndexOf(codes[i]);
     ++i;
-    if (i < codes.size() && IsItem(codes[i]) && world::BankOf(codes[i]) == r.bank)
+    if (i < codes.size() && IsItem(codes[i])) {
+        // A run reaching into another bank is no run of the painted bank.
+        if (world::BankOf(codes[i]) != r.bank)
+            return std::nullopt;
         s.lastPicture = world::IndexOf(codes[i++]);
+    }
 
-    enum { None, Start, End } selector = None;
-    const auto bitFor = [&](int startBit) {
-        return selector == End ? startBit + (TransferEndVisibility - TransferStartVisibility) : startBit;
+    // Settings before the first selector change the current values; the generator writes
+    // there the end settings when the start selector comes later, else the start settings.
+    bool beforeToEnd = false;
+    for (size_t j = i; j < codes.size(); ++j) {
+        const tElementCode c = codes[j];
+        if (c == CmdAniStart || c == CmdAniEnd) {
+            beforeToEnd = c == CmdAniStart;
+            break;
+        }
+        if (c == CmdAnimated || c == ElLineEnd || c == ElLineSplit || c == ElBlockBegin)
+            break;
+    }
+    // As in the run: a start and an end selector side by side select both ends.
+    bool toStart = !beforeToEnd, toEnd = beforeToEnd, selecting = false;
+    const auto set = [&](int startBit, auto&& assign) {
+        if (toStart) {
+            assign(false);
+            s.SetTransfer(startBit, true);
+        }
+        if (toEnd) {
+            assign(true);
+            s.SetTransfer(startBit + (TransferEndVisibility - TransferStartVisibility), true);
+        }
     };
+    // A value that an expression goes on from is not read: the setting stays whole in the
+    // program, after what the animator writes.
+    const auto endsCleanly = [&](size_t at) { return at >= codes.size() || EndsValue(codes[at]); };
     while (i < codes.size()) {
         const tElementCode c = codes[i];
         size_t next = i + 1;
         const auto number = [&](bool signedValue) { return ReadNumberAt(codes, next, signedValue); };
-        if (c == CmdAniTime) {
-            const auto n = number(false);
-            s.time = n ? ClampTime(*n) : -1;
-            s.SetTransfer(TransferTime, true);
+        if (c == CmdAniStart || c == CmdAniEnd) {
+            if (!selecting)
+                toStart = toEnd = false;
+            (c == CmdAniStart ? toStart : toEnd) = true;
+            selecting = true;
+            s.SetTransfer(c == CmdAniStart ? TransferStartSelector : TransferEndSelector, true);
+            i = next;
+            continue;
+        }
+        bool read = true;
+        if (c == CmdAniTime || c == CmdAniRepetitions) {
+            // Without a number the run takes no time (one step, as 1 ms) and one repetition.
+            const int32_t value = ClampTime(number(false).value_or(1));
+            read = endsCleanly(next);
+            if (read) {
+                (c == CmdAniTime ? s.time : s.repetitions) = value;
+                s.SetTransfer(c == CmdAniTime ? TransferTime : TransferRepetitions, true);
+            }
         } else if (c == CmdAniStyle) {
             const auto n = number(false);
-            s.style = n && *n == 0 ? 0 : 1;
-            s.SetTransfer(TransferStyle, true);
-        } else if (c == CmdAniRepetitions) {
-            const auto n = number(false);
-            s.repetitions = n ? ClampTime(*n) : -1;
-            s.SetTransfer(TransferRepetitions, true);
-        } else if (c == CmdAniStart || c == CmdAniEnd) {
-            selector = c == CmdAniStart ? Start : End;
-            s.SetTransfer(c == CmdAniStart ? TransferStartSelector : TransferEndSelector, true);
+            read = endsCleanly(next);
+            if (read) {
+                s.style = n && *n == 0 ? 0 : 1;
+                s.SetTransfer(TransferStyle, true);
+            }
         } else if (c == CmdPixelX || c == CmdPixelY || c == CmdFieldX || c == CmdFieldY) {
             const bool isX = c == CmdPixelX || c == CmdFieldX;
             const bool fields = c == CmdFieldX || c == CmdFieldY;
             const auto n = number(true);
-            if (!n)
-                break;
-            const int32_t pixels = ClampCoordinate(*n, fields, isX);
-            const bool atEnd = selector == End;
-            (atEnd ? (isX ? s.endX : s.endY) : (isX ? s.startX : s.startY)) = pixels;
-            (atEnd ? (isX ? s.endXInFields : s.endYInFields) : (isX ? s.startXInFields : s.startYInFields)) = fields;
-            s.SetEmpty(atEnd ? (isX ? EmptyEndX : EmptyEndY) : (isX ? EmptyStartX : EmptyStartY), false);
-            s.SetTransfer(bitFor(isX ? TransferStartX : TransferStartY), true);
+            read = n && endsCleanly(next);
+            if (read) {
+                const int32_t pixels = ClampCoordinate(*n, fields, isX);
+                set(isX ? TransferStartX : TransferStartY, [&](bool atEnd) {
+                    (atEnd ? (isX ? s.endX : s.endY) : (isX ? s.startX : s.startY)) = pixels;
+                    (atEnd ? (isX ? s.endXInFields : s.endYInFields) : (isX ? s.startXInFields : s.startYInFields)) = fields;
+                    s.SetEmpty(atEnd ? (isX ? EmptyEndX : EmptyEndY) : (isX ? EmptyStartX : EmptyStartY), false);
+                });
+            }
         } else if (c == CmdAniVisibility || c == CmdAniTrail || c == CmdAniPhase) {
-            const auto n = number(false);
-            const int startBit = c == CmdAniVisibility ? TransferStartVisibility : c == CmdAniTrail ? TransferStartTrail : TransferStartPhase;
-            const int32_t value = n ? (c == CmdAniPhase ? ClampPhase(*n) : ClampLevel(*n)) : -1;
-            const bool atEnd = selector == End;
-            if (c == CmdAniVisibility)
-                (atEnd ? s.endVisibility : s.startVisibility) = value;
-            else if (c == CmdAniTrail)
-                (atEnd ? s.endTrail : s.startTrail) = value;
-            else
-                (atEnd ? s.endPhase : s.startPhase) = value;
-            s.SetTransfer(bitFor(startBit), true);
+            // Without a number the run takes full visibility, a full trail and the first phase.
+            const bool phase = c == CmdAniPhase;
+            const int64_t n = number(false).value_or(phase ? 1 : 9);
+            read = endsCleanly(next);
+            if (read) {
+                const int32_t value = phase ? ClampPhase(n) : ClampLevel(n);
+                const int startBit = c == CmdAniVisibility ? TransferStartVisibility : c == CmdAniTrail ? TransferStartTrail : TransferStartPhase;
+                set(startBit, [&](bool atEnd) {
+                    if (c == CmdAniVisibility)
+                        (atEnd ? s.endVisibility : s.startVisibility) = value;
+                    else if (c == CmdAniTrail)
+                        (atEnd ? s.endTrail : s.startTrail) = value;
+                    else
+                        (atEnd ? s.endPhase : s.startPhase) = value;
+                });
+            }
         } else if (c == CmdTransparent) {
+            // Only a number or nothing: a colour, a point or a second transparency element
+            // says more than the description holds.
             const auto n = number(false);
-            s.transparent = n && *n == 0 ? 0 : 1;
-            s.SetTransfer(TransferTransparency, true);
+            read = endsCleanly(next) && (next >= codes.size() || (codes[next] != CmdTransparent && !IsCoordinateElement(codes[next])));
+            if (read) {
+                s.transparent = n && *n == 0 ? 0 : 1;
+                s.SetTransfer(TransferTransparency, true);
+            }
         } else if (c == CmdAniPlay) {
+            bool backward = false;
             if (next < codes.size() && codes[next] == OpMinus) {
-                s.playBackward = 1;
+                backward = true;
                 ++next;
             }
             const auto n = number(false);
-            s.playSteps = n ? ClampPhase(*n) : -1;
-            s.SetTransfer(TransferPlay, true);
+            read = endsCleanly(next);
+            if (read) {
+                s.playBackward = backward;
+                s.playSteps = n ? ClampPhase(*n) : -1;
+                s.SetTransfer(TransferPlay, true);
+            }
         } else {
-            break;
+            read = false;
         }
+        if (!read)
+            break;
+        selecting = false;
         i = next;
     }
     r.length = static_cast<int>(i);

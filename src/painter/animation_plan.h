@@ -123,7 +123,11 @@ struct tReadAnimation {
     int length = 0;
 };
 // Reads an animated-item statement that starts at `codes[0]` (its leading element, an
-// optional item number, two picture codes and the settings the generator writes). Nothing
+// optional item number, one or two picture codes of one bank and the settings the generator
+// writes). A setting without its number means what it means in a run; a start and an end
+// selector side by side select both ends. Reading stops before the first setting the
+// description cannot hold (a value an expression goes on from, a transparency colour or
+// point, a wind), so that replacing what was read keeps what the statement does. Nothing
 // when it does not start that way.
 std::optional<tReadAnimation> ReadAnimationStatement(std::span<const world::tElementCode> codes);
 

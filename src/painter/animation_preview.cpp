@@ -1,8 +1,14 @@
 #include "painter/animation_preview.h"
 
+#include "language/program.h"
+#include "runtime/headless_host.h"
+#include "runtime/run_engine.h"
+#include "world/bank_table.h"
 #include "world/scene.h"
 
+#include <QDateTime>
 #include <algorithm>
+#include <limits>
 
 namespace kortie::painter {
 
@@ -12,42 +18,41 @@ QPoint NewItemPlace()
     return QPoint(field.x() * world::ItemWidth, field.y() * world::ItemHeight);
 }
 
-void tAnimationPreview::Restart(const tAnimationPlan& plan, int bank, QPoint firstPlace)
+world::tAnimatedItem ItemAfterSettings(const tAnimationPlan& plan, int bank)
 {
-    const tEffectiveValues v = EffectiveValues(plan);
-    const auto coordinate = [&](int32_t own, int ownEmpty, int32_t other, int otherEmpty) {
-        return !plan.Empty(ownEmpty) ? own : !plan.Empty(otherEmpty) ? other : 0;
-    };
-    // As the statement does it: a new item, then its pictures (the end phase a rotation
-    // reaches), then the style, and only then the ends its selectors name.
-    mItem.Reset();
-    mItem.Initialise(firstPlace);
-    mItem.SetPictures(world::ItemCode(bank, std::clamp(plan.firstPicture, 0, 149)),
-                      world::ItemCode(bank, std::clamp(plan.lastPicture, 0, 149)));
-    mItem.style = plan.style == 0 ? world::RotationStyle : world::PingPongStyle;
-    mItem.repetitions = std::max(1, v.repetitions);
-    mItem.SetTime(v.time);
-    // A phase shown as p is the phase index p - 1.
-    if (plan.Transfers(TransferStartSelector)) {
-        mItem.start.position = QPoint(coordinate(plan.startX, EmptyStartX, plan.endX, EmptyEndX),
-                                      coordinate(plan.startY, EmptyStartY, plan.endY, EmptyEndY));
-        mItem.start.visibility = v.startVisibility;
-        mItem.start.trail = v.startTrail;
-        mItem.start.phase = std::max(0, v.startPhase - 1);
+    tAnimationPlan settings = plan;
+    settings.SetTransfer(TransferPlay, false);
+    language::tProgram program;
+    if (program.SetElements(AnimationElements(settings, bank, true))) {
+        // No loader: the statement only names pictures, nothing has to be drawn or read.
+        world::tBankTable banks(world::tBankTable::RunTimeLastBank);
+        runtime::tHeadlessHost host(1, QDateTime(QDate(2000, 1, 1), QTime(12, 0)));
+        runtime::tRunEngine engine(host, program, banks, {});
+        host.SetEngine(&engine);
+        host.Run(engine, 60 * 1000);
+        if (engine.Outcome().status == runtime::tRunStatus::Normal)
+            return engine.Context().animated[0];
     }
-    if (plan.Transfers(TransferEndSelector)) {
-        mItem.end.position = QPoint(coordinate(plan.endX, EmptyEndX, plan.startX, EmptyStartX),
-                                    coordinate(plan.endY, EmptyEndY, plan.startY, EmptyStartY));
-        mItem.end.visibility = v.endVisibility;
-        mItem.end.trail = v.endTrail;
-        mItem.end.phase = std::max(0, v.endPhase - 1);
+    world::tAnimatedItem item;
+    item.Initialise(NewItemPlace());
+    item.SetPictures(world::ItemCode(bank, std::clamp(plan.firstPicture, 0, 149)),
+                     world::ItemCode(bank, std::clamp(plan.lastPicture, 0, 149)));
+    return item;
+}
+
+void tAnimationPreview::Restart(const tAnimationPlan& plan, int bank)
+{
+    if (!mPrepared || mPrepared->first != plan || mPrepared->second != bank) {
+        mPreparedItem = ItemAfterSettings(plan, bank);
+        mPrepared.emplace(plan, bank);
     }
+    mItem = mPreparedItem;
     mBackward = plan.playBackward != 0;
-    mLimit = plan.playSteps >= 0 ? plan.playSteps : mItem.steps;
+    mLimit = plan.playSteps >= 0 ? plan.playSteps : std::numeric_limits<int64_t>::max();
     mDone = 0;
-    mItem.BeginAnimation();
-    if (mBackward)
-        mItem.Wind(mItem.steps);
+    // A play shows where it starts from; a play of no steps is no play and shows nothing new.
+    if (mLimit != 0)
+        mItem.ShowCurrentStep();
 }
 
 bool tAnimationPreview::Advance()

@@ -1,7 +1,9 @@
 // The player of the program's WAVE channel: it plays a range of sample frames of a file
-// (found by the WAVE file reader of its caller) exact to the frame, pauses and resumes in place, and says when the range has been played. Without
-// an audio output device (or with KORTIE_SILENT set) it plays silently: the range is timed
-// by its length, so its end is still announced.
+// (found by the WAVE file reader of its caller) exact to the frame, on a thread of its own
+// (the range is read and fed to the audio output there, so the caller never waits on the
+// disc or the device), pauses and resumes in place, and says when the range has been
+// played. Without an audio output device (or with KORTIE_SILENT set) it plays silently: the
+// range is timed by its length, so its end is still announced.
 #pragma once
 
 #include <QObject>

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <limits>
 
 namespace kortie::runtime {
 
@@ -290,12 +291,35 @@ void tHeadlessHost::MediaPlay(const tMediaPlay& play)
         action[QStringLiteral("file")] = QFileInfo(play.file).fileName();
     action[QStringLiteral("from_ms")] = qint64(play.fromMs);
     action[QStringLiteral("to_ms")] = qint64(play.toMs);
-    action[QStringLiteral("at_ms")] = qint64(play.atMs);
+    // A playing's moment is on the run's clock, which stands still while the run is paused;
+    // the log keeps every action on the host's clock.
+    const int64_t pausedMs = mEngine ? mClock.NowMs() - mEngine->Context().clock.NowMs() : 0;
+    action[QStringLiteral("at_ms")] = qint64(play.atMs + pausedMs);
     if (play.channel == 3) {
         action[QStringLiteral("rect")] = QJsonArray{play.rect.left(), play.rect.top(), play.rect.right(), play.rect.bottom()};
         action[QStringLiteral("stretch")] = play.stretch;
     }
     mMedia.append(action);
+}
+
+std::optional<std::vector<int64_t>> ParseCdDisc(const QString& text)
+{
+    std::vector<int64_t> tracks;
+    for (const QString& part : text.split(u',')) {
+        bool ok = false;
+        const qint64 ms = part.trimmed().toLongLong(&ok);
+        if (!ok || ms < 1 || ms > std::numeric_limits<int32_t>::max())
+            return std::nullopt;
+        tracks.push_back(ms);
+    }
+    return tracks;
+}
+
+std::optional<int64_t> tHeadlessHost::CdTrackLength(int track)
+{
+    if (!mCdDisc || track < 1 || size_t(track) > mCdDisc->size())
+        return std::nullopt;
+    return (*mCdDisc)[size_t(track - 1)];
 }
 
 void tHeadlessHost::MediaStop(int channel)

@@ -42,6 +42,11 @@ struct tScriptedKey {
 // are ignored. Nothing, with `error` set, for a line it cannot read.
 std::optional<std::vector<tScriptedKey>> ParseKeyScript(const QString& text, QString* error);
 
+// Reads the lengths of a pretended CD's tracks: milliseconds separated by commas
+// ("180000,240500"); nothing for an empty text or a length that is not a whole number of
+// at least 1 ms.
+std::optional<std::vector<int64_t>> ParseCdDisc(const QString& text);
+
 class tHeadlessHost final : public tRunHost {
 public:
     tHeadlessHost(uint64_t seed, const QDateTime& start);
@@ -53,6 +58,9 @@ public:
     // Whether the program may start other programs; and whether anything is started at all.
     void SetAllowStart(bool allow) { mAllowStart = allow; }
     void SetEngine(tRunEngine* engine) { mEngine = engine; }
+    // The disc in the host's pretended CD drive: the lengths of its audio tracks 1, 2, …
+    // in milliseconds; nothing (the default) for no drive at all.
+    void SetCdDisc(std::optional<std::vector<int64_t>> trackLengthsMs) { mCdDisc = std::move(trackLengthsMs); }
 
     const tClock& Clock() const override { return mClock; }
     tRandomSource& Random() override { return mRandom; }
@@ -67,6 +75,8 @@ public:
     void MediaPlay(const tMediaPlay& play) override;
     void MediaStop(int channel) override;
     void MediaPause(int channel, bool paused) override;
+    bool CdAvailable() override { return mCdDisc.has_value(); }
+    std::optional<int64_t> CdTrackLength(int track) override;
     // The next scripted line; a run that opens the window with none left is blocked.
     tInputResult ReadInput(const tInputRequest& request) override;
     // The scripted position of the joystick, nothing before the script gives one.
@@ -84,8 +94,9 @@ public:
     // Every message and question shown, in order.
     const QStringList& Messages() const { return mMessages; }
     // Every media action, in order: {"channel", "action" (play, stop, pause, resume),
-    // "at_ms", and for a playing "file" (its name) or "track", "from_ms", "to_ms"; a video's
-    // also "rect" [x1, y1, x2, y2] in scene pixels and "stretch"}.
+    // "at_ms" on the host's clock (paused time included), and for a playing "file" (its
+    // name) or "track", "from_ms", "to_ms"; a video's also "rect" [x1, y1, x2, y2] in scene
+    // pixels and "stretch"}.
     const QJsonArray& Media() const { return mMedia; }
 
     // Runs the engine to its end, or until the virtual clock passes `maxMs` (−1: no limit).
@@ -107,6 +118,7 @@ private:
     platform::tRecordingSoundPlayer mSound;
     QStringList mMessages;
     QJsonArray mMedia;
+    std::optional<std::vector<int64_t>> mCdDisc;
 
     void DeliverKeys();
 };

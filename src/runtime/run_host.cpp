@@ -34,6 +34,11 @@ std::optional<int64_t> tRunHost::CdTrackLength(int)
     return std::nullopt;
 }
 
+std::optional<int64_t> tRunHost::VideoLengthMs(const QString&)
+{
+    return std::nullopt;
+}
+
 bool tRunHost::Confirm(const QString&, const QString&)
 {
     return false;

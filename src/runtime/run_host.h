@@ -100,6 +100,11 @@ public:
     virtual bool CdAvailable();
     // The length in milliseconds of CD track `track`, nothing when the disc has no such track.
     virtual std::optional<int64_t> CdTrackLength(int track);
+    // The length in milliseconds of a video that is not an AVI file (an AVI file's head is
+    // read by the engine itself), as the host's media player finds it; nothing when it
+    // cannot play the file. None by default: a host without a media player (the headless
+    // one) knows AVI files only, and any other file is the player's question at once.
+    virtual std::optional<int64_t> VideoLengthMs(const QString& file);
 
     // Shows the keyboard input window and returns once Enter or Esc closes it; the
     // application's events go on meanwhile.

@@ -91,9 +91,10 @@ tMediaRequest RequestFromEntry(const tRunContext& ctx, const QString& text)
     ctx.RaiseQuestionAt(start, Text(TextMediaCaption), text);
 }
 
-// The length of a WAVE, MIDI or AVI file in milliseconds; nothing when it cannot be
-// played, with the reader's message in `problem`.
-std::optional<int64_t> FileLengthMs(int channel, const QString& file, QString* problem = nullptr)
+// The length of a WAVE, MIDI or video file in milliseconds; nothing when it cannot be
+// played, with the reader's message in `problem`. A video that is no AVI file is measured
+// by the host's media player, where the host has one.
+std::optional<int64_t> FileLengthMs(tRunHost& host, int channel, const QString& file, QString* problem = nullptr)
 {
     try {
         if (channel == ChannelMidi)
@@ -104,8 +105,10 @@ std::optional<int64_t> FileLengthMs(int channel, const QString& file, QString* p
     } catch (const tError& e) {
         if (problem)
             *problem = e.Message();
-        return std::nullopt;
     }
+    // A file that neither reads as AVI nor plays keeps the reader's words: the same
+    // question in every host and in the program's language.
+    return channel == ChannelVideo ? host.VideoLengthMs(file) : std::nullopt;
 }
 
 // The rectangle a video shows in: clamped to the scene, ordered, both corners inside.
@@ -126,7 +129,7 @@ void PlayFile(tRunContext& ctx, int start, int channel, const tMediaRequest& req
         RaiseMedia(ctx, start, Text(TextMediaNotFound) + u'"' + request.written + u'"' + Text(TextMediaNotFoundEnd));
     ctx.media.Stop(ctx.host, channel);
     QString problem;
-    const std::optional<int64_t> length = FileLengthMs(channel, request.file, &problem);
+    const std::optional<int64_t> length = FileLengthMs(ctx.host, channel, request.file, &problem);
     if (!length && channel == ChannelVideo)
         RaiseMedia(ctx, start, problem + Text(TextAviPlayerErrorEnd));
     if (!length)
@@ -249,7 +252,7 @@ int64_t ReadMediaLength(tRunContext& ctx)
         request = RequestFromEntry(ctx, EntryText(ctx.program.Program().FileTable(), CategoryOf(channel), int(n)));
     if (request.file.isEmpty())
         return 0;
-    return FileLengthMs(channel, request.file).value_or(0);
+    return FileLengthMs(ctx.host, channel, request.file).value_or(0);
 }
 
 }  // namespace kortie::runtime

@@ -702,7 +702,7 @@ void tAnimatorWindow::Tick()
     mView->index = world::IndexOf(picture);
     mView->movement = mPreview.Movement();
     mView->visibility = mPreview.Item().current.visibility;
-    mView->transparent = mPlan.transparent != 0;
+    mView->transparent = mPreview.Transparent();
     const int frame = std::abs(mView->index - first);
     if (frame != mFrame) {
         mFrame = frame;
@@ -809,17 +809,25 @@ void tAnimatorWindow::OpenPicker(int which)
 void tAnimatorWindow::PickPositions(std::optional<QPoint> start, std::optional<QPoint> end)
 {
     using namespace painter;
+    // A picked end is handed over with its selector, so that the item moves from or to it:
+    // each coordinate keeps the unit chosen for it, pixels when none was.
     if (start) {
         mPlan.startX = start->x();
         mPlan.startY = start->y();
         mPlan.SetEmpty(EmptyStartX, false);
         mPlan.SetEmpty(EmptyStartY, false);
+        mPlan.SetTransfer(TransferStartX, true);
+        mPlan.SetTransfer(TransferStartY, true);
+        mPlan.SetTransfer(TransferStartSelector, true);
     }
     if (end) {
         mPlan.endX = end->x();
         mPlan.endY = end->y();
         mPlan.SetEmpty(EmptyEndX, false);
         mPlan.SetEmpty(EmptyEndY, false);
+        mPlan.SetTransfer(TransferEndX, true);
+        mPlan.SetTransfer(TransferEndY, true);
+        mPlan.SetTransfer(TransferEndSelector, true);
     }
     Changed();
 }

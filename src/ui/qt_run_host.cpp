@@ -2,9 +2,11 @@
 
 #include "formats/midi_file.h"
 #include "formats/wave_file.h"
+#include "platform/media_probe.h"
 #include "ui/video_panel.h"
 
 #include <QCursor>
+#include <QFileInfo>
 
 #include "base/safe_save.h"
 #include "base/text.h"
@@ -64,6 +66,45 @@ platform::tMidiPlayer& tQtRunHost::MidiPlayer()
     return *mMidi;
 }
 
+platform::tCdDrive& tQtRunHost::CdDrive()
+{
+    if (!mCd)
+        mCd = std::make_unique<platform::tCdDrive>();
+    return *mCd;
+}
+
+std::optional<int64_t> tQtRunHost::VideoLengthMs(const QString& file)
+{
+    const QFileInfo info(file);
+    const QString key = info.absoluteFilePath() + u'\n' + QString::number(info.size()) + u'\n' +
+                        QString::number(info.lastModified().toMSecsSinceEpoch());
+    if (const auto known = mVideoLengths.constFind(key); known != mVideoLengths.constEnd())
+        return *known;
+    platform::tMediaProbe probe(file);
+    const int64_t until = mClock.NowMs() + VideoProbeLimitMs;
+    // A wake (a key, the pause button) does not end the probe: only the run's end does.
+    while (!probe.Done() && (!mEngine || mEngine->Running())) {
+        const int64_t left = until - mClock.NowMs();
+        if (left <= 0)
+            break;
+        QEventLoop loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        QObject::connect(&probe, &platform::tMediaProbe::Finished, &loop, &QEventLoop::quit);
+        timer.start(int(std::min(left, LongestWaitTurnMs)));
+        QEventLoop* outer = std::exchange(mLoop, &loop);
+        const tNestedScope nested(mNested);
+        loop.exec();
+        mLoop = outer;
+    }
+    if (mEngine && !mEngine->Running())
+        throw tError(tErrorKind::Stop, 0);
+    if (probe.Done())
+        mVideoLengths.insert(key, probe.LengthMs());
+    return probe.LengthMs();
+}
+
 platform::tSampleRange WaveSampleRange(const formats::tWaveInfo& info, int64_t fromMs, int64_t toMs)
 {
     platform::tSampleRange range;
@@ -88,6 +129,11 @@ void tQtRunHost::MediaPlay(const runtime::tMediaPlay& play)
         } catch (const tError&) {
             MidiPlayer().Stop();
         }
+        return;
+    }
+    if (play.channel == 2) {
+        // A drive that will not play is timed by the engine all the same.
+        CdDrive().Play(play.track);
         return;
     }
     if (play.channel == 3) {
@@ -116,6 +162,8 @@ void tQtRunHost::MediaStop(int channel)
         mWave->Stop();
     if (channel == 1 && mMidi)
         mMidi->Stop();
+    if (channel == 2 && mCd)
+        mCd->Stop();
     if (channel == 3)
         delete mVideo;
 }
@@ -126,6 +174,8 @@ void tQtRunHost::MediaPause(int channel, bool paused)
         mWave->SetPaused(paused);
     if (channel == 1 && mMidi)
         mMidi->SetPaused(paused);
+    if (channel == 2 && mCd)
+        mCd->SetPaused(paused);
     if (channel == 3 && mVideo)
         mVideo->SetPaused(paused);
 }

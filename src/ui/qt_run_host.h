@@ -9,6 +9,7 @@
 
 #include "base/clock.h"
 #include "base/random_source.h"
+#include "platform/cd_drive.h"
 #include "platform/midi_player.h"
 #include "platform/sound_player.h"
 #include "platform/wave_range_player.h"
@@ -16,6 +17,7 @@
 #include "ui/scene_view.h"
 #include "ui/video_panel.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -104,10 +106,20 @@ public:
     platform::tSoundPlayer* SoundPlayer() override { return mPlayer.get(); }
     // The WAVE channel plays through the range player and MIDI through the synthesizer's
     // player; a video plays in a panel over the scene view (a new one replaces it, a stop
-    // removes it); CD has no back end and is timed by the engine alone.
+    // removes it); a CD track plays in the system's drive.
     void MediaPlay(const runtime::tMediaPlay& play) override;
     void MediaStop(int channel) override;
     void MediaPause(int channel, bool paused) override;
+    // The system's CD drive, asked afresh each time.
+    bool CdAvailable() override { return CdDrive().Ready(); }
+    std::optional<int64_t> CdTrackLength(int track) override { return CdDrive().TrackLengthMs(track); }
+    platform::tCdDrive& CdDrive();
+    // A video that is no AVI file is loaded by the media player, without being shown, while
+    // the application's events go on; the run's end gives up on it and stops the statement,
+    // and a player that has not answered within VideoProbeLimitMs counts as unable to play
+    // the file. A length found is kept for the file as long as it is unchanged.
+    std::optional<int64_t> VideoLengthMs(const QString& file) override;
+    static constexpr int64_t VideoProbeLimitMs = 5000;
     // The WAVE channel's player, made at its first use.
     platform::tWaveRangePlayer& WavePlayer();
     // The MIDI channel's player, made at its first use.
@@ -122,6 +134,8 @@ private:
     std::unique_ptr<platform::tSoundPlayer> mPlayer;
     std::unique_ptr<platform::tWaveRangePlayer> mWave;
     std::unique_ptr<platform::tMidiPlayer> mMidi;
+    std::unique_ptr<platform::tCdDrive> mCd;
+    QHash<QString, std::optional<int64_t>> mVideoLengths;  // by file, size and time of change
     const runtime::tRunEngine* mEngine = nullptr;
     QPointer<QWidget> mWindow;
     QPointer<tSceneView> mView;

@@ -17,41 +17,6 @@ enter_virtual_server 170 "the session" "$0"
 prepare_session failure.png '[0-9]*.png' failure.png
 . "$(dirname "$0")/common.sh"
 
-# The scene picture inside the page: the longest run of black down the window's middle
-# column (field column 7, kept empty by this session), 290 pixels per enlargement step.
-# Sets sx sy (screen pixel of the scene's top left corner), k (enlargement) and scene.
-find_scene()
-{
-    window_geometry
-    cx=$((wx + ww / 2))
-    run=$(import -window root -crop "1x${wh}+${cx}+${wy}" -depth 8 txt:- 2>/dev/null | awk -F'[,:]' '
-        /^[0-9]/ { y = $2 + 0; black = ($0 ~ /#000000/) }
-        /^[0-9]/ { if (black) { if (start < 0) start = y; len = y - start + 1; if (len > best) { best = len; top = start } }
-                   else start = -1 }
-        BEGIN { start = -1; best = 0 }
-        END { print top, best }')
-    top=${run% *}
-    height=${run#* }
-    [ "$height" -ge 290 ] && [ $((height % 290)) -eq 0 ] ||
-        fail "no scene picture in the middle of the window (black run of $height pixels)"
-    k=$((height / 290))
-    sy=$((wy + top))
-    # The page spans the whole window and centres the picture across it.
-    sx=$((wx + (ww - 585 * k) / 2))
-    scene="$((585 * k))x${height}+${sx}+${sy}"
-}
-
-# Clicks the middle of a scene field, 0-based (15 columns of 39 pixels, 10 rows of 29),
-# the way a hand does: the pointer arrives, a held item catches up with it, then the click.
-click_field()
-{
-    xdotool mousemove --sync $((sx + ($1 * 39 + 19) * k)) $((sy + ($2 * 29 + 14) * k))
-    wait_still "$scene" "moving the pointer to field $1 $2"
-    before=$(region_sum "$scene")
-    xdotool click 1
-    wait_changed "$scene" "$before" "clicking field $1 $2 (with an item held or chosen, it goes there)"
-}
-
 dump() { "$cli" dump scene "$1" 2>&1; }
 # field JSON COLUMN ROW: the code on a 0-based field of a dump.
 field() { echo "$1" | python3 -c 'import json,sys; d=json.load(sys.stdin); print(d["fields"][int(sys.argv[1])][int(sys.argv[2])])' "$2" "$3"; }

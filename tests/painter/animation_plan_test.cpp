@@ -172,6 +172,65 @@ TEST(AnimationPlan, AGeneratedStatementReadsBackAsTheSameDescription)
     EXPECT_FALSE(ReadAnimationStatement(std::vector<tElementCode>{CmdAniTime, 1000}));
 }
 
+// What the animator reads of a written statement keeps its meaning: the read part replaced
+// by what the generator writes for the description read (the leading element and the item's
+// number stay, as when the animator was opened for the statement) runs the same. A setting
+// the description cannot hold stays whole in the program after the generated elements.
+TEST(AnimationPlan, ReadingAStatementBackKeepsWhatItDoes)
+{
+    struct tCase {
+        const char* text;
+        const char* left;  // what stays unread
+    };
+    const tCase cases[] = {
+        {"anim item:0:1 item:0:3 animtime animrepeat animvisible animtrail animphase animplay", ""},
+        {"anim 2 item:0:1 item:0:4 animstart animend pixelx 100 animvisible 4 animplay", ""},
+        {"anim item:0:1 item:0:4 fieldx 3 animvisible 2 animstart pixelx 10 animphase 2 animplay 5", ""},
+        {"anim item:0:1 item:0:3 animtime 500 + 500 animplay", "animtime 500 + 500 animplay"},
+        {"anim item:0:1 item:0:3 animstyle 0 transparent pixelx 3 pixely 4 animplay", "transparent pixelx 3 pixely 4 animplay"},
+        {"anim item:0:1 item:0:3 transparent transparent animplay", "transparent transparent animplay"},
+        {"anim item:0:1 item:0:3 animvisible - 3 animplay", "animvisible - 3 animplay"},
+        {"anim item:0:1 item:0:3 pixelx 40 animforward 3 animplay - 2", "animforward 3 animplay - 2"},
+    };
+    for (const tCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const language::tProgram written = language::AssembleProgram(QStringLiteral("kortie-program 1\n") + QLatin1String(c.text));
+        const std::vector<tElementCode> codes(written.Elements().begin(), written.Elements().end());
+        const std::optional<tReadAnimation> read = ReadAnimationStatement(codes);
+        ASSERT_TRUE(read);
+        size_t pictures = 1;
+        while (pictures < codes.size() && codes[pictures] >= ElDigit0 && codes[pictures] <= ElDigit9)
+            ++pictures;
+        const std::vector<tElementCode> left(codes.begin() + read->length, codes.end());
+        EXPECT_EQ(left.empty() ? QString() : TextOf(left), QLatin1String(c.left));
+        std::vector<tElementCode> again(codes.begin(), codes.begin() + ptrdiff_t(pictures));
+        const std::vector<tElementCode> generated = AnimationElements(read->plan, read->bank, false);
+        again.insert(again.end(), generated.begin(), generated.end());
+        again.insert(again.end(), left.begin(), left.end());
+        test::tRunFixture before(QLatin1String(c.text));
+        test::tRunFixture after(TextOf(again));
+        ASSERT_TRUE(before.Run().message.isEmpty());
+        ASSERT_TRUE(after.Run().message.isEmpty()) << TextOf(again).toStdString();
+        for (size_t n = 0; n < 2; ++n) {
+            const world::tAnimatedItem& a = before.engine->Context().animated[n];
+            const world::tAnimatedItem& b = after.engine->Context().animated[n];
+            EXPECT_EQ(a.initialised, b.initialised);
+            EXPECT_EQ(a.firstPicture, b.firstPicture);
+            EXPECT_EQ(a.lastPicture, b.lastPicture);
+            EXPECT_EQ(a.style, b.style);
+            EXPECT_EQ(a.repetitions, b.repetitions);
+            EXPECT_EQ(a.steps, b.steps);
+            EXPECT_EQ(a.transparency, b.transparency);
+            EXPECT_EQ(a.transparencyPoint, b.transparencyPoint);
+            EXPECT_EQ(a.start, b.start);
+            EXPECT_EQ(a.end, b.end);
+            EXPECT_EQ(a.current, b.current);
+        }
+    }
+    // A run reaching into another bank is not read.
+    EXPECT_FALSE(ReadAnimationStatement(std::vector<tElementCode>{CmdAnimated, 3001, 5002}));
+}
+
 TEST(AnimationPlan, JsonNamesTheRecordFieldsAndRefusesWrongValues)
 {
     const tAnimationPlan s = Full();
@@ -258,24 +317,80 @@ TEST(AnimationPreview, AnEndNoSelectorNamesIsWhereTheNewItemAppears)
     EXPECT_EQ(preview.Item().end.trail, 5);
 }
 
-TEST(AnimationPreview, PlaysTheGivenStepsBackwardFromTheEnd)
+// The item a run leaves after a play of the description: the generated statement, and when
+// the statement does not hand its play over, a later play statement of the item.
+world::tAnimatedItem RunOfPlay(const tAnimationPlan& s)
 {
-    tAnimationPlan s = Pictures(0, 4);
-    s.playSteps = 3;
-    s.playBackward = 1;
-    s.SetTransfer(TransferStartSelector, true);
-    s.SetTransfer(TransferEndSelector, true);
-    SetPosition(s, false, 0, 0);
-    SetPosition(s, true, 180, 0);
-    tAnimationPreview p;
-    p.Restart(s, 0);
-    EXPECT_EQ(p.Item().CurrentStep(), 18);
-    EXPECT_EQ(p.Movement(), QPoint(180, 0));
-    int made = 0;
-    while (p.Advance())
-        ++made;
-    EXPECT_EQ(made, 3);
-    EXPECT_EQ(p.Item().CurrentStep(), 15);
+    QString text = TextOf(AnimationElements(s, 0, true));
+    if (!s.Transfers(TransferPlay)) {
+        text += QStringLiteral("\nanim animplay");
+        if (s.playBackward)
+            text += QStringLiteral(" -");
+        if (s.playSteps >= 0)
+            text += QStringLiteral(" %1").arg(s.playSteps);
+    }
+    test::tRunFixture run(text);
+    const runtime::tRunOutcome& outcome = run.Run();
+    EXPECT_TRUE(outcome.message.isEmpty()) << outcome.message.toStdString();
+    return run.engine->Context().animated[0];
+}
+
+// Every transfer bit, alone (beside the pictures and the play) and switched off among all
+// the others: the preview, after each step of a forward and of a backward play, shows the
+// item as the run of the generated statement leaves it. A setting not handed over keeps the
+// new item's own value in both, and a backward play starts where the run's does, at step 0,
+// so it has nowhere to go.
+TEST(AnimationPlan, PreviewStepsMatchTheRunForEveryTransferBitOnAndOff)
+{
+    const uint32_t all = (1u << 18) - 1;
+    const uint32_t base = (1u << TransferPictures) | (1u << TransferPlay);
+    for (int bit = TransferPictures; bit <= TransferEndY; ++bit) {
+        for (const bool on : {true, false}) {
+            tAnimationPlan s = Full();
+            s.time = 550;  // 10 steps; a new item's 1000 ms are 18
+            s.transfer = on ? base | (1u << bit) : all & ~(1u << bit);
+            for (const bool backward : {false, true}) {
+                s.playBackward = backward;
+                for (int k = -1; k <= (backward ? 2 : 19); ++k) {
+                    SCOPED_TRACE(testing::Message() << "bit " << bit << (on ? " alone" : " off") << (backward ? ", backward" : "")
+                                                    << ", play " << k);
+                    s.playSteps = k;
+                    tAnimationPreview preview;
+                    preview.Restart(s, 0);
+                    while (preview.Advance()) {
+                    }
+                    const world::tAnimatedItem item = RunOfPlay(s);
+                    const world::tAnimatedItem& shown = preview.Item();
+                    EXPECT_EQ(item.firstPicture, shown.firstPicture);
+                    EXPECT_EQ(item.lastPicture, shown.lastPicture);
+                    EXPECT_EQ(item.style, shown.style);
+                    EXPECT_EQ(item.repetitions, shown.repetitions);
+                    EXPECT_EQ(item.steps, shown.steps);
+                    EXPECT_EQ(item.transparency, shown.transparency);
+                    EXPECT_EQ(item.start, shown.start);
+                    EXPECT_EQ(item.end, shown.end);
+                    EXPECT_EQ(item.current, shown.current);
+                    EXPECT_EQ(item.CurrentStep(), shown.CurrentStep());
+                }
+            }
+        }
+    }
+}
+
+// With both selectors but no start value handed over, the start keeps the new item's values:
+// the end values do not reach the start as well.
+TEST(AnimationPlan, BothSelectorsWithOnlyEndValuesMoveFromWhereTheItemAppears)
+{
+    tAnimationPlan s = Full();
+    s.transfer = (1u << TransferPictures) | (1u << TransferStartSelector) | (1u << TransferEndSelector) |
+                 (1u << TransferEndX) | (1u << TransferEndY) | (1u << TransferEndVisibility);
+    s.playSteps = -1;
+    EXPECT_EQ(TextOf(AnimationElements(s, 0, true)), QStringLiteral("anim item:0:10 item:0:6 animend fieldx 10 pixely - 58 animvisible 3"));
+    const world::tAnimatedItem item = RunOfPlay(s);
+    EXPECT_EQ(item.start.position, NewItemPlace());
+    EXPECT_EQ(item.start.visibility, 9);
+    EXPECT_EQ(item.end.position, QPoint(390, -58));
+    EXPECT_EQ(item.current.position, QPoint(390, -58));
 }
 
 }  // namespace

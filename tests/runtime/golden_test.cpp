@@ -1,6 +1,8 @@
 // Golden programs: each tests/programs/NAME.txt runs headless and its summary must equal
 // NAME.expected. NAME.options may set "answer=yes|no", "keys=FILE" (a key script),
-// "sounds=off" (the program's media silenced), "scene=FILE", "seed=N", "max-ms=N", "max-statements=N", "picture=yes" and
+// "sounds=off" (the program's media silenced), "cd=MS,MS,..." (a CD of tracks that long in
+// the drive; without it there is no drive), "scene=FILE", "seed=N", "max-ms=N", "max-statements=N",
+// "picture=yes" and
 // "debug=yes" (the summary holds the variable display's first page, as `run --debug` prints it), one per line. When NAME.png exists
 // (or the options ask for a picture) the composed scene at the run's end must equal it pixel
 // for pixel. When NAME.tree exists the program runs as a project in a folder made from it,
@@ -162,6 +164,11 @@ QJsonObject RunGolden(const QString& name, QImage* picture = nullptr, bool* want
     }
     run.host.SetAnswerStop(options.value(QStringLiteral("answer")) == QStringLiteral("yes"));
     run.host.SetAnswerConfirm(options.value(QStringLiteral("answer")) == QStringLiteral("yes"));
+    if (options.contains(QStringLiteral("cd"))) {
+        const auto disc = runtime::ParseCdDisc(options[QStringLiteral("cd")]);
+        EXPECT_TRUE(disc.has_value()) << "cd=" << options[QStringLiteral("cd")].toStdString();
+        run.host.SetCdDisc(disc);
+    }
     language::tVariableBlock startDrawers;
     startDrawers.LoadInitialValues(run.program.Symbols());
     run.Run(options.value(QStringLiteral("max-ms"), QStringLiteral("600000")).toLongLong());

@@ -1,9 +1,14 @@
-// Media files that tests make in code: WAVE files of a given length and sample format.
+// Media files that tests make in code: WAVE files of a given length and sample format, and
+// a video in another container than AVI (Matroska with JPEG pictures) for the media player.
 #pragma once
 
+#include <QBuffer>
 #include <QByteArray>
+#include <QColor>
+#include <QImage>
 #include <QtEndian>
 #include <cstdint>
+#include <vector>
 
 namespace kortie::test {
 
@@ -39,6 +44,65 @@ inline QByteArray MakeWave(int ms, int rate = 8000, int channels = 1, int bits =
 inline QByteArray SilentWave(int ms)
 {
     return MakeWave(ms);
+}
+
+namespace detail {
+
+// An EBML element: its id as written, an eight-byte size, then the body.
+inline QByteArray Ebml(uint32_t id, const QByteArray& body)
+{
+    QByteArray out;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        if ((id >> shift) != 0)
+            out.append(char((id >> shift) & 0xFF));
+    out.append(char(0x01));
+    for (int shift = 48; shift >= 0; shift -= 8)
+        out.append(char((uint64_t(body.size()) >> shift) & 0xFF));
+    return out + body;
+}
+
+inline QByteArray EbmlUint(uint32_t id, uint64_t value)
+{
+    QByteArray body;
+    for (int shift = 56; shift >= 0; shift -= 8)
+        body.append(char((value >> shift) & 0xFF));
+    return Ebml(id, body);
+}
+
+}  // namespace detail
+
+// A Matroska video of `colours.size()` JPEG pictures of one colour each, `width` × `height`
+// pixels, `fps` a second; its head gives its length.
+inline QByteArray MakeMatroskaClip(const std::vector<QColor>& colours, int width = 32, int height = 24, int fps = 10)
+{
+    using detail::Ebml;
+    using detail::EbmlUint;
+    const int64_t frameMs = 1000 / fps;
+    QByteArray duration(8, '\0');
+    qToBigEndian(double(frameMs * int64_t(colours.size())), duration.data());
+    const QByteArray header = Ebml(0x1A45DFA3, EbmlUint(0x4286, 1) + EbmlUint(0x42F7, 1) + EbmlUint(0x42F2, 4) +
+                                                   EbmlUint(0x42F3, 8) + Ebml(0x4282, "matroska") +
+                                                   EbmlUint(0x4287, 2) + EbmlUint(0x4285, 2));
+    const QByteArray info = Ebml(0x1549A966, EbmlUint(0x2AD7B1, 1000000) + Ebml(0x4489, duration) +
+                                                 Ebml(0x4D80, "kortie") + Ebml(0x5741, "kortie"));
+    const QByteArray video = Ebml(0xE0, EbmlUint(0xB0, uint64_t(width)) + EbmlUint(0xBA, uint64_t(height)));
+    const QByteArray tracks = Ebml(0x1654AE6B, Ebml(0xAE, EbmlUint(0xD7, 1) + EbmlUint(0x73C5, 1) + EbmlUint(0x83, 1) +
+                                                             EbmlUint(0x9C, 0) + Ebml(0x86, "V_MJPEG") + video));
+    QByteArray cluster = EbmlUint(0xE7, 0);
+    for (size_t i = 0; i < colours.size(); ++i) {
+        QImage picture(width, height, QImage::Format_RGB32);
+        picture.fill(colours[i]);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "JPG", 90);
+        QByteArray block(4, '\0');
+        block[0] = char(0x81);  // track 1
+        qToBigEndian(int16_t(frameMs * int64_t(i)), block.data() + 1);
+        block[3] = char(0x80);  // a key frame
+        cluster += Ebml(0xA3, block + jpeg);
+    }
+    return header + Ebml(0x18538067, info + tracks + Ebml(0x1F43B675, cluster));
 }
 
 }  // namespace kortie::test

@@ -1,6 +1,8 @@
 #include "formats/bank_file.h"
 #include "formats/scene_file.h"
 #include "formats/variables_file.h"
+#include "support/media_files.h"
+#include "support/test_files.h"
 
 #include <QFile>
 #include <QImage>
@@ -100,6 +102,30 @@ TEST(CliDump, VariablesFileRecordsAsJson)
     other.close();
     Dump({QStringLiteral("vars"), other.fileName()}, &exitCode);
     EXPECT_EQ(exitCode, 1);
+}
+
+TEST(CliDump, WaveFileFormatLengthAndRefusalOfDamagedOne)
+{
+    QTemporaryDir dir;
+    const QString wave = dir.filePath(QStringLiteral("ton.wav"));
+    test::Write(wave, test::MakeWave(1000, 22050, 2, 16));
+    int exitCode = -1;
+    const QJsonObject w = Dump({QStringLiteral("wave"), wave}, &exitCode);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(w[QStringLiteral("format")].toString(), QStringLiteral("PCM 16 bit, kanały: 2, 22050 Hz"));
+    EXPECT_EQ(w[QStringLiteral("length_ms")].toInt(), 1000);
+    EXPECT_EQ(w[QStringLiteral("frames")].toInt(), 22050);
+    EXPECT_EQ(w[QStringLiteral("data_offset")].toInt(), 44);
+
+    // A head cut short in its format chunk.
+    const QString cut = dir.filePath(QStringLiteral("cut.wav"));
+    test::Write(cut, test::MakeWave(750).left(30));
+    QProcess p;
+    p.start(QStringLiteral(KORTIE_CLI), {QStringLiteral("dump"), QStringLiteral("wave"), cut});
+    p.waitForFinished(30000);
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("Plik WAVE jest uszkodzony")))
+        << p.readAllStandardError().toStdString();
 }
 
 TEST(CliDump, MidiFileLengthAndRefusalOfDamagedOne)

@@ -1,5 +1,6 @@
 // kortie-cli run and check on real files: exit statuses, the JSON they print, and the
 // statement shapes that checking recognises and rejects.
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -55,6 +56,24 @@ TEST(CliRun, PrintsTheSummaryAndExitsByOutcome)
     EXPECT_EQ(Cli({QStringLiteral("run"), dir.filePath(QStringLiteral("missing.txt"))}).exitCode, 2);
     EXPECT_EQ(Cli({QStringLiteral("run"), dir.filePath(QStringLiteral("a.txt")), QStringLiteral("--seed")}).exitCode, 2);
     EXPECT_EQ(Cli({QStringLiteral("run"), dir.filePath(QStringLiteral("a.txt")), QStringLiteral("--bogus"), QStringLiteral("1")}).exitCode, 2);
+}
+
+// --cd puts a pretended disc in the drive: its track plays for its length; without it
+// there is no drive, and a length that is no number is refused.
+TEST(CliRun, CdOptionPutsADiscOfTracksThatLongInTheDrive)
+{
+    QTemporaryDir dir;
+    const QString program = WriteProgram(dir, QStringLiteral("cd.txt"), QStringLiteral("cdtrack 2 nl cdtrack neg 2"));
+    const tCliResult played = Cli({QStringLiteral("run"), program, QStringLiteral("--cd"), QStringLiteral("1000, 2500")});
+    EXPECT_EQ(played.exitCode, 0) << played.err.toStdString();
+    EXPECT_EQ(played.json[QStringLiteral("virtual_ms")].toInt(), 2500);
+    EXPECT_TRUE(played.json[QStringLiteral("messages")].toArray().isEmpty());
+
+    const tCliResult none = Cli({QStringLiteral("run"), program});
+    EXPECT_EQ(none.json[QStringLiteral("messages")].toArray().first().toString(),
+              QStringLiteral("Nie można dostąpić do karty dżwięku.\nZatrzymać program?"));
+    EXPECT_EQ(Cli({QStringLiteral("run"), program, QStringLiteral("--cd"), QStringLiteral("1000,x")}).exitCode, 2);
+    EXPECT_EQ(Cli({QStringLiteral("run"), program, QStringLiteral("--cd"), QStringLiteral("0")}).exitCode, 2);
 }
 
 TEST(CliRun, AResultThatCannotBeSavedFailsTheRunAfterItsSummary)

@@ -128,6 +128,30 @@ TEST(AnimatorWindow, AConflictBlinksAndHoldsUseBackUntilASelectorRemovesIt)
     EXPECT_FALSE(a.window.Plan().Empty(painter::EmptyStartY));
 }
 
+// Picked positions are handed over with their ends' selectors, in the unit each coordinate
+// has (pixels when none was chosen), so the preview moves the item between them at once.
+TEST(AnimatorWindow, PickedPositionsAreHandedOverAndThePreviewMovesBetweenThem)
+{
+    tAnimator a;
+    a.window.show();
+    a.window.Start(painter::tAnimationPlan());
+    Settle();
+    a.window.UnitButton(tAnimBox::EndY, true)->click();
+    a.window.PickPositions(QPoint(0, 0), std::nullopt);
+    EXPECT_TRUE(a.window.Plan().Transfers(painter::TransferStartSelector));
+    EXPECT_FALSE(a.window.Plan().Transfers(painter::TransferEndSelector));
+    a.window.PickPositions(QPoint(39, 58), QPoint(117, 29));
+    const painter::tAnimationPlan& s = a.window.Plan();
+    for (int bit : {painter::TransferStartSelector, painter::TransferStartX, painter::TransferStartY,
+                    painter::TransferEndSelector, painter::TransferEndX, painter::TransferEndY})
+        EXPECT_TRUE(s.Transfers(bit)) << bit;
+    EXPECT_TRUE(a.window.UnitButton(tAnimBox::StartX, false)->isChecked());
+    EXPECT_TRUE(a.window.UnitButton(tAnimBox::EndY, true)->isChecked());
+    EXPECT_EQ(painter::ConflictBits(s), 0u);
+    EXPECT_EQ(a.window.Preview().Item().start.position, QPoint(39, 58));
+    EXPECT_EQ(a.window.Preview().Item().end.position, QPoint(117, 29));
+}
+
 struct tMain {
     tMain() : window(std::make_unique<platform::tRecordingSoundPlayer>())
     {
@@ -201,6 +225,19 @@ TEST(MainWindowPrograms, TheAnimatorsStatementGoesInAtTheCursorOrInPlaceOfTheOne
     EXPECT_EQ(m.Program(), QStringLiteral("kortie-program 1 anim item:2:5 item:2:9 animtime 500"));
     EXPECT_TRUE(m.Grid()->Undo());
     EXPECT_EQ(m.Program(), QStringLiteral("kortie-program 1 anim item:2:5 item:2:9 animtime 2000"));
+}
+
+TEST(MainWindowPrograms, AStatementThatDoesNotFitIsRefusedWithAMessage)
+{
+    tMain m;
+    ASSERT_TRUE(m.Grid()->PutElements(0, 0, std::vector<world::tElementCode>(language::ProgramCapacity - 2, language::CmdStep)));
+    painter::tAnimationPlan s;
+    s.firstPicture = 0;
+    s.lastPicture = 2;
+    EXPECT_FALSE(m.window.PutAnimation(s, QStringLiteral("/x/KORTIE.B00"), std::nullopt));
+    EXPECT_EQ(m.Grid()->Edit()->Program().Count(), language::ProgramCapacity - 2);
+    ASSERT_EQ(m.questions.size(), 1);
+    EXPECT_TRUE(m.questions[0].contains(QStringLiteral("32000")));
 }
 
 }  // namespace

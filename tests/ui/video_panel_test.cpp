@@ -1,5 +1,8 @@
 // The AVI panel: it covers the scene rectangle it was given at the view's scale, and the
-// generated clip plays in it, frame after frame (each frame of the clip has its own colour).
+// generated clips (an AVI and another container) play in it, frame after frame (each frame
+// of a clip has its own colour).
+#include "support/media_files.h"
+#include "support/test_files.h"
 #include "ui/scene_view.h"
 #include "ui/video_panel.h"
 
@@ -7,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QVideoFrame>
 #include <QVideoSink>
@@ -16,7 +20,9 @@
 namespace kortie::ui {
 namespace {
 
-TEST(VideoPanel, CoversItsRectangleAndShowsTheClipsFramesInTurn)
+// Shows `file` in a panel over a view and counts the colours its frames bring; skips when
+// this machine's media player cannot play it at all.
+void ExpectFramesInTurn(const QString& file, int64_t toMs)
 {
     tSceneView view;
     view.resize(view.sizeHint());
@@ -32,7 +38,7 @@ TEST(VideoPanel, CoversItsRectangleAndShowsTheClipsFramesInTurn)
         if (!image.isNull())
             colours.insert(image.pixel(image.width() / 2, image.height() / 2) & 0xFFFFFF);
     });
-    panel->Play(QStringLiteral(KORTIE_FIXTURES "/media/clip.avi"), 0, 500);
+    panel->Play(file, 0, toMs);
     QElapsedTimer t;
     t.start();
     while (colours.size() < 3 && t.elapsed() < 10000) {
@@ -43,6 +49,20 @@ TEST(VideoPanel, CoversItsRectangleAndShowsTheClipsFramesInTurn)
         GTEST_SKIP() << "this machine's media player cannot play the clip: " << panel->Player().errorString().toStdString();
     EXPECT_GE(colours.size(), 3);  // red, green, blue and the rest, one after another
     delete panel;
+}
+
+TEST(VideoPanel, CoversItsRectangleAndShowsTheClipsFramesInTurn)
+{
+    ExpectFramesInTurn(QStringLiteral(KORTIE_FIXTURES "/media/clip.avi"), 500);
+}
+
+// A video in another container than AVI plays in the panel the same way.
+TEST(VideoPanel, ShowsTheFramesOfAVideoThatIsNoAvi)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("film.mkv"));
+    test::Write(file, test::MakeMatroskaClip({Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::white}));
+    ExpectFramesInTurn(file, 500);
 }
 
 }  // namespace

@@ -77,7 +77,8 @@ int Run(const QStringList& args)
                                 QStringLiteral("--now"),        QStringLiteral("--input"),
                                 QStringLiteral("--answer"),     QStringLiteral("--max-ms"),
                                 QStringLiteral("--max-statements"), QStringLiteral("--save-scene"),
-                                QStringLiteral("--png"),        QStringLiteral("--max-seconds")};
+                                QStringLiteral("--png"),        QStringLiteral("--max-seconds"),
+                                QStringLiteral("--cd")};
     const QStringList flags = {QStringLiteral("--allow-start"), QStringLiteral("--no-sounds"), QStringLiteral("--debug")};
     const QStringList pos = Positional(args, valued);
     for (const QString& a : args) {
@@ -92,7 +93,7 @@ int Run(const QStringList& args)
         return BadArguments(QStringLiteral(
             "użycie: kortie-cli run PROGRAM [--scene PLIK] [--seed N] [--now RRRR-MM-DDTGG:MM:SS] [--input PLIK] "
             "[--answer yes|no] [--max-ms N] [--max-statements N] [--max-seconds S] [--allow-start] [--no-sounds] "
-            "[--debug] [--save-scene PLIK] [--png PLIK]"));
+            "[--cd MS,MS,...] [--debug] [--save-scene PLIK] [--png PLIK]"));
 
     bool ok = true;
     const QString seedText = OptionValue(args, QStringLiteral("--seed"));
@@ -133,6 +134,13 @@ int Run(const QStringList& args)
     if (!answer.isEmpty() && answer != QStringLiteral("yes") && answer != QStringLiteral("no"))
         return BadArguments(QStringLiteral("--answer: oczekiwano yes lub no"));
 
+    std::optional<std::vector<int64_t>> cdDisc;
+    if (const QString cd = OptionValue(args, QStringLiteral("--cd")); !cd.isEmpty()) {
+        cdDisc = ParseCdDisc(cd);
+        if (!cdDisc)
+            return BadArguments(QStringLiteral("--cd: oczekiwano długości utworów w milisekundach, rozdzielonych przecinkami"));
+    }
+
     tProgram program;
     QString error;
     if (!LoadAnyProgram(pos[0], program, &error))
@@ -168,6 +176,7 @@ int Run(const QStringList& args)
     host.SetAnswerStop(answer == QStringLiteral("yes"));
     host.SetAnswerConfirm(answer == QStringLiteral("yes"));
     host.SetAllowStart(args.contains(QStringLiteral("--allow-start")));
+    host.SetCdDisc(cdDisc);
 
     formats::tBankFileLoader loader(options.documentPrefix, QCoreApplication::applicationDirPath());
     world::tBankTable banks(world::tBankTable::RunTimeLastBank, &loader);
@@ -268,11 +277,12 @@ int Describe(const QStringList& args)
 
 const tRegistration run({"run",
                          "PROGRAM [--scene PLIK] [--seed N] [--now RRRR-MM-DDTGG:MM:SS] [--input PLIK] [--answer yes|no] "
-                         "[--max-ms N] [--max-statements N] [--max-seconds S] [--allow-start] [--no-sounds] [--debug] "
-                         "[--save-scene PLIK] [--png PLIK]",
+                         "[--max-ms N] [--max-statements N] [--max-seconds S] [--allow-start] [--no-sounds] [--cd MS,MS,...] "
+                         "[--debug] [--save-scene PLIK] [--png PLIK]",
                          "Wykonuje program bez okna (z zegarem wirtualnym) i wypisuje podsumowanie jako JSON. "
                          "--answer odpowiada na pytania programu, także przed usunięciem, zmianą nazwy "
                          "lub zastąpieniem pliku (bez niej: nie). --no-sounds wycisza polecenia multimedialne programu. "
+                         "--cd udaje napęd z płytą o utworach tej długości (bez niej: brak napędu CD). "
                          "--debug dodaje obiekt \"debug\": komórki pierwszej strony podglądu zmiennych na końcu wykonania.", Run});
 const tRegistration check({"check", "PROGRAM",
                            "Sprawdza polecenia programu bez wykonywania i wypisuje pierwszy błąd z numerem elementu.",
