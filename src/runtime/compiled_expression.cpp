@@ -17,21 +17,54 @@ namespace {
 constexpr uint8_t DeferredNumber = 15;
 constexpr uint8_t DeferredCondition = 2;
 
-// A comparison of two finite integers: 1 or 0; −1 for another operator or a value that is
-// not finite, which the general operator handles.
-inline int CompareIntegers(tElementCode op, double a, double b)
+// Numbers below 2^52 in size truncate by a conversion to 64 bits; larger ones are whole
+// already.
+inline double Truncated(double v)
 {
-    bool truth = false;
+    return std::fabs(v) < 4503599627370496.0 ? double(int64_t(v)) : std::trunc(v);
+}
+
+// An operator on two integers: +, −, *, / and mod, and the comparisons. What ApplyBinary
+// gives for them, or false for anything it alone decides (a value that is not finite, a
+// division by zero, another operator).
+inline bool IntegerBinary(tElementCode op, double a, double b, tNumber& result, tRunErrors& errors)
+{
+    if (!std::isfinite(a) || !std::isfinite(b))
+        return false;
+    double r = 0;
     switch (op) {
-    case OpEqual: truth = a == b; break;
-    case OpNotEqual: truth = a != b; break;
-    case OpLess: truth = a < b; break;
-    case OpGreater: truth = a > b; break;
-    case OpLessEqual: truth = a <= b; break;
-    case OpGreaterEqual: truth = a >= b; break;
-    default: return -1;
+    case OpEqual: r = a == b; break;
+    case OpNotEqual: r = a != b; break;
+    case OpLess: r = a < b; break;
+    case OpGreater: r = a > b; break;
+    case OpLessEqual: r = a <= b; break;
+    case OpGreaterEqual: r = a >= b; break;
+    case OpPlus: r = Truncated(a + b); break;
+    case OpMinus: r = Truncated(a - b); break;
+    case OpTimes: r = Truncated(a * b); break;
+    case OpDivide:
+        if (b == 0)
+            return false;
+        r = Truncated(a / b);
+        break;
+    case OpModulo: {
+        // Within 32 bits the saturated conversion is the plain one.
+        if (!(a >= -2147483648.0 && a < 2147483648.0 && b >= -2147483648.0 && b < 2147483648.0))
+            return false;
+        const int64_t ia = int64_t(a);
+        const int64_t ib = int64_t(b);
+        if (ib == 0)
+            return false;
+        r = double(ib == -1 ? 0 : ia % ib);
+        break;
     }
-    return std::isfinite(a) && std::isfinite(b) ? int(truth) : -1;
+    default: return false;
+    }
+    if (!std::isfinite(r))
+        return false;
+    errors.lastNumber = 0;
+    result = {r + 0.0, ValueInteger};
+    return true;
 }
 
 }  // namespace
@@ -40,6 +73,9 @@ void tCompiledExpression::Compile(const tRunContext& ctx, const std::vector<tExp
 {
     mSteps.clear();
     mConstantOnly = false;
+    mPlain = false;
+    mPair = false;
+    mIntegerOp = tIntegerOp::None;
     mConstants.clear();
     if (depth > MaxDepth || steps.empty())
         return;
@@ -73,33 +109,85 @@ void tCompiledExpression::Compile(const tRunContext& ctx, const std::vector<tExp
     if (mSteps.size() == 1 && (mSteps[0].op == tOp::NumberTerm || mSteps[0].op == tOp::ConditionTerm))
         mSteps.clear();
     mConstantOnly = mSteps.size() == 1 && mSteps[0].op == tOp::Constant;
+    const auto plainOperand = [](const tStep& step) {
+        return step.op == tOp::Constant || step.op == tOp::IntegerDrawer || step.op == tOp::RealDrawer;
+    };
+    mPair = mSteps.size() == 3 && plainOperand(mSteps[0]) && plainOperand(mSteps[1]) && mSteps[2].op == tOp::Binary;
+    const auto wholeOperand = [&](const tStep& step) {
+        if (step.op == tOp::IntegerDrawer)
+            return true;
+        if (step.op != tOp::Constant)
+            return false;
+        const tNumber& c = mConstants[size_t(step.argument)];
+        return c.kind == ValueInteger && c.number >= -2147483648.0 && c.number < 2147483648.0 &&
+               c.number == std::trunc(c.number);
+    };
+    if (mPair && wholeOperand(mSteps[0]) && wholeOperand(mSteps[1])) {
+        switch (mSteps[2].code) {
+        case OpEqual: mIntegerOp = tIntegerOp::Equal; break;
+        case OpNotEqual: mIntegerOp = tIntegerOp::NotEqual; break;
+        case OpLess: mIntegerOp = tIntegerOp::Less; break;
+        case OpGreater: mIntegerOp = tIntegerOp::Greater; break;
+        case OpLessEqual: mIntegerOp = tIntegerOp::LessEqual; break;
+        case OpGreaterEqual: mIntegerOp = tIntegerOp::GreaterEqual; break;
+        case OpPlus: mIntegerOp = tIntegerOp::Plus; break;
+        case OpMinus: mIntegerOp = tIntegerOp::Minus; break;
+        case OpTimes: mIntegerOp = tIntegerOp::Times; break;
+        default: break;
+        }
+    }
+    mPlain = !mSteps.empty();
+    for (const tStep& step : mSteps) {
+        if (step.op == tOp::NumberTerm || step.op == tOp::ConditionTerm)
+            mPlain = false;
+    }
+}
+
+inline tNumber tCompiledExpression::Operand(const tRunContext& ctx, const tStep& step) const
+{
+    if (step.op == tOp::Constant)
+        return mConstants[size_t(step.argument)];
+    if (step.op == tOp::IntegerDrawer)
+        return {ctx.drawers.SlotNumber(tSymbolType::Integer, step.argument), ValueInteger};
+    return {ctx.drawers.SlotNumber(tSymbolType::Real, step.argument), ValueReal};
+}
+
+tNumber tCompiledExpression::RunPair(tRunContext& ctx) const
+{
+    // Two plain operands and their operator, the commonest condition and value of a loop,
+    // are read in their order and joined without the stack.
+    const tNumber left = Operand(ctx, mSteps[0]);
+    const tNumber right = Operand(ctx, mSteps[1]);
+    if (mIntegerOp != tIntegerOp::None) {
+        // Both whole and within 32 bits: every result below is finite and whole, as the
+        // general operator finds it.
+        const double a = left.number;
+        const double b = right.number;
+        double r = 0;
+        switch (mIntegerOp) {
+        case tIntegerOp::Equal: r = a == b; break;
+        case tIntegerOp::NotEqual: r = a != b; break;
+        case tIntegerOp::Less: r = a < b; break;
+        case tIntegerOp::Greater: r = a > b; break;
+        case tIntegerOp::LessEqual: r = a <= b; break;
+        case tIntegerOp::GreaterEqual: r = a >= b; break;
+        case tIntegerOp::Plus: r = a + b; break;
+        case tIntegerOp::Minus: r = a - b; break;
+        case tIntegerOp::Times: r = a * b; break;
+        case tIntegerOp::None: break;
+        }
+        ctx.errors.lastNumber = 0;
+        return {r + 0.0, ValueInteger};
+    }
+    tNumber result;
+    if (left.kind == ValueInteger && right.kind == ValueInteger &&
+        IntegerBinary(mSteps[2].code, left.number, right.number, result, ctx.errors))
+        return result;
+    return ApplyBinary(mSteps[2].code, left, right, ctx.errors);
 }
 
 tNumber tCompiledExpression::Run(tRunContext& ctx) const
 {
-    // Two plain operands and their operator, the commonest condition and value of a loop,
-    // are read in their order and joined without the stack.
-    if (mSteps.size() == 3 && mSteps[2].op == tOp::Binary) {
-        const auto plain = [&](const tStep& step, tNumber& value) {
-            switch (step.op) {
-            case tOp::Constant: value = mConstants[size_t(step.argument)]; return true;
-            case tOp::IntegerDrawer: value = {ctx.drawers.SlotNumber(tSymbolType::Integer, step.argument), ValueInteger}; return true;
-            case tOp::RealDrawer: value = {ctx.drawers.SlotNumber(tSymbolType::Real, step.argument), ValueReal}; return true;
-            default: return false;
-            }
-        };
-        tNumber left, right;
-        if (plain(mSteps[0], left) && plain(mSteps[1], right)) {
-            const tElementCode op = mSteps[2].code;
-            if (left.kind == ValueInteger && right.kind == ValueInteger) {
-                if (const int truth = CompareIntegers(op, left.number, right.number); truth >= 0) {
-                    ctx.errors.lastNumber = 0;
-                    return {double(truth), ValueInteger};
-                }
-            }
-            return ApplyBinary(op, left, right, ctx.errors);
-        }
-    }
     tNumber stack[MaxDepth];
     tNumber* top = stack - 1;
     const tStep* const steps = mSteps.data();
@@ -125,14 +213,9 @@ tNumber tCompiledExpression::Run(tRunContext& ctx) const
         case tOp::Unary: *top = ApplyUnary(step.code, *top, ctx.errors); break;
         case tOp::Binary:
             --top;
-            if (top[0].kind == ValueInteger && top[1].kind == ValueInteger) {
-                // Two integers compared, the commonest loop condition: what ApplyBinary gives.
-                if (const int truth = CompareIntegers(step.code, top[0].number, top[1].number); truth >= 0) {
-                    ctx.errors.lastNumber = 0;
-                    *top = {double(truth), ValueInteger};
-                    break;
-                }
-            }
+            if (top[0].kind == ValueInteger && top[1].kind == ValueInteger &&
+                IntegerBinary(step.code, top[0].number, top[1].number, *top, ctx.errors))
+                break;
             *top = ApplyBinary(step.code, top[0], top[1], ctx.errors);
             break;
         case tOp::ShortCircuit:

@@ -17,6 +17,9 @@ class tRunContext;
 class tCompiledExpression {
 public:
     bool Ready() const { return !mSteps.empty(); }
+    // Ready, and its operands are constants and plain drawers only: evaluating it reads no
+    // element, calls no helper and changes nothing but the run errors.
+    bool Plain() const { return mPlain; }
     // The most values an expression laid out here may hold at once.
     static constexpr int MaxDepth = 32;
 
@@ -29,7 +32,7 @@ public:
     language::tNumber Number(tRunContext& ctx) const
     {
         // A number written out, the commonest operand of an assignment, needs no steps.
-        return mConstantOnly ? mConstants[0] : Run(ctx);
+        return mConstantOnly ? mConstants[0] : mPair ? RunPair(ctx) : Run(ctx);
     }
 
 private:
@@ -49,9 +52,18 @@ private:
         int32_t argument;
     };
     language::tNumber Run(tRunContext& ctx) const;
+    // Two operands that are constants or plain drawers, and a binary operator.
+    language::tNumber RunPair(tRunContext& ctx) const;
+    language::tNumber Operand(const tRunContext& ctx, const tStep& step) const;
 
     std::vector<tStep> mSteps;
     bool mConstantOnly = false;  // one step, a constant
+    bool mPlain = false;
+    bool mPair = false;
+    // A pair of whole numbers within 32 bits (integer drawers, integer constants) and an
+    // operator that needs no more than the double arithmetic the general operator does.
+    enum class tIntegerOp : uint8_t { None, Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual, Plus, Minus, Times };
+    tIntegerOp mIntegerOp = tIntegerOp::None;
     std::vector<language::tNumber> mConstants;
 };
 

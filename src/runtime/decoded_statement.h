@@ -15,6 +15,8 @@
 
 namespace kortie::runtime {
 
+class tCompiledExpression;
+
 struct tDecodedStatement {
     enum class tKind : uint8_t {
         Unknown,   // not decoded yet
@@ -28,10 +30,15 @@ struct tDecodedStatement {
     tKind kind = tKind::Unknown;
     // Executions by the long way that could not be decoded from yet.
     uint8_t attempts = 0;
+    // Whether the driver's quick loop may run it: 0 not told yet (its expression is not
+    // compiled yet), 1 yes (it reads constants and plain drawers only), 2 never.
+    uint8_t quick = 0;
     // Assign: the parenthesis form of the value, read as one term. While, If: the body is a
     // block.
     bool singleTerm = false;
     bool block = false;
+    // Assign: the target is a drawer (not a basket).
+    bool drawer = false;
     // Assign: the target's element and operator; its variable.
     language::tElementCode code = 0;
     language::tElementCode op = 0;
@@ -44,6 +51,10 @@ struct tDecodedStatement {
     int32_t body = 0;
     // Call: the helper's entry in the run's table of helper definitions.
     int32_t helper = 0;
+    // Assign, While, If once told quick: the compiled steps of the value or condition, which
+    // read constants and plain drawers only, and the element after it.
+    const tCompiledExpression* plain = nullptr;
+    int32_t plainEnd = 0;
 };
 
 }  // namespace kortie::runtime

@@ -8,6 +8,8 @@
 
 #include "runtime/run_context.h"
 
+#include <exception>
+#include <new>
 #include <optional>
 
 namespace kortie::runtime {
@@ -33,6 +35,29 @@ inline const tRunContext::tParsedExpression* CompiledAt(const tRunContext& ctx, 
         return nullptr;
     const tRunContext::tParsedExpression* parsed = cache[size_t(start)].get();
     return parsed && parsed->compiled.Ready() ? parsed : nullptr;
+}
+
+// A plain compiled expression (tCompiledExpression::Plain) evaluated as EvaluateCompiled
+// evaluates it, when one more nested evaluation fits: nothing in it reads the depth.
+inline language::tNumber EvaluatePlain(tRunContext& ctx, const tCompiledExpression& compiled, int end)
+{
+    const int start = ctx.pos;
+    language::tNumber value;
+    try {
+        value = compiled.Number(ctx);
+    } catch (const tError&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        ctx.errors.code = language::RunErrorOutOfMemory;
+        ctx.pos = start + 1;
+        return {0, language::ValueError};
+    } catch (const std::exception&) {
+        ctx.errors.code = language::RunErrorImpossibleMath;
+        ctx.pos = start + 1;
+        return {0, language::ValueError};
+    }
+    ctx.pos = end;
+    return value;
 }
 
 // How much ReadNumber found.

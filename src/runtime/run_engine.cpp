@@ -281,23 +281,37 @@ void tRunEngine::Step()
         if (ctx.statements >= mStatementLimit && Running())
             Finish(tRunStatus::Limit, {}, {}, -1);
     } catch (const tRunQuestion& question) {
-        const int failing = ctx.errorPosition >= 0 ? ctx.errorPosition : ctx.statementStart;
-        if (!ctx.showRunErrors) {
-            ctx.pos = StatementEndAt(ctx, ctx.statementStart);
-            return;
-        }
-        if (mHost.AskStop(question.Caption(), question.Message())) {
-            mOutcome.status = tRunStatus::Stopped;
-            mOutcome.caption = Text(TextStoppedCaption);
-            mOutcome.message = Text(TextStoppedByUser);
-            mOutcome.element = ctx.program.EditorIndex(failing);
-            mHost.ShowMessage(mOutcome.caption, mOutcome.message);
-            return;
-        }
-        // "No": the run goes on after the failing statement, never in its middle.
-        ctx.schedule.ScheduleNow();
-        ctx.pos = StatementEndAt(ctx, ctx.statementStart);
+        AnswerQuestion(question);
     }
+}
+
+void tRunEngine::AnswerQuestion(const tRunQuestion& question)
+{
+    tRunContext& ctx = *mCtx;
+    const int failing = ctx.errorPosition >= 0 ? ctx.errorPosition : ctx.statementStart;
+    if (!ctx.showRunErrors) {
+        ctx.pos = StatementEndAt(ctx, ctx.statementStart);
+        return;
+    }
+    if (mHost.AskStop(question.Caption(), question.Message())) {
+        mOutcome.status = tRunStatus::Stopped;
+        mOutcome.caption = Text(TextStoppedCaption);
+        mOutcome.message = Text(TextStoppedByUser);
+        mOutcome.element = ctx.program.EditorIndex(failing);
+        mHost.ShowMessage(mOutcome.caption, mOutcome.message);
+        return;
+    }
+    // "No": the run goes on after the failing statement, never in its middle.
+    ctx.schedule.ScheduleNow();
+    ctx.pos = StatementEndAt(ctx, ctx.statementStart);
+}
+
+bool tRunEngine::QuickFetchesAllowed() const
+{
+    const tRunContext& ctx = *mCtx;
+    return ctx.NextTimerMs() < 0 && !ctx.events.Waiting() && !ctx.wizard.IsBusy() && !AnimationPlaying(ctx) &&
+           ctx.sounds.LastPlayed() == world::SoundStopWalking && ctx.expressionDepth == 0 && !ctx.statementLog &&
+           ctx.evaluating && !ctx.finished && mNestedLoops == 0 && !ctx.decoded.empty();
 }
 
 bool tRunEngine::EndAtTimeLimit()
@@ -328,13 +342,33 @@ void tRunEngine::Slice()
             ctx.schedule.ScheduleNow();
         // The clock only moves forward: it is read again only when the schedule seems ahead.
         int64_t now = ctx.clock.NowMs();
-        for (int i = 0; i < StepsPerSlice && Running() && !WaitingForInput(); ++i) {
+        int step = 0;
+        while (step < StepsPerSlice && Running() && !WaitingForInput()) {
             if (now < ctx.schedule.Due()) {
                 now = ctx.clock.NowMs();
                 if (now < ctx.schedule.Due())
                     break;
             }
+            // While nothing is pending that a step looks at first (a timer, a wait, a walk,
+            // an animation, a sound to stop), the statements that cannot start any of these
+            // run back to back, as many steps as they take; the rest go through Step().
+            if (QuickFetchesAllowed()) {
+                const int before = step;
+                try {
+                    QuickFetches(ctx, step, StepsPerSlice, mStatementLimit);
+                } catch (const tRunQuestion& question) {
+                    AnswerQuestion(question);
+                    ++step;
+                    continue;
+                }
+                if (step > before) {
+                    if (ctx.statements >= mStatementLimit && Running())
+                        Finish(tRunStatus::Limit, {}, {}, -1);
+                    continue;
+                }
+            }
             Step();
+            ++step;
         }
     } catch (const tError& error) {
         if (error.Kind() == tErrorKind::Stop) {

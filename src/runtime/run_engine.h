@@ -125,6 +125,11 @@ private:
     // One iteration of a slice: a phase of the wizard or one statement. Questions are
     // asked here; program errors and stop requests go up to the slice.
     void Step();
+    // A question raised by the statement being run: the user may stop the run, or it goes
+    // on after that statement.
+    void AnswerQuestion(const tRunQuestion& question);
+    // Whether the quick loop of the driver may run the next statements (see QuickFetches).
+    bool QuickFetchesAllowed() const;
     // The element the run would execute next, for showing where it stopped.
     int NextElement() const;
     void Finish(tRunStatus status, const QString& caption, const QString& message, int runIndex);

@@ -8,6 +8,7 @@
 #include "language/helper_labels.h"
 #include "language/run_errors.h"
 #include "runtime/animation.h"
+#include "runtime/conditions.h"
 #include "runtime/drawing.h"
 #include "runtime/positions.h"
 #include "runtime/readers.h"
@@ -113,17 +114,17 @@ int RoutineEnd(const tRunContext& ctx, int position)
 
 void PopHelper(tRunContext& ctx)
 {
-    const tHelperFrame frame = ctx.stacks.helpers.Top();
-    ctx.stacks.helpers.Pop();
-    ctx.ReleaseBaskets();
+    const tHelperFrame& frame = ctx.stacks.helpers.Top();
     ctx.pos = frame.cursor;
     ctx.routineEnd = frame.routineEnd;
-    while (!ctx.stacks.switches.Empty() && ctx.stacks.switches.Top().helperDepth > ctx.stacks.helpers.Depth())
-        ctx.stacks.switches.Pop();
     if (frame.fromExpression) {
         ctx.expressionReturned = true;
         ctx.helperResult = frame.result;
     }
+    ctx.stacks.helpers.Pop();
+    ctx.ReleaseBaskets();
+    while (!ctx.stacks.switches.Empty() && ctx.stacks.switches.Top().helperDepth > ctx.stacks.helpers.Depth())
+        ctx.stacks.switches.Pop();
 }
 
 // The definition a call finds: the first, in program order, whose label answers it. The
@@ -431,6 +432,114 @@ using tDecodedKind = tDecodedStatement::tKind;
 // A statement executed the long way so many times without being decoded stays the long way.
 constexpr int MostDecodeAttempts = 4;
 
+// ---- the decoded forms ----
+
+void DecodedAssignment(tRunContext& ctx, const tDecodedStatement& d, int start)
+{
+    ctx.statementStart = start;
+    ctx.pos = d.value;
+    ctx.errors.code = RunErrorUnexpected;
+    tNumber value;
+    bool none = false;
+    const tRunContext::tParsedExpression* parsed = nullptr;
+    const bool plain = d.plain && ctx.expressionDepth < MaxExpressionDepth;
+    if (plain || (parsed = CompiledAt(ctx, d.value, d.singleTerm))) {
+        value = plain ? EvaluatePlain(ctx, *d.plain, d.plainEnd) : EvaluateCompiled(ctx, *parsed);
+        if (value.kind == ValueError)
+            none = NumberRead(ctx, d.value, value.Value(), false).result == NumberNone;  // it may raise
+        else
+            none = value.kind == ValueNone;
+    } else {
+        const tNumberRead n = ReadNumber(ctx);
+        value = tNumber(n.value);
+        none = n.result == NumberNone;
+    }
+    if (none) {
+        if (d.op != OpIncrease && d.op != OpDecrease)
+            ctx.RaiseAt(d.value, tErrorKind::Syntax, TextWrongAssignment);
+        value = {1, ValueInteger};  // an increase or decrease without a value counts one
+    }
+    if (d.drawer) {
+        AtElement(ctx, start, [&] { ctx.drawers.AssignNumber(d.ref, d.op, value, ctx.errors); });
+        return;
+    }
+    tTarget t;
+    t.code = d.code;
+    t.position = start;
+    t.ref = d.ref;
+    AssignNumberTo(ctx, t, d.op, value.Value());
+}
+
+// The condition of a decoded while or if, as ConditionValue decides it.
+inline bool DecodedCondition(tRunContext& ctx, const tDecodedStatement& d, int start)
+{
+    ctx.pos = start;
+    ctx.errors.code = RunErrorWrongCondition;
+    tNumber v;
+    if (d.plain && ctx.expressionDepth < MaxExpressionDepth) {
+        v = EvaluatePlain(ctx, *d.plain, d.plainEnd);
+    } else {
+        const tRunContext::tParsedExpression* parsed = CompiledAt(ctx, start, false);
+        if (!parsed)
+            return ConditionOf(ctx, start, EvaluateNumber(ctx, false));
+        v = EvaluateCompiled(ctx, *parsed);
+    }
+    if (v.kind == ValueInteger)
+        return !(std::fabs(v.number) < 1.0);  // its whole part is not 0
+    return ConditionOf(ctx, start, v.Value());
+}
+
+void DecodedWhile(tRunContext& ctx, const tDecodedStatement& d, int start)
+{
+    ctx.statementStart = start;
+    tBlockFrame frame;
+    frame.kind = tBlockKind::RepeatedStatement;
+    frame.head = frame.resume = start;
+    ctx.stacks.blocks.Push(frame, ctx.errors);
+    const bool holds = DecodedCondition(ctx, d, start + 1);
+    // A condition read whole is followed by the body decoded with it; a block is entered
+    // as EnterBody enters it.
+    if (holds && d.block && ctx.pos == d.after) {
+        ctx.pos = d.body + 1;
+        tBlockFrame& top = ctx.stacks.blocks.Top();
+        top.resume = ctx.pos;
+        top.statementEnd = -1;
+        return;
+    }
+    ContinueLoop(ctx, holds);
+}
+
+void DecodedIf(tRunContext& ctx, const tDecodedStatement& d, int start)
+{
+    ctx.statementStart = start;
+    const bool holds = DecodedCondition(ctx, d, start + 1);
+    if (holds && ctx.pos == d.after) {
+        ctx.pos = d.body;
+        EnterConditionalBlock(ctx);
+        return;
+    }
+    IfBody(ctx, holds);
+}
+
+void DecodedBlockEnd(tRunContext& ctx, int start)
+{
+    ctx.statementStart = start;
+    ctx.pos = start + 1;
+    // The end of a while loop's body, the commonest: its frame goes and the loop's head
+    // comes again, as EndBlock does it.
+    const int floor = ctx.stacks.helpers.Empty() ? 0 : ctx.stacks.helpers.Top().blockDepth;
+    if (ctx.stacks.blocks.Depth() > floor) {
+        const tBlockFrame& top = ctx.stacks.blocks.Top();
+        if (top.kind == tBlockKind::RepeatedStatement && top.count == 0) {
+            ctx.pos = top.head;
+            ctx.forContinuing = false;
+            ctx.stacks.blocks.Pop();
+            return;
+        }
+    }
+    EndBlock(ctx, start);
+}
+
 // Runs the statement decoded at `start`; false when the long way must run it.
 bool RunDecoded(tRunContext& ctx, const tDecodedStatement& d, int start)
 {
@@ -566,6 +675,121 @@ void FetchAndExecute(tRunContext& ctx)
             return;
     }
     Statement(ctx);
+}
+
+namespace {
+
+// Whether the decoded statement at `start` may run in the quick loop; told once its
+// expression is compiled.
+bool Quick(tRunContext& ctx, tDecodedStatement& d, int start)
+{
+    if (d.quick != 0) [[likely]]
+        return d.quick == 1;
+    const tRunContext::tParsedExpression* parsed = nullptr;
+    switch (d.kind) {
+    case tDecodedStatement::tKind::BlockEnd:
+        // A do-while after a plain block's end reads a condition of any kind.
+        d.quick = ctx.CodeAt(start + 1) == CmdDoWhile ? 2 : 1;
+        return d.quick == 1;
+    case tDecodedStatement::tKind::Call: d.quick = 1; return true;
+    case tDecodedStatement::tKind::Assign: {
+        const auto& cache = ctx.parsedExpressions[d.singleTerm ? 1 : 0];
+        parsed = size_t(d.value) < cache.size() ? cache[size_t(d.value)].get() : nullptr;
+        break;
+    }
+    case tDecodedStatement::tKind::While:
+    case tDecodedStatement::tKind::If: {
+        const auto& cache = ctx.parsedExpressions[0];
+        parsed = size_t(start + 1) < cache.size() ? cache[size_t(start + 1)].get() : nullptr;
+        break;
+    }
+    case tDecodedStatement::tKind::Unknown:
+    case tDecodedStatement::tKind::LongWay: return false;
+    }
+    if (!parsed || !parsed->compiled.Ready()) {
+        // An expression evaluated twice and still not compiled stays a tree.
+        if (parsed && parsed->evaluations >= 2)
+            d.quick = 2;
+        return false;
+    }
+    d.quick = parsed->compiled.Plain() ? 1 : 2;
+    if (d.quick == 1) {
+        d.plain = &parsed->compiled;
+        d.plainEnd = parsed->end;
+    }
+    return d.quick == 1;
+}
+
+}  // namespace
+
+void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
+{
+    // A switch whose case runs is looked at by every fetch; no statement of this loop opens
+    // one, so without one now there is none until the loop stops.
+    if (!ctx.stacks.switches.Empty())
+        return;
+    const size_t decodedCount = ctx.decoded.size();
+    int done = step;
+    try {
+        while (done < steps) {
+            // What the driver's step sets before each fetch.
+            ctx.errorPosition = -1;
+            ctx.statementStart = ctx.pos;
+            int start = ctx.pos;
+            for (;;) {
+                if (!ctx.stacks.blocks.Empty() && ctx.stacks.blocks.Top().statementEnd == start && start >= 0 &&
+                    statements::OwnTopFrame(ctx)) {
+                    start = -1;
+                    break;
+                }
+                if (start >= ctx.routineEnd || !ctx.SteppedOver(start))
+                    break;
+                ctx.pos = ++start;
+            }
+            if (start < 0) {
+                // The end of a pass of a single repeated statement: a plain block's do-while
+                // reads a condition of any kind, so that goes the long way.
+                if (ctx.stacks.blocks.Top().kind == tBlockKind::PlainBlock)
+                    break;
+                statements::EndBlock(ctx, ctx.pos);
+            } else {
+                if (start >= ctx.routineEnd) {
+                    // The end of a helper called by a statement: back to the caller. A block
+                    // left open there is an error, which the long way raises.
+                    if (ctx.stacks.helpers.Empty())
+                        break;
+                    const tHelperFrame& frame = ctx.stacks.helpers.Top();
+                    if (frame.fromExpression || ctx.stacks.blocks.Depth() != frame.blockDepth)
+                        break;
+                    PopHelper(ctx);
+                    ++done;
+                    if (ctx.statements >= limit)
+                        break;
+                    continue;
+                }
+                if (size_t(start) >= decodedCount)
+                    break;
+                tDecodedStatement& d = ctx.decoded[size_t(start)];
+                if (d.quick != 1 && !Quick(ctx, d, start))
+                    break;
+                ++ctx.statements;
+                switch (d.kind) {
+                case tDecodedStatement::tKind::Assign: statements::DecodedAssignment(ctx, d, start); break;
+                case tDecodedStatement::tKind::While: statements::DecodedWhile(ctx, d, start); break;
+                case tDecodedStatement::tKind::If: statements::DecodedIf(ctx, d, start); break;
+                case tDecodedStatement::tKind::BlockEnd: statements::DecodedBlockEnd(ctx, start); break;
+                default: statements::RunDecoded(ctx, d, start); break;
+                }
+            }
+            ++done;
+            if (ctx.statements >= limit)
+                break;
+        }
+    } catch (...) {
+        step = done;
+        throw;
+    }
+    step = done;
 }
 
 namespace {

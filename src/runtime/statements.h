@@ -23,6 +23,13 @@ int StatementEndAt(tRunContext& ctx, int position);
 // has reached, ends routines, and executes the next statement.
 void FetchAndExecute(tRunContext& ctx);
 
+// The quick loop of the driver: one fetch after another, as FetchAndExecute does them, while
+// each next statement is decoded and reads only constants and plain drawers, so that it
+// cannot start a timer, a wait, a walk, an animation or a sound. It stops before anything
+// else, with `step` counted up to `steps`, or after the statement that brings the statement
+// count to `limit`. The caller makes sure nothing of that kind is pending when it starts.
+void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit);
+
 // Calls the helper whose label starts at `labelPosition` (the basket assignments in
 // parentheses after it included), leaving the cursor at the helper's first statement.
 void CallHelper(tRunContext& ctx, int labelPosition, bool fromExpression);

@@ -260,6 +260,7 @@ bool Assignment(tRunContext& ctx)
         d.op = op;
         d.value = valueStart;
         d.singleTerm = ctx.CodeAt(valueStart) == ElOpenParenthesis;
+        d.drawer = SymbolKindOf(world::BankOf(first)) == tSymbolKind::Drawer;
     }
     if (n.result == NumberNone) {
         if (op == OpIncrease || op == OpDecrease) {
@@ -273,40 +274,6 @@ bool Assignment(tRunContext& ctx)
     for (const tTarget& t : targets)
         AssignNumberTo(ctx, t, op, n.value);
     return true;
-}
-
-void DecodedAssignment(tRunContext& ctx, const tDecodedStatement& d, int start)
-{
-    ctx.statementStart = start;
-    ctx.pos = d.value;
-    ctx.errors.code = RunErrorUnexpected;
-    tNumber value;
-    bool none = false;
-    if (const tRunContext::tParsedExpression* parsed = CompiledAt(ctx, d.value, d.singleTerm)) {
-        value = EvaluateCompiled(ctx, *parsed);
-        if (value.kind == ValueError)
-            none = NumberRead(ctx, d.value, value.Value(), false).result == NumberNone;  // it may raise
-        else
-            none = value.kind == ValueNone;
-    } else {
-        const tNumberRead n = ReadNumber(ctx);
-        value = tNumber(n.value);
-        none = n.result == NumberNone;
-    }
-    if (none) {
-        if (d.op != OpIncrease && d.op != OpDecrease)
-            ctx.RaiseAt(d.value, tErrorKind::Syntax, TextWrongAssignment);
-        value = {1, ValueInteger};  // an increase or decrease without a value counts one
-    }
-    if (SymbolKindOf(world::BankOf(d.code)) == tSymbolKind::Drawer) {
-        AtElement(ctx, start, [&] { ctx.drawers.AssignNumber(d.ref, d.op, value, ctx.errors); });
-        return;
-    }
-    tTarget t;
-    t.code = d.code;
-    t.position = start;
-    t.ref = d.ref;
-    AssignNumberTo(ctx, t, d.op, value.Value());
 }
 
 void SymbolStatement(tRunContext& ctx, int start, const tToken& token)

@@ -271,37 +271,6 @@ void While(tRunContext& ctx)
     ContinueLoop(ctx, ConditionValue(ctx));
 }
 
-// The condition of a decoded while or if, as ConditionValue decides it.
-bool DecodedCondition(tRunContext& ctx, int start)
-{
-    ctx.pos = start;
-    ctx.errors.code = RunErrorWrongCondition;
-    const tRunContext::tParsedExpression* parsed = CompiledAt(ctx, start, false);
-    if (!parsed)
-        return ConditionOf(ctx, start, EvaluateNumber(ctx, false));
-    const tNumber v = EvaluateCompiled(ctx, *parsed);
-    if (v.kind == ValueInteger)
-        return std::trunc(v.number) != 0;
-    return ConditionOf(ctx, start, v.Value());
-}
-
-void DecodedWhile(tRunContext& ctx, const tDecodedStatement& d, int start)
-{
-    ctx.statementStart = start;
-    PushLoopFrame(ctx, tBlockKind::RepeatedStatement, start);
-    const bool holds = DecodedCondition(ctx, start + 1);
-    // A condition read whole is followed by the body decoded with it; a block is entered
-    // as EnterBody enters it.
-    if (holds && d.block && ctx.pos == d.after) {
-        ctx.pos = d.body + 1;
-        tBlockFrame& top = ctx.stacks.blocks.Top();
-        top.resume = ctx.pos;
-        top.statementEnd = -1;
-        return;
-    }
-    ContinueLoop(ctx, holds);
-}
-
 void For(tRunContext& ctx)
 {
     const int head = ctx.pos - 1;
@@ -605,18 +574,6 @@ void If(tRunContext& ctx)
     IfBody(ctx, holds);
 }
 
-void DecodedIf(tRunContext& ctx, const tDecodedStatement& d, int start)
-{
-    ctx.statementStart = start;
-    const bool holds = DecodedCondition(ctx, start + 1);
-    if (holds && ctx.pos == d.after) {
-        ctx.pos = d.body;
-        EnterConditionalBlock(ctx);
-        return;
-    }
-    IfBody(ctx, holds);
-}
-
 // An executed if after its condition: the body entered, or the else part.
 void IfBody(tRunContext& ctx, bool holds)
 {
@@ -642,13 +599,6 @@ void Else(tRunContext& ctx, int start)
         ctx.RaiseAt(start, tErrorKind::Program, TextStrayElse);
     ctx.SkipBlanks();
     SkipStatement(ctx);
-}
-
-void DecodedBlockEnd(tRunContext& ctx, int start)
-{
-    ctx.statementStart = start;
-    ctx.pos = start + 1;
-    EndBlock(ctx, start);
 }
 
 void BlockEnd(tRunContext& ctx, int start)

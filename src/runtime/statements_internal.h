@@ -50,10 +50,12 @@ void BlockEnd(tRunContext& ctx, int start);
 void Break(tRunContext& ctx);
 void Exit(tRunContext& ctx);
 void HelperDefinition(tRunContext& ctx, int start);
-// The decoded forms of while, if and the block end, which the long way decoded at `start`.
-void DecodedWhile(tRunContext& ctx, const tDecodedStatement& d, int start);
-void DecodedIf(tRunContext& ctx, const tDecodedStatement& d, int start);
-void DecodedBlockEnd(tRunContext& ctx, int start);
+// The parts of while and if that their decoded forms (statements.cpp) share: a loop whose
+// frame is pushed goes on or leaves after its condition; a true condition enters a block
+// that follows; an if after its condition enters its body or its else part.
+void ContinueLoop(tRunContext& ctx, bool holds);
+void EnterConditionalBlock(tRunContext& ctx);
+void IfBody(tRunContext& ctx, bool holds);
 
 // ---- assignment (statements_assign.cpp) ----
 
@@ -66,6 +68,8 @@ struct tTarget {
 };
 // Reads one target at the cursor.
 tTarget ReadTarget(tRunContext& ctx);
+// Stores a number in one target with an assignment operator; an error points at the target.
+void AssignNumberTo(tRunContext& ctx, const tTarget& t, tElementCode op, const tValue& value);
 // The operator after a target list: assign, increase, decrease, or an arithmetic operator
 // followed by assign; 0 when there is none (the cursor is then left where it was).
 tElementCode ReadAssignmentOperator(tRunContext& ctx);
@@ -73,8 +77,6 @@ tElementCode ReadAssignmentOperator(tRunContext& ctx);
 // An assignment at the cursor, or false (cursor unchanged) when the targets are followed
 // by no assignment operator.
 bool Assignment(tRunContext& ctx);
-// An assignment decoded as one plain numeric variable and a number, as Assignment runs it.
-void DecodedAssignment(tRunContext& ctx, const tDecodedStatement& d, int start);
 // A statement that begins with a symbol (the cursor on it): an assignment, or a number
 // standing alone.
 void SymbolStatement(tRunContext& ctx, int start, const tToken& token);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace kortie::test {
 namespace {
 
@@ -18,6 +20,7 @@ using language::tValue;
 // What one evaluation left behind.
 struct tEvaluation {
     double value = 0;
+    bool negative = false;  // the sign bit: a −0 is not a 0
     int kind = -1;
     int after = -1;
     int errorCode = -1;
@@ -41,6 +44,22 @@ TEST(CompiledExpression, EveryLaterEvaluationGivesWhatTheTreeGave)
         {"( drawer.int#1 + 2 ) * 3 mod 5", 1, language::ValueInteger},
         {"neg drawer.int#1 + not 0", -9, language::ValueInteger},
         {"2147483647 + 1", 2147483648.0, language::ValueInteger},
+        // Whole numbers joined without the general operator: signs, truncation toward zero,
+        // no −0, past 32 and 53 bits, and what only the general operator decides.
+        {"drawer.int#1 - 10", 0, language::ValueInteger},
+        {"drawer.int#3 * 0", 0, language::ValueInteger},
+        {"neg drawer.int#1 * 0", 0, language::ValueInteger},
+        {"drawer.int#3 mod 2", -1, language::ValueInteger},
+        {"drawer.int#3 / 2", -1, language::ValueInteger},
+        {"drawer.int#3 / 4 + 0", 0, language::ValueInteger},
+        {"drawer.int#3 / 4", 0, language::ValueInteger},
+        {"2147483647 * 2147483647 * 3", 13835058042397261827.0, language::ValueInteger},
+        {"drawer.int#3 - 2147483647 - 2147483647", -4294967297.0, language::ValueInteger},
+        {"drawer.int#1 * drawer.int#3 mod 7 * 1", -2, language::ValueInteger},
+        {"4294967296 mod drawer.int#1", 6, language::ValueInteger},
+        {"drawer.int#1 mod drawer.int#4", 0, language::ValueError},
+        {"drawer.int#1 < 10.5", 1, language::ValueInteger},
+        {"drawer.int#1 > = drawer.int#3", 1, language::ValueInteger},
         {"drawer.int#1 / 0", 0, language::ValueError},
         {"drawer.int#1 mod 0", 0, language::ValueError},
         // The right operand of a short circuit is never read: no division by zero.
@@ -71,6 +90,7 @@ TEST(CompiledExpression, EveryLaterEvaluationGivesWhatTheTreeGave)
         language::tRunErrors errors;
         ctx.drawers.Write({language::tSymbolType::Integer, 1}, 10, errors);
         ctx.drawers.Write({language::tSymbolType::Real, 2}, 2.5, errors);
+        ctx.drawers.Write({language::tSymbolType::Integer, 3}, -3, errors);
         // The array is defined by the program's first statement; the expression follows it.
         ctx.pos = 0;
         FetchAndExecute(ctx);
@@ -85,6 +105,7 @@ TEST(CompiledExpression, EveryLaterEvaluationGivesWhatTheTreeGave)
             try {
                 const tValue v = EvaluateNumber(ctx, false);
                 e.value = v.number;
+                e.negative = std::signbit(v.number);
                 e.kind = v.kind;
             } catch (const tError& error) {
                 e.failure = error.Message();

@@ -1,7 +1,8 @@
 // Golden programs: each tests/programs/NAME.txt runs headless and its summary must equal
 // NAME.expected. NAME.options may set "answer=yes|no", "keys=FILE" (a key script),
 // "sounds=off" (the program's media silenced), "cd=MS,MS,..." (a CD of tracks that long in
-// the drive; without it there is no drive), "scene=FILE", "seed=N", "max-ms=N", "picture=yes" and
+// the drive; without it there is no drive), "scene=FILE", "seed=N", "max-ms=N", "max-statements=N",
+// "picture=yes" and
 // "debug=yes" (the summary holds the variable display's first page, as `run --debug` prints it), one per line. When NAME.png exists
 // (or the options ask for a picture) the composed scene at the run's end must equal it pixel
 // for pixel. When NAME.tree exists the program runs as a project in a folder made from it,
@@ -144,6 +145,7 @@ QJsonObject RunGolden(const QString& name, QImage* picture = nullptr, bool* want
         runOptions.startScene = scene;
     }
     runOptions.programSounds = options.value(QStringLiteral("sounds")) != QStringLiteral("off");
+    runOptions.maxStatements = options.value(QStringLiteral("max-statements"), QStringLiteral("-1")).toLongLong();
     runOptions.documentPrefix = name;  // messages name files without this machine's folders
     QTemporaryDir project;
     const bool withTree = QFile::exists(dir.filePath(name + QStringLiteral(".tree")));

@@ -177,23 +177,26 @@ TEST(RunWindow, EscStopsALongProgramAndEvaluationWritesTheEscMessage)
 }
 
 // A loop that only counts, at top speed, still leaves the window its events: it keeps
-// counting while the window is shown, and Esc ends it at once.
+// counting while the window is shown, and Esc ends it at once. The while loop's statements
+// all run in the driver's quick loop; the repetition goes back through the long way.
 TEST(RunWindow, EscStopsATightLoopAtTopSpeedAtOnce)
 {
-    tWindowRun run(QStringLiteral("speed infinity drawer.int#1 assign 0 nl 00 begin drawer.int#1 inc 1 end"));
-    run.window.Start();
-    Pump(200);
-    ASSERT_EQ(run.reports, 0);
-    language::tRunErrors errors;
-    const double counted = run.Ctx().drawers.Read({language::tSymbolType::Integer, 1}, errors).number;
-    EXPECT_GT(counted, 1000);
-    SendKey(run.window.View(), Qt::Key_Escape);
-    QElapsedTimer t;
-    t.start();
-    ASSERT_TRUE(run.WaitForEnd());
-    EXPECT_LT(t.elapsed(), 100);
-    EXPECT_EQ(run.outcome.status, tRunStatus::Stopped);
-    EXPECT_EQ(run.outcome.message, Text(TextEscPressed));
+    for (const char* loop : {"00 begin drawer.int#1 inc 1 end", "while 1 begin drawer.int#1 inc 1 end"}) {
+        tWindowRun run(QStringLiteral("speed infinity drawer.int#1 assign 0 nl ") + QLatin1String(loop));
+        run.window.Start();
+        Pump(200);
+        ASSERT_EQ(run.reports, 0) << loop;
+        language::tRunErrors errors;
+        const double counted = run.Ctx().drawers.Read({language::tSymbolType::Integer, 1}, errors).number;
+        EXPECT_GT(counted, 1000) << loop;
+        SendKey(run.window.View(), Qt::Key_Escape);
+        QElapsedTimer t;
+        t.start();
+        ASSERT_TRUE(run.WaitForEnd()) << loop;
+        EXPECT_LT(t.elapsed(), 100) << loop;
+        EXPECT_EQ(run.outcome.status, tRunStatus::Stopped) << loop;
+        EXPECT_EQ(run.outcome.message, Text(TextEscPressed)) << loop;
+    }
 }
 
 // With the option for teachers, a program that ends normally leaves its final scene on
