@@ -26,15 +26,7 @@ shot_prefix=a-
 # statements the beginner's level does not offer.
 mkdir -p "$XDG_CONFIG_HOME/kortie"
 printf '[KORTIE]\nCommandPanelLevel=1\nCommandPanelHeight=2\n' >"$XDG_CONFIG_HOME/kortie/KORTIE.INI"
-prog=$work/prog.bpr
-printf 'kortie-program 1\nstep\n' >"$tmp/prog.txt"
-"$cli" asm "$tmp/prog.txt" -o "$prog" >"$tmp/asm.log" 2>&1 || fail "kortie-cli asm failed: $(cat "$tmp/asm.log")"
-start_kortie "$prog"
-poll 50 title_is "prog - Kortie" || fail "kortie prog.bpr is titled '$(xdotool getwindowname "$win")'"
-find_page
-wait_still "$grid" "the opened program"
-focus_main
-keys ctrl+End
+open_small_program
 
 # 2. "&Rysuj..." in the Edit menu opens the painter on the program's banks.
 keys alt+e

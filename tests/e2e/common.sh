@@ -83,12 +83,24 @@ window_geometry()
     winregion="${ww}x${wh}+${wx}+${wy}"
 }
 
-# The programming page: the program grid is the longest run of black down the window's
-# middle column (the grid is empty there while this is called); the command panel's two
-# novice rows of 29-pixel icons end above the grid's 1-pixel frame, 2 pixels of spacing,
-# the 6-pixel grip that sets the panel's rows and 2 more pixels of spacing. Sets gx gy (the grid's top left viewport pixel), grid (its top lines' region) and
-# px py (the panel's top left pixel); the panel's place is proved by its hover frame.
-find_page()
+# A program of one statement, $work/prog.bpr, opened in Kortie on the programming page with
+# the cursor at its end. Sets prog, and what find_page sets.
+open_small_program()
+{
+    prog=$work/prog.bpr
+    printf 'kortie-program 1\nstep\n' >"$tmp/prog.txt"
+    "$cli" asm "$tmp/prog.txt" -o "$prog" >"$tmp/asm.log" 2>&1 || fail "kortie-cli asm failed: $(cat "$tmp/asm.log")"
+    start_kortie "$prog"
+    poll 50 title_is "prog - Kortie" || fail "kortie prog.bpr is titled '$(xdotool getwindowname "$win")'"
+    find_page
+    wait_still "$grid" "the opened program"
+    focus_main
+    keys ctrl+End
+}
+
+# The longest run of black down the window's middle column: sets top (its first row, from
+# the window's top) and height. Calls window_geometry first.
+longest_black_down_the_middle()
 {
     window_geometry
     cx=$((wx + ww / 2))
@@ -100,6 +112,16 @@ find_page()
         END { print top, best }')
     top=${run% *}
     height=${run#* }
+}
+
+# The programming page: the program grid is the longest run of black down the window's
+# middle column (the grid is empty there while this is called); the command panel's two
+# novice rows of 29-pixel icons end above the grid's 1-pixel frame, 2 pixels of spacing,
+# the 6-pixel grip that sets the panel's rows and 2 more pixels of spacing. Sets gx gy (the grid's top left viewport pixel), grid (its top lines' region) and
+# px py (the panel's top left pixel); the panel's place is proved by its hover frame.
+find_page()
+{
+    longest_black_down_the_middle
     [ "$height" -ge 150 ] || fail "no program grid in the window (longest black run $height pixels)"
     gy=$((wy + top))
     # The grid's black starts a frame's width in from the window's left edge.
@@ -122,16 +144,7 @@ find_page()
 # Sets sx sy (screen pixel of the scene's top left corner), k (enlargement) and scene.
 find_scene()
 {
-    window_geometry
-    cx=$((wx + ww / 2))
-    run=$(import -window root -crop "1x${wh}+${cx}+${wy}" -depth 8 txt:- 2>/dev/null | awk -F'[,:]' '
-        /^[0-9]/ { y = $2 + 0; black = ($0 ~ /#000000/) }
-        /^[0-9]/ { if (black) { if (start < 0) start = y; len = y - start + 1; if (len > best) { best = len; top = start } }
-                   else start = -1 }
-        BEGIN { start = -1; best = 0 }
-        END { print top, best }')
-    top=${run% *}
-    height=${run#* }
+    longest_black_down_the_middle
     [ "$height" -ge 290 ] && [ $((height % 290)) -eq 0 ] ||
         fail "no scene picture in the middle of the window (black run of $height pixels)"
     k=$((height / 290))

@@ -22,17 +22,9 @@ shot_prefix=t-
 # level, which has the table of files.
 mkdir -p "$XDG_CONFIG_HOME/kortie"
 printf '[KORTIE]\nCommandPanelLevel=1\nCommandPanelHeight=2\n' >"$XDG_CONFIG_HOME/kortie/KORTIE.INI"
-prog=$work/prog.bpr
-printf 'kortie-program 1\nstep\n' >"$tmp/prog.txt"
-"$cli" asm "$tmp/prog.txt" -o "$prog" >"$tmp/asm.log" 2>&1 || fail "kortie-cli asm failed: $(cat "$tmp/asm.log")"
 convert -size 120x80 xc:'#2060C0' -fill '#F0D000' -draw 'circle 60,40 60,15' "BMP3:$work/las.bmp" ||
     fail "cannot make the picture"
-start_kortie "$prog"
-poll 50 title_is "prog - Kortie" || fail "kortie prog.bpr is titled '$(xdotool getwindowname "$win")'"
-find_page
-wait_still "$grid" "the opened program"
-focus_main
-keys ctrl+End
+open_small_program
 
 # 2. "Tablica &plików" in the Edit menu.
 # Its letter "p" is also that of "&Pomocnicy...", which comes first: the second "p" moves on
