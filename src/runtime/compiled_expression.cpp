@@ -76,6 +76,7 @@ void tCompiledExpression::Compile(const tRunContext& ctx, const std::vector<tExp
     mPlain = false;
     mPair = false;
     mIntegerOp = tIntegerOp::None;
+    mChain.clear();
     mConstants.clear();
     if (depth > MaxDepth || steps.empty())
         return;
@@ -136,6 +137,39 @@ void tCompiledExpression::Compile(const tRunContext& ctx, const std::vector<tExp
         default: break;
         }
     }
+    if (!mPair && mSteps.size() >= 5 && mSteps.size() % 2 == 1) {
+        const auto link = [&](const tStep& step, tIntegerOp op) {
+            return step.op == tOp::IntegerDrawer ? tChainLink{step.argument, op, 0.0}
+                                                 : tChainLink{0, op, mConstants[size_t(step.argument)].number};
+        };
+        bool whole = wholeOperand(mSteps[0]);
+        if (whole)
+            mChain.push_back(link(mSteps[0], tIntegerOp::None));
+        for (size_t i = 1; whole && i + 1 < mSteps.size(); i += 2) {
+            tIntegerOp op = tIntegerOp::None;
+            if (wholeOperand(mSteps[i]) && mSteps[i + 1].op == tOp::Binary) {
+                switch (mSteps[i + 1].code) {
+                case OpEqual: op = tIntegerOp::Equal; break;
+                case OpNotEqual: op = tIntegerOp::NotEqual; break;
+                case OpLess: op = tIntegerOp::Less; break;
+                case OpGreater: op = tIntegerOp::Greater; break;
+                case OpLessEqual: op = tIntegerOp::LessEqual; break;
+                case OpGreaterEqual: op = tIntegerOp::GreaterEqual; break;
+                case OpPlus: op = tIntegerOp::Plus; break;
+                case OpMinus: op = tIntegerOp::Minus; break;
+                case OpTimes: op = tIntegerOp::Times; break;
+                case OpDivide: op = tIntegerOp::Divide; break;
+                case OpModulo: op = tIntegerOp::Modulo; break;
+                default: break;
+                }
+            }
+            whole = op != tIntegerOp::None;
+            if (whole)
+                mChain.push_back(link(mSteps[i], op));
+        }
+        if (!whole)
+            mChain.clear();
+    }
     mPlain = !mSteps.empty();
     for (const tStep& step : mSteps) {
         if (step.op == tOp::NumberTerm || step.op == tOp::ConditionTerm)
@@ -174,7 +208,9 @@ tNumber tCompiledExpression::RunPair(tRunContext& ctx) const
         case tIntegerOp::Plus: r = a + b; break;
         case tIntegerOp::Minus: r = a - b; break;
         case tIntegerOp::Times: r = a * b; break;
-        case tIntegerOp::None: break;
+        case tIntegerOp::Divide:
+        case tIntegerOp::Modulo:
+        case tIntegerOp::None: break;  // a pair never carries these
         }
         ctx.errors.lastNumber = 0;
         return {r + 0.0, ValueInteger};
@@ -184,6 +220,54 @@ tNumber tCompiledExpression::RunPair(tRunContext& ctx) const
         IntegerBinary(mSteps[2].code, left.number, right.number, result, ctx.errors))
         return result;
     return ApplyBinary(mSteps[2].code, left, right, ctx.errors);
+}
+
+tNumber tCompiledExpression::RunChain(tRunContext& ctx) const
+{
+    // The operators as IntegerBinary applies them, one value carried from link to link.
+    // Every operand is whole and within 32 bits and every result so far is finite, so only
+    // what IntegerBinary leaves to the general operator (a division by zero, a remainder
+    // of a number beyond 32 bits, a result that is not finite) is left: then the steps run
+    // again from the start, which reads the same drawers and changes nothing before.
+    const tChainLink* link = mChain.data();
+    const tChainLink* const end = link + mChain.size();
+    const auto operand = [&ctx](const tChainLink& l) {
+        return l.drawer != 0 ? ctx.drawers.SlotNumber(tSymbolType::Integer, l.drawer) : l.constant;
+    };
+    double a = operand(*link);
+    for (++link; link != end; ++link) {
+        const double b = operand(*link);
+        double r = 0;
+        switch (link->op) {
+        case tIntegerOp::Equal: r = a == b; break;
+        case tIntegerOp::NotEqual: r = a != b; break;
+        case tIntegerOp::Less: r = a < b; break;
+        case tIntegerOp::Greater: r = a > b; break;
+        case tIntegerOp::LessEqual: r = a <= b; break;
+        case tIntegerOp::GreaterEqual: r = a >= b; break;
+        case tIntegerOp::Plus: r = Truncated(a + b); break;
+        case tIntegerOp::Minus: r = Truncated(a - b); break;
+        case tIntegerOp::Times: r = Truncated(a * b); break;
+        case tIntegerOp::Divide:
+            if (b == 0)
+                return Run(ctx);
+            r = Truncated(a / b);
+            break;
+        case tIntegerOp::Modulo: {
+            if (!(a >= -2147483648.0 && a < 2147483648.0) || b == 0)
+                return Run(ctx);
+            const int64_t ib = int64_t(b);
+            r = double(ib == -1 ? 0 : int64_t(a) % ib);
+            break;
+        }
+        case tIntegerOp::None: return Run(ctx);
+        }
+        if (!std::isfinite(r)) [[unlikely]]
+            return Run(ctx);
+        a = r + 0.0;
+    }
+    ctx.errors.lastNumber = 0;
+    return {a, ValueInteger};
 }
 
 tNumber tCompiledExpression::Run(tRunContext& ctx) const

@@ -32,7 +32,7 @@ public:
     language::tNumber Number(tRunContext& ctx) const
     {
         // A number written out, the commonest operand of an assignment, needs no steps.
-        return mConstantOnly ? mConstants[0] : mPair ? RunPair(ctx) : Run(ctx);
+        return mConstantOnly ? mConstants[0] : mPair ? RunPair(ctx) : mChain.empty() ? Run(ctx) : RunChain(ctx);
     }
 
 private:
@@ -54,6 +54,8 @@ private:
     language::tNumber Run(tRunContext& ctx) const;
     // Two operands that are constants or plain drawers, and a binary operator.
     language::tNumber RunPair(tRunContext& ctx) const;
+    // Whole operands joined left to right by integer operators, as `a * b mod 7`.
+    language::tNumber RunChain(tRunContext& ctx) const;
     language::tNumber Operand(const tRunContext& ctx, const tStep& step) const;
 
     std::vector<tStep> mSteps;
@@ -62,8 +64,20 @@ private:
     bool mPair = false;
     // A pair of whole numbers within 32 bits (integer drawers, integer constants) and an
     // operator that needs no more than the double arithmetic the general operator does.
-    enum class tIntegerOp : uint8_t { None, Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual, Plus, Minus, Times };
+    enum class tIntegerOp : uint8_t {
+        None, Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual, Plus, Minus, Times, Divide, Modulo
+    };
     tIntegerOp mIntegerOp = tIntegerOp::None;
+    // An expression of three or more whole operands (integer drawers, whole constants within
+    // 32 bits), each after the first followed by its operator: `a b op c op ...` in steps.
+    // The operand is a drawer's number, or 0 with the constant itself; the first link's
+    // operator is None.
+    struct tChainLink {
+        int32_t drawer;
+        tIntegerOp op;
+        double constant;
+    };
+    std::vector<tChainLink> mChain;
     std::vector<language::tNumber> mConstants;
 };
 

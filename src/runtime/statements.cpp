@@ -734,8 +734,37 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
         while (done < steps) {
             // What the driver's step sets before each fetch.
             ctx.errorPosition = -1;
-            ctx.statementStart = ctx.pos;
             int start = ctx.pos;
+            ctx.statementStart = start;
+            // The commonest fetch: blanks and line ends stepped over up to a statement that
+            // runs here already. Statements are decoded only where fetches stop, so none is
+            // a blank; the end of a single repeated statement goes the way below.
+            tDecodedStatement* quick = nullptr;
+            while (size_t(start) < decodedCount && start < ctx.routineEnd &&
+                   (ctx.stacks.blocks.Empty() || ctx.stacks.blocks.Top().statementEnd != start)) {
+                tDecodedStatement& d = ctx.decoded[size_t(start)];
+                if (d.quick == 1) {
+                    quick = &d;
+                    break;
+                }
+                if (!ctx.SteppedOver(start))
+                    break;
+                ctx.pos = ++start;
+            }
+            if (quick) {
+                ++ctx.statements;
+                switch (quick->kind) {
+                case tDecodedStatement::tKind::Assign: statements::DecodedAssignment(ctx, *quick, start); break;
+                case tDecodedStatement::tKind::While: statements::DecodedWhile(ctx, *quick, start); break;
+                case tDecodedStatement::tKind::If: statements::DecodedIf(ctx, *quick, start); break;
+                case tDecodedStatement::tKind::BlockEnd: statements::DecodedBlockEnd(ctx, start); break;
+                default: statements::RunDecoded(ctx, *quick, start); break;
+                }
+                ++done;
+                if (ctx.statements >= limit)
+                    break;
+                continue;
+            }
             for (;;) {
                 if (!ctx.stacks.blocks.Empty() && ctx.stacks.blocks.Top().statementEnd == start && start >= 0 &&
                     statements::OwnTopFrame(ctx)) {

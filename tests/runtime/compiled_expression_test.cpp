@@ -58,6 +58,13 @@ TEST(CompiledExpression, EveryLaterEvaluationGivesWhatTheTreeGave)
         {"drawer.int#1 * drawer.int#3 mod 7 * 1", -2, language::ValueInteger},
         {"4294967296 mod drawer.int#1", 6, language::ValueInteger},
         {"drawer.int#1 mod drawer.int#4", 0, language::ValueError},
+        // Chains of whole operands, and what in them only the general operator decides.
+        {"drawer.int#1 * 2 / drawer.int#4", 0, language::ValueError},
+        {"drawer.int#1 * 2 mod drawer.int#4", 0, language::ValueError},
+        {"drawer.int#1 * 2147483647 mod 7", 3, language::ValueInteger},
+        {"drawer.int#1 * drawer.int#1 mod drawer.int#3 * drawer.int#3", -3, language::ValueInteger},
+        {"drawer.int#1 < 20 = 1 + 4", 0, language::ValueInteger},
+        {"drawer.int#3 * 3 / 2 - 1", -5, language::ValueInteger},
         {"drawer.int#1 < 10.5", 1, language::ValueInteger},
         {"drawer.int#1 > = drawer.int#3", 1, language::ValueInteger},
         {"drawer.int#1 / 0", 0, language::ValueError},
