@@ -3,6 +3,7 @@
 #include "gfx/colour_mask.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace kortie::world {
 
@@ -30,8 +31,11 @@ tShown ShownPart(const gfx::tSurface& surface, const tItemDraw& d)
     const QRect area = surface.Rect() & d.clip;
     if (area.isEmpty())
         return {0, 0, 0, 0};
-    return {std::max(0, area.left() - d.x), std::min(ItemWidth, area.right() + 1 - d.x),
-            std::max(0, area.top() - d.y), std::min(ItemHeight, area.bottom() + 1 - d.y)};
+    // In 64 bits: an item placed anywhere a program can place it gives no overflow.
+    auto within = [](int64_t v, int size) { return int(std::clamp<int64_t>(v, 0, size)); };
+    const int64_t x = d.x, y = d.y;
+    return {within(area.left() - x, ItemWidth), within(area.right() + 1 - x, ItemWidth),
+            within(area.top() - y, ItemHeight), within(area.bottom() + 1 - y, ItemHeight)};
 }
 
 // The wizard's and the cloud's pictures: the mask cuts the shape out (S and D), the
