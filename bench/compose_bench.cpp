@@ -20,7 +20,7 @@ static void ComposeFullSceneOfTransparentItems(benchmark::State& state)
     tSchedule schedule(clock);
     tKorSounds sounds(nullptr, QString());
     tWizard wizard(surfaces, schedule, sounds);
-    surfaces.SetFigurePainter([&](gfx::tSurface& buffer, const QRect&) { wizard.DrawFigures(buffer, false); });
+    surfaces.SetFigurePainter([&](gfx::tSurface& buffer, const QRect& dirty) { wizard.DrawFigures(buffer, false, dirty); });
     banks.BankAvailable(0);
     for (auto _ : state) {
         for (int x = 0; x < SceneColumns; ++x)

@@ -448,7 +448,7 @@ void DrawAnimatedItems(tRunContext& ctx, gfx::tSurface& buffer, const QRect& dir
     world::tDrawSettings settings = ctx.drawSettings;
     for (const world::tAnimatedItem& item : ctx.animated) {
         if (item.initialised && item.current.visibility > 0 && item.Box().intersects(dirty))
-            world::DrawAnimatedItem(buffer, ctx.banks, item, settings);
+            world::DrawAnimatedItem(buffer, ctx.banks, item, settings, dirty);
     }
 }
 

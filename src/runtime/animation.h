@@ -29,7 +29,8 @@ tValue AnimationSettingValue(tRunContext& ctx);
 // The item number a query gives, brought into 1..100; the current item when none is given.
 int QueriedAnimatedItem(tRunContext& ctx);
 
-// Draws the items whose boxes meet `dirty` into the composition buffer, in number order.
+// Draws the items whose boxes meet `dirty` into the composition buffer, in number order,
+// clipped to `dirty`: outside it the buffer already shows the items above them.
 void DrawAnimatedItems(tRunContext& ctx, gfx::tSurface& buffer, const QRect& dirty);
 
 }  // namespace kortie::runtime

@@ -47,7 +47,7 @@ tRunEngine::tRunEngine(tRunHost& host, const tProgram& program, world::tBankTabl
     // waits, and his cloud.
     mCtx->surfaces.SetFigurePainter([this](gfx::tSurface& buffer, const QRect& dirty) {
         DrawAnimatedItems(*mCtx, buffer, dirty);
-        mCtx->wizard.DrawFigures(buffer, WaitingForInput());
+        mCtx->wizard.DrawFigures(buffer, WaitingForInput(), dirty);
     });
     if (!mOptions.documentPrefix.isEmpty())
         mCtx->writeGuard.SetProjectFolder(QFileInfo(mOptions.documentPrefix).absolutePath());

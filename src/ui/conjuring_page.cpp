@@ -75,7 +75,7 @@ tConjuringPage::~tConjuringPage()
 void tConjuringPage::Activate()
 {
     mScene.Surfaces().SetFigurePainter(
-        [this](gfx::tSurface& buffer, const QRect&) { mWizard->DrawFigures(buffer, false); });
+        [this](gfx::tSurface& buffer, const QRect& dirty) { mWizard->DrawFigures(buffer, false, dirty); });
     mView->SetSurfaces(&mScene.Surfaces());
     mScene.Surfaces().Repaint();
     setFocus(Qt::OtherFocusReason);

@@ -192,7 +192,7 @@ namespace {
 
 // Draws picture `code` at `at` with a visibility level, unless its bank cannot be loaded.
 bool DrawPicture(gfx::tSurface& surface, tBankTable& banks, const tAnimatedItem& item, tElementCode code,
-                 QPoint at, int level, tDrawSettings& settings)
+                 QPoint at, int level, tDrawSettings& settings, const QRect& clip = NoClip)
 {
     const int bank = BankOf(code);
     const int index = IndexOf(code);
@@ -200,7 +200,7 @@ bool DrawPicture(gfx::tSurface& surface, tBankTable& banks, const tAnimatedItem&
         return false;
     const int transparency = item.transparency == TransparencyNone ? settings.transparencyOverride : item.transparency;
     settings.visibility = level;
-    DrawItem(surface, nullptr, banks, {at.x(), at.y(), bank, index, transparency, item.transparencyPoint, DefaultDrawMode},
+    DrawItem(surface, nullptr, banks, {at.x(), at.y(), bank, index, transparency, item.transparencyPoint, DefaultDrawMode, clip},
              settings);
     return true;
 }
@@ -208,12 +208,12 @@ bool DrawPicture(gfx::tSurface& surface, tBankTable& banks, const tAnimatedItem&
 }  // namespace
 
 bool DrawAnimatedItem(gfx::tSurface& surface, tBankTable& banks, const tAnimatedItem& item,
-                      tDrawSettings& settings)
+                      tDrawSettings& settings, const QRect& clip)
 {
     if (!item.initialised)
         return false;
     return DrawPicture(surface, banks, item, item.PictureOf(item.current.phase), item.current.position,
-                       item.current.visibility, settings);
+                       item.current.visibility, settings, clip);
 }
 
 bool DrawTrail(gfx::tSurface& layer, tBankTable& banks, const tAnimatedItem& item, tDrawSettings& settings)

@@ -165,9 +165,10 @@ private:
 };
 
 // Draws an item at its current position, phase and visibility (not drawn at visibility 0,
-// when uninitialised, or when its picture's bank cannot be loaded). True when drawn.
+// when uninitialised, or when its picture's bank cannot be loaded), changing only `clip`.
+// True when drawn.
 bool DrawAnimatedItem(gfx::tSurface& surface, tBankTable& banks, const tAnimatedItem& item,
-                      tDrawSettings& settings);
+                      tDrawSettings& settings, const QRect& clip = NoClip);
 // Draws the imprint of the item's previous picture at its previous position onto `layer`
 // at the previous trail level; nothing at trail level 0. True when drawn.
 bool DrawTrail(gfx::tSurface& layer, tBankTable& banks, const tAnimatedItem& item, tDrawSettings& settings);

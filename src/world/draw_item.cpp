@@ -3,6 +3,7 @@
 #include "gfx/colour_mask.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace kortie::world {
 
@@ -13,9 +14,28 @@ bool IndexInBank(int index)
     return index >= 0 && index < ItemsPerBank;
 }
 
-void FillBlack(gfx::tSurface& surface, int x, int y)
+void FillBlack(gfx::tSurface& surface, int x, int y, const QRect& clip = NoClip)
 {
-    surface.FillRect(QRect(x, y, ItemWidth, ItemHeight), 0xFF000000u);
+    surface.FillRect(QRect(x, y, ItemWidth, ItemHeight) & clip, 0xFF000000u);
+}
+
+// The item's columns x0 .. x1 − 1 and rows y0 .. y1 − 1 that land on the surface inside the
+// clip; empty when x0 ≥ x1 or y0 ≥ y1.
+struct tShown {
+    int x0, x1, y0, y1;
+    bool Empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+tShown ShownPart(const gfx::tSurface& surface, const tItemDraw& d)
+{
+    const QRect area = surface.Rect() & d.clip;
+    if (area.isEmpty())
+        return {0, 0, 0, 0};
+    // In 64 bits: an item placed anywhere a program can place it gives no overflow.
+    auto within = [](int64_t v, int size) { return int(std::clamp<int64_t>(v, 0, size)); };
+    const int64_t x = d.x, y = d.y;
+    return {within(area.left() - x, ItemWidth), within(area.right() + 1 - x, ItemWidth),
+            within(area.top() - y, ItemHeight), within(area.bottom() + 1 - y, ItemHeight)};
 }
 
 // The wizard's and the cloud's pictures: the mask cuts the shape out (S and D), the
@@ -24,10 +44,10 @@ void DrawSprite(gfx::tSurface& surface, const tItemDraw& d)
 {
     if (d.index < 0 || d.index >= SpriteMaskOffset)
         return;
-    const int x0 = std::max(0, -d.x), x1 = std::min(ItemWidth, surface.Width() - d.x);
-    const int y0 = std::max(0, -d.y), y1 = std::min(ItemHeight, surface.Height() - d.y);
-    if (y0 >= y1 || x0 >= x1)
+    const tShown shown = ShownPart(surface, d);
+    if (shown.Empty())
         return;
+    const auto [x0, x1, y0, y1] = shown;
     const gfx::tIndexedPicture& picture = *SpriteBank().picture;
     QRgb colour[256];
     for (int i = 0; i < 256; ++i)
@@ -88,7 +108,7 @@ void DrawItem(gfx::tSurface& surface, gfx::tSurface* mask, tBankTable& banks, co
     }
     const tItemBank* bank = (d.bank < 0 || d.index < 0) ? nullptr : banks.Available(d.bank);
     if (!bank || !IndexInBank(d.index)) {
-        FillBlack(surface, d.x, d.y);
+        FillBlack(surface, d.x, d.y, d.clip);
         return;
     }
     const gfx::tIndexedPicture& picture = *bank->picture;
@@ -110,10 +130,10 @@ void DrawItem(gfx::tSurface& surface, gfx::tSurface* mask, tBankTable& banks, co
     const bool partly = level >= 1 && level <= 8;
     const gfx::tRasterOp op = DrawModeTable[size_t(d.drawMode >= 0 && d.drawMode < 16 ? d.drawMode : DefaultDrawMode)];
 
-    const int x0 = std::max(0, -d.x), x1 = std::min(ItemWidth, surface.Width() - d.x);
-    const int y0 = std::max(0, -d.y), y1 = std::min(ItemHeight, surface.Height() - d.y);
-    if (y0 >= y1 || x0 >= x1)
+    const tShown shown = ShownPart(surface, d);
+    if (shown.Empty())
         return DrawMask(mask, picture, cell, transparent, key, d);
+    const auto [x0, x1, y0, y1] = shown;
     const qsizetype stride = surface.Stride();
     // The surface row of the item's first shown row, from column 0: every offset added to
     // it is at least 0, so no pointer is made that points before the surface.

@@ -11,6 +11,7 @@
 #include "world/system_palette.h"
 
 #include <QPoint>
+#include <QRect>
 #include <array>
 
 namespace kortie::world {
@@ -44,6 +45,9 @@ struct tDrawSettings {
     int visibility = gfx::FullVisibility;
 };
 
+// The clip of a draw that may change the whole surface.
+inline constexpr QRect NoClip(-(1 << 29), -(1 << 29), 1 << 30, 1 << 30);
+
 struct tItemDraw {
     int x = 0;  // top-left pixel on the surface
     int y = 0;
@@ -52,10 +56,15 @@ struct tItemDraw {
     int transparency = TransparencyNone;
     QPoint point;  // for TransparencyAtPoint, in the item's own pixels
     int drawMode = DefaultDrawMode;
+    // The only part of the surface the draw may change. The composition draws each figure
+    // clipped to the rectangle it composes: outside it the buffer holds the figures that lie
+    // above this one, which are not drawn again.
+    QRect clip = NoClip;
 };
 
 // Draws one item. `mask`, when given, receives the item's mask at the same place: white
-// where the item is transparent, black where it is opaque.
+// where the item is transparent, black where it is opaque; the clip applies to the surface
+// only.
 void DrawItem(gfx::tSurface& surface, gfx::tSurface* mask, tBankTable& banks, const tItemDraw& draw,
               tDrawSettings& settings);
 

@@ -265,7 +265,7 @@ int tWizard::Pose(bool waiting) const
     return pose;
 }
 
-void tWizard::DrawWizard(gfx::tSurface& buffer, bool waiting)
+void tWizard::DrawWizard(gfx::tSurface& buffer, bool waiting, const QRect& clip)
 {
     if (!((mVisible && mSpeed < 9) || (mSpeed == 9 && waiting)))
         return;
@@ -274,11 +274,11 @@ void tWizard::DrawWizard(gfx::tSurface& buffer, bool waiting)
     const int x = (mScene.wizardX - 1) * ItemWidth + int(std::nearbyint(mDx));
     const int y = (mScene.wizardY - 1) * ItemHeight + int(std::nearbyint(mDy));
     tDrawSettings unaffected;  // the override never applies to the wizard
-    DrawItem(buffer, nullptr, mSurfaces.Banks(), {x, y, BankOf(code), IndexOf(code), TransparencyOwn, {}, DefaultDrawMode},
+    DrawItem(buffer, nullptr, mSurfaces.Banks(), {x, y, BankOf(code), IndexOf(code), TransparencyOwn, {}, DefaultDrawMode, clip},
              unaffected);
 }
 
-void tWizard::DrawCloud(gfx::tSurface& buffer)
+void tWizard::DrawCloud(gfx::tSurface& buffer, const QRect& clip)
 {
     if (mCloudPhase < 1 || mCloudPhase > 8)
         return;
@@ -286,14 +286,14 @@ void tWizard::DrawCloud(gfx::tSurface& buffer)
     tDrawSettings unaffected;
     DrawItem(buffer, nullptr, mSurfaces.Banks(),
              {mCloudTarget.x() * ItemWidth, mCloudTarget.y() * ItemHeight, BankOf(code), IndexOf(code), TransparencyOwn,
-              {}, DefaultDrawMode},
+              {}, DefaultDrawMode, clip},
              unaffected);
 }
 
-void tWizard::DrawFigures(gfx::tSurface& buffer, bool waiting)
+void tWizard::DrawFigures(gfx::tSurface& buffer, bool waiting, const QRect& clip)
 {
-    DrawWizard(buffer, waiting);
-    DrawCloud(buffer);
+    DrawWizard(buffer, waiting, clip);
+    DrawCloud(buffer, clip);
 }
 
 }  // namespace kortie::world

@@ -80,11 +80,12 @@ public:
     void EndStateChange();
     void SetVisibleQuietly(bool on) { mVisible = on; }
 
-    // The figures of the composition: the wizard, then the cloud. `waiting` is true while
-    // the program waits for input; he then blinks with his waiting picture.
-    void DrawFigures(gfx::tSurface& buffer, bool waiting);
-    void DrawWizard(gfx::tSurface& buffer, bool waiting);
-    void DrawCloud(gfx::tSurface& buffer);
+    // The figures of the composition: the wizard, then the cloud, changing only `clip` (the
+    // part being composed). `waiting` is true while the program waits for input; he then
+    // blinks with his waiting picture.
+    void DrawFigures(gfx::tSurface& buffer, bool waiting, const QRect& clip = NoClip);
+    void DrawWizard(gfx::tSurface& buffer, bool waiting, const QRect& clip = NoClip);
+    void DrawCloud(gfx::tSurface& buffer, const QRect& clip = NoClip);
 
     // Pacing shared with other visible actions of a run.
     void AddDelay() { mSchedule.AddDelay(mSpeed); }

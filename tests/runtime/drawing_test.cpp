@@ -431,5 +431,32 @@ TEST(Drawing, GraphicsOutputOffKeepsTheWindowUntilSwitchedOn)
     EXPECT_EQ(always.buffer.Pixel(150, 150), SystemPalette[4]);
 }
 
+// Animated item 2 lies over the right part of item 1. A conjured item then changes the
+// scene over the left part of item 1 only: the composition draws item 1 again there but
+// must not draw it over item 2, which is not drawn again. The screen's colour in the
+// overlap and the whole buffer stay what a full recompose shows.
+TEST(Drawing, AFigureDrawnAgainStaysUnderTheFiguresAboveIt)
+{
+    tRunFixture run(QStringLiteral("speed infinity nl "
+                                   "anim 1 item:0:10 pixelxy 117 , 87 nl "
+                                   "anim 2 item:0:12 pixelxy 142 , 87 nl "
+                                   "drawer.int#1 assign pixel truecolour pixelxy 155 , 101 nl "
+                                   "item:0:3 pixelxy 100 , 87 nl "
+                                   "drawer.int#2 assign pixel truecolour pixelxy 155 , 101 nl "));
+    const runtime::tRunOutcome outcome = run.Run();
+    ASSERT_EQ(outcome.status, tRunStatus::Normal) << outcome.message.toStdString();
+    runtime::tRunContext& ctx = run.engine->Context();
+    auto drawer = [&](int n) {
+        language::tVariableRef ref;
+        ref.number = n;
+        return int64_t(ctx.drawers.Read(ref, ctx.errors).number);
+    };
+    EXPECT_EQ(drawer(2), drawer(1));
+    const gfx::tSurface composed(ctx.surfaces.Buffer().Image());
+    ctx.surfaces.Repaint();
+    EXPECT_TRUE(SameImage(composed, gfx::tSurface(ctx.surfaces.Buffer().Image())));
+    EXPECT_EQ(drawer(2), world::ColourValueOf(ctx.surfaces.Buffer().Pixel(155, 101)));
+}
+
 }  // namespace
 }  // namespace kortie::test

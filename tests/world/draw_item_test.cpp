@@ -212,6 +212,53 @@ TEST_F(DrawItemTest, ItemsAcrossTheEdgesShowTheirInsidePartOnly)
     }
 }
 
+// A clipped draw changes the clip and nothing else, and inside it is the whole draw: for
+// opaque, transparent, shaded and xor items, a code without a picture (black) and the
+// wizard's sprite, with clips inside, across the edges of the item and the surface, and
+// empty.
+TEST_F(DrawItemTest, ClippedDrawsChangeOnlyTheClipAndAreWholeInsideIt)
+{
+    const struct {
+        const char* what;
+        int bank, index, transparency, drawMode, level;
+    } draws[] = {
+        {"opaque", FixtureBank, 1, TransparencyNone, DefaultDrawMode, gfx::FullVisibility},
+        {"own transparency", FixtureBank, 1, TransparencyOwn, DefaultDrawMode, gfx::FullVisibility},
+        {"shaded", FixtureBank, 1, TransparencyNone, DefaultDrawMode, 3},
+        {"xor", FixtureBank, 1, TransparencyNone, XorDrawMode, gfx::FullVisibility},
+        {"no picture", 55, 0, TransparencyNone, DefaultDrawMode, gfx::FullVisibility},
+        {"sprite", SpriteBankNumber, 0, TransparencyNone, DefaultDrawMode, gfx::FullVisibility},
+    };
+    const QRect clips[] = {QRect(15, 10, 12, 9), QRect(0, 0, 20, 40), QRect(25, 5, 100, 3), QRect(-10, -10, 30, 25),
+                           QRect(5, 5, 0, 0),    QRect(200, 0, 10, 10)};
+    const QPoint places[] = {{10, 6}, {-12, -4}, {40, 25}};
+    for (const auto& d : draws) {
+        for (const QPoint at : places) {
+            gfx::tSurface whole(60, 40, Palette(6));
+            for (int y = 0; y < 40; ++y)  // a background that differs pixel by pixel
+                for (int x = 0; x < 60; ++x)
+                    whole.SetPixel(x, y, Palette((x / 3 + y / 2) % 16));
+            const gfx::tSurface before = whole;
+            tDrawSettings full;
+            full.visibility = d.level;
+            DrawItem(whole, nullptr, banks, {at.x(), at.y(), d.bank, d.index, d.transparency, {}, d.drawMode}, full);
+            for (const QRect& clip : clips) {
+                gfx::tSurface clipped = before;
+                tDrawSettings s;
+                s.visibility = d.level;
+                DrawItem(clipped, nullptr, banks,
+                         {at.x(), at.y(), d.bank, d.index, d.transparency, {}, d.drawMode, clip}, s);
+                EXPECT_EQ(s.visibility, gfx::FullVisibility);
+                for (int y = 0; y < 40; ++y)
+                    for (int x = 0; x < 60; ++x)
+                        ASSERT_EQ(clipped.Pixel(x, y), clip.contains(x, y) ? whole.Pixel(x, y) : before.Pixel(x, y))
+                            << d.what << " at " << at.x() << "," << at.y() << " clipped to " << clip.x() << ","
+                            << clip.y() << " " << clip.width() << "x" << clip.height() << ", pixel " << x << "," << y;
+            }
+        }
+    }
+}
+
 // Random items of every kind of row (runs of 1..12 pixels, colours repeated, without
 // alpha, past the palette), drawn anywhere on and off a scene-sized surface, transparent
 // in many colours or opaque, in every draw mode and shade level: every pixel is as the

@@ -137,9 +137,12 @@ TEST_F(SceneSurfacesTest, FlushShowsOnlyWhatChanged)
 
 // Rounds of random items conjured onto the layer (opaque and transparent, shaded, in any
 // draw mode, overlapping, at fields and at pixels, partly off the scene) under random
-// figures, each round ending in a flush. The layer is what the plain draw makes; the
-// buffer is the layer inside the dirty rectangle with the figures over it, and keeps the
-// last composition outside it.
+// figures that stay, move, change and overlap, each round ending in a flush. The figures
+// are painted as the run paints them: those whose boxes meet the dirty rectangle, in
+// order, clipped to it, after each change marked their old and new boxes. The layer is
+// what the plain draw makes, and the buffer is everywhere what a full recompose makes:
+// the layer with every figure over it. A figure drawn past the dirty rectangle would
+// cover a later figure that was not drawn again.
 TEST_F(SceneSurfacesTest, RandomComposeMatchesAPlainCompose)
 {
     std::mt19937 random(20261214);
@@ -158,18 +161,31 @@ TEST_F(SceneSurfacesTest, RandomComposeMatchesAPlainCompose)
     struct tFigure {
         int index, x, y;
         std::optional<QRgb> key;
+        int level;
+        QRect Box() const { return QRect(x, y, ItemWidth, ItemHeight); }
     };
     std::vector<tFigure> figures;
-    surfaces.SetFigurePainter([&](gfx::tSurface& buffer, const QRect&) {
+    surfaces.SetFigurePainter([&](gfx::tSurface& buffer, const QRect& dirty) {
         tDrawSettings plain;
-        for (const tFigure& f : figures)
+        for (const tFigure& f : figures) {
+            if (!f.Box().intersects(dirty))
+                continue;
+            plain.visibility = f.level;
             DrawItem(buffer, nullptr, banks,
-                     {f.x, f.y, FixtureBank, f.index, transparencyOf(f.key), {}, DefaultDrawMode}, plain);
+                     {f.x, f.y, FixtureBank, f.index, transparencyOf(f.key), {}, DefaultDrawMode, dirty}, plain);
+        }
     });
+    auto randomFigure = [&]() -> tFigure {
+        // Near a few spots, so that figures overlap one another often.
+        const int spot = int(random() % 3);
+        return {int(random() % 12), 100 + 180 * spot + std::uniform_int_distribution<int>(-60, 60)(random),
+                40 + 90 * spot + std::uniform_int_distribution<int>(-50, 50)(random), randomKey(),
+                random() % 5 == 0 ? int(1 + random() % 8) : gfx::FullVisibility};
+    };
 
-    gfx::tSurface layer(SceneWidth, SceneHeight), buffer(SceneWidth, SceneHeight);
-    for (int round = 0; round < 60; ++round) {
-        const int items = int(random() % 14);
+    gfx::tSurface layer(SceneWidth, SceneHeight);
+    for (int round = 0; round < 200; ++round) {
+        const int items = int(random() % 6);
         for (int n = 0; n < items; ++n) {
             const int index = int(random() % 12);
             const bool inPixels = random() % 2 == 0;
@@ -189,22 +205,37 @@ TEST_F(SceneSurfacesTest, RandomComposeMatchesAPlainCompose)
             const int x = int(random() % SceneWidth), y = int(random() % SceneHeight);
             surfaces.MarkDirtyRect(QRect(x, y, 1 + int(random() % 200), 1 + int(random() % 100)));
         }
-        figures.clear();
-        for (int n = int(random() % 4); n > 0; --n)
-            figures.push_back({int(random() % 12), std::uniform_int_distribution<int>(-30, SceneWidth)(random),
-                               std::uniform_int_distribution<int>(-20, SceneHeight)(random), randomKey()});
-
-        const QRect dirty = surfaces.DirtyRect();
-        surfaces.Flush();
-        if (!dirty.isEmpty()) {
-            for (int y = dirty.top(); y <= dirty.bottom(); ++y)
-                for (int x = dirty.left(); x <= dirty.right(); ++x)
-                    buffer.Line(y)[x] = layer.Line(y)[x];
-            for (const tFigure& f : figures)
-                test::PlainDrawItem(buffer, *picture, f.index, f.x, f.y, f.key, DefaultDrawMode, gfx::FullVisibility);
+        // Figures come, go and change, each marking where it was and where it is.
+        if (figures.size() < 8 && random() % 2 == 0) {
+            figures.push_back(randomFigure());
+            surfaces.MarkDirtyRect(figures.back().Box());
         }
+        if (!figures.empty() && random() % 8 == 0) {
+            const size_t n = random() % figures.size();
+            surfaces.MarkDirtyRect(figures[n].Box());
+            figures.erase(figures.begin() + std::ptrdiff_t(n));
+        }
+        if (!figures.empty() && random() % 2 == 0) {
+            tFigure& f = figures[random() % figures.size()];
+            surfaces.MarkDirtyRect(f.Box());
+            const tFigure changed = randomFigure();
+            if (random() % 2 == 0) {
+                f.x += std::uniform_int_distribution<int>(-12, 12)(random);
+                f.y += std::uniform_int_distribution<int>(-9, 9)(random);
+            } else {
+                f.index = changed.index;
+                f.key = changed.key;
+                f.level = changed.level;
+            }
+            surfaces.MarkDirtyRect(f.Box());
+        }
+
+        surfaces.Flush();
+        gfx::tSurface full = layer;
+        for (const tFigure& f : figures)
+            test::PlainDrawItem(full, *picture, f.index, f.x, f.y, f.key, DefaultDrawMode, f.level);
         ASSERT_EQ(test::FirstDifference(surfaces.Layer(), layer), "") << "layer after round " << round;
-        ASSERT_EQ(test::FirstDifference(surfaces.Buffer(), buffer), "") << "buffer after round " << round;
+        ASSERT_EQ(test::FirstDifference(surfaces.Buffer(), full), "") << "buffer after round " << round;
     }
 }
 
