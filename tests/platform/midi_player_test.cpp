@@ -5,6 +5,7 @@
 #include "formats/midi_file.h"
 #include "platform/midi_player.h"
 #include "platform/midi_synth.h"
+#include "support/run_events.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,17 +22,7 @@ std::shared_ptr<const tMidiSequence> Tune()
         formats::MidiSequence(formats::ReadMidiFile(QStringLiteral(KORTIE_FIXTURES "/media/tune.mid"))));
 }
 
-template <typename F>
-bool RunEvents(int ms, F done)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-    return done();
-}
+using test::RunEvents;
 
 TEST(MidiSynth, RendersARangeExactToTheFrameWithSoundInIt)
 {

@@ -3,6 +3,7 @@
 // no end comes, and a missing file or a range with nothing in it plays nothing.
 #include "platform/wave_range_player.h"
 #include "support/media_files.h"
+#include "support/run_events.h"
 #include "support/test_files.h"
 
 #include <QCoreApplication>
@@ -28,17 +29,7 @@ tSampleRange Range(int64_t fromMs, int64_t toMs)
 }
 
 // Lets the application's events flow for `ms`, or until `done` holds.
-template <typename F>
-bool RunEvents(int ms, F done)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-    return done();
-}
+using test::RunEvents;
 
 struct WaveRangePlayerTest : ::testing::Test {
     QTemporaryDir dir;

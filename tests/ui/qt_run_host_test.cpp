@@ -4,6 +4,7 @@
 // null-sink test does) the players must really go through an audio output, not be timed.
 #include "runtime/run_host.h"
 #include "support/media_files.h"
+#include "support/run_events.h"
 #include "support/test_files.h"
 #include "ui/qt_run_host.h"
 
@@ -16,17 +17,7 @@
 namespace kortie::ui {
 namespace {
 
-template <typename F>
-bool RunEvents(int ms, F done)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-    return done();
-}
+using test::RunEvents;
 
 runtime::tMediaPlay Play(int channel, const QString& file, int64_t fromMs, int64_t toMs)
 {
