@@ -121,12 +121,21 @@ longest_black_down_the_middle()
 # px py (the panel's top left pixel); the panel's place is proved by its hover frame.
 find_page()
 {
-    longest_black_down_the_middle
+    # A window that has just taken its title may still be loading and painting its grid.
+    tries=50
+    while :; do
+        longest_black_down_the_middle
+        gy=$((wy + top))
+        # The grid's black starts a frame's width in from the window's left edge.
+        gx=
+        [ "$height" -ge 150 ] && gx=$(import -window root -crop "40x1+${wx}+$((gy + 100))" -depth 8 txt:- 2>/dev/null |
+            awk -F'[,:]' '/^[0-9]/ && /#000000/ { print $1; exit }')
+        [ -n "$gx" ] && break
+        tries=$((tries - 1))
+        [ $tries -gt 0 ] || break
+        sleep 0.1
+    done
     [ "$height" -ge 150 ] || fail "no program grid in the window (longest black run $height pixels)"
-    gy=$((wy + top))
-    # The grid's black starts a frame's width in from the window's left edge.
-    gx=$(import -window root -crop "40x1+${wx}+$((gy + 100))" -depth 8 txt:- 2>/dev/null |
-        awk -F'[,:]' '/^[0-9]/ && /#000000/ { print $1; exit }')
     [ -n "$gx" ] || fail "the program grid has no black left edge"
     gx=$((wx + gx))
     grid="$((ww - 40))x87+${gx}+${gy}"
