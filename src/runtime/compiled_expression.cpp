@@ -69,6 +69,24 @@ inline bool IntegerBinary(tElementCode op, double a, double b, tNumber& result, 
 
 }  // namespace
 
+tCompiledExpression::tIntegerOp tCompiledExpression::IntegerOpOf(language::tElementCode code)
+{
+    switch (code) {
+    case OpEqual: return tIntegerOp::Equal;
+    case OpNotEqual: return tIntegerOp::NotEqual;
+    case OpLess: return tIntegerOp::Less;
+    case OpGreater: return tIntegerOp::Greater;
+    case OpLessEqual: return tIntegerOp::LessEqual;
+    case OpGreaterEqual: return tIntegerOp::GreaterEqual;
+    case OpPlus: return tIntegerOp::Plus;
+    case OpMinus: return tIntegerOp::Minus;
+    case OpTimes: return tIntegerOp::Times;
+    case OpDivide: return tIntegerOp::Divide;
+    case OpModulo: return tIntegerOp::Modulo;
+    default: return tIntegerOp::None;
+    }
+}
+
 void tCompiledExpression::Compile(const tRunContext& ctx, const std::vector<tExpStep>& steps, int depth)
 {
     mSteps.clear();
@@ -124,18 +142,10 @@ void tCompiledExpression::Compile(const tRunContext& ctx, const std::vector<tExp
                c.number == std::trunc(c.number);
     };
     if (mPair && wholeOperand(mSteps[0]) && wholeOperand(mSteps[1])) {
-        switch (mSteps[2].code) {
-        case OpEqual: mIntegerOp = tIntegerOp::Equal; break;
-        case OpNotEqual: mIntegerOp = tIntegerOp::NotEqual; break;
-        case OpLess: mIntegerOp = tIntegerOp::Less; break;
-        case OpGreater: mIntegerOp = tIntegerOp::Greater; break;
-        case OpLessEqual: mIntegerOp = tIntegerOp::LessEqual; break;
-        case OpGreaterEqual: mIntegerOp = tIntegerOp::GreaterEqual; break;
-        case OpPlus: mIntegerOp = tIntegerOp::Plus; break;
-        case OpMinus: mIntegerOp = tIntegerOp::Minus; break;
-        case OpTimes: mIntegerOp = tIntegerOp::Times; break;
-        default: break;
-        }
+        // A pair divides and takes remainders through the general operator.
+        const tIntegerOp op = IntegerOpOf(mSteps[2].code);
+        if (op != tIntegerOp::Divide && op != tIntegerOp::Modulo)
+            mIntegerOp = op;
     }
     if (!mPair && mSteps.size() >= 5 && mSteps.size() % 2 == 1) {
         const auto link = [&](const tStep& step, tIntegerOp op) {
@@ -147,22 +157,8 @@ void tCompiledExpression::Compile(const tRunContext& ctx, const std::vector<tExp
             mChain.push_back(link(mSteps[0], tIntegerOp::None));
         for (size_t i = 1; whole && i + 1 < mSteps.size(); i += 2) {
             tIntegerOp op = tIntegerOp::None;
-            if (wholeOperand(mSteps[i]) && mSteps[i + 1].op == tOp::Binary) {
-                switch (mSteps[i + 1].code) {
-                case OpEqual: op = tIntegerOp::Equal; break;
-                case OpNotEqual: op = tIntegerOp::NotEqual; break;
-                case OpLess: op = tIntegerOp::Less; break;
-                case OpGreater: op = tIntegerOp::Greater; break;
-                case OpLessEqual: op = tIntegerOp::LessEqual; break;
-                case OpGreaterEqual: op = tIntegerOp::GreaterEqual; break;
-                case OpPlus: op = tIntegerOp::Plus; break;
-                case OpMinus: op = tIntegerOp::Minus; break;
-                case OpTimes: op = tIntegerOp::Times; break;
-                case OpDivide: op = tIntegerOp::Divide; break;
-                case OpModulo: op = tIntegerOp::Modulo; break;
-                default: break;
-                }
-            }
+            if (wholeOperand(mSteps[i]) && mSteps[i + 1].op == tOp::Binary)
+                op = IntegerOpOf(mSteps[i + 1].code);
             whole = op != tIntegerOp::None;
             if (whole)
                 mChain.push_back(link(mSteps[i], op));

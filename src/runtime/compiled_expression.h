@@ -68,6 +68,8 @@ private:
         None, Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual, Plus, Minus, Times, Divide, Modulo
     };
     tIntegerOp mIntegerOp = tIntegerOp::None;
+    // The whole-number operator of a binary operator element (None: not one).
+    static tIntegerOp IntegerOpOf(language::tElementCode code);
     // An expression of three or more whole operands (integer drawers, whole constants within
     // 32 bits), each after the first followed by its operator: `a b op c op ...` in steps.
     // The operand is a drawer's number, or 0 with the constant itself; the first link's
