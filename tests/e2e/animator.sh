@@ -107,13 +107,7 @@ sleep 0.5
 shot 04-used
 
 # 5. Saved: the step, then the statement for pictures 1 to 3 of bank 0.
-saved=$(md5sum <"$prog")
-focus_main
-keys ctrl+s
-file_changed() { [ "$(md5sum <"$prog")" != "$saved" ]; }
-poll 50 file_changed || fail "Ctrl+S did not save the program after Użyj"
-"$cli" disasm "$prog" >"$tmp/got.txt" 2>&1 || fail "kortie-cli disasm failed: $(cat "$tmp/got.txt")"
-log "saved: $(tr '\n' '|' <"$tmp/got.txt")"
+save_and_disasm
 grep -q 'anim item:0:1 item:0:3' "$tmp/got.txt" ||
     fail "the saved program holds no statement for pictures 1 to 3: '$(tr '\n' '|' <"$tmp/got.txt")'"
 grep -q 'animstart pixelx 100 pixely 60 animend pixelx 300 pixely 150' "$tmp/got.txt" ||

@@ -98,6 +98,19 @@ open_small_program()
     keys ctrl+End
 }
 
+# Ctrl+S in the main window after "Użyj", waiting until $prog has changed; its text form
+# goes to $tmp/got.txt.
+save_and_disasm()
+{
+    saved=$(md5sum <"$prog")
+    focus_main
+    keys ctrl+s
+    file_changed() { [ "$(md5sum <"$prog")" != "$saved" ]; }
+    poll 50 file_changed || fail "Ctrl+S did not save the program after Użyj"
+    "$cli" disasm "$prog" >"$tmp/got.txt" 2>&1 || fail "kortie-cli disasm failed: $(cat "$tmp/got.txt")"
+    log "saved: $(tr '\n' '|' <"$tmp/got.txt")"
+}
+
 # The longest run of black down the window's middle column: sets top (its first row, from
 # the window's top) and height. Calls window_geometry first.
 longest_black_down_the_middle()

@@ -72,13 +72,7 @@ sleep 0.5
 shot 04-used
 
 # 6. Saved: the step, then picture 2; the table holds both entries.
-saved=$(md5sum <"$prog")
-focus_main
-keys ctrl+s
-file_changed() { [ "$(md5sum <"$prog")" != "$saved" ]; }
-poll 50 file_changed || fail "Ctrl+S did not save the program after Użyj"
-"$cli" disasm "$prog" >"$tmp/got.txt" 2>&1 || fail "kortie-cli disasm failed: $(cat "$tmp/got.txt")"
-log "saved: $(tr '\n' '|' <"$tmp/got.txt")"
+save_and_disasm
 grep -q '^step picture 2' "$tmp/got.txt" || fail "the saved program holds no 'picture 2' after the step"
 [ "$(grep -c 'las.bmp' "$tmp/got.txt")" -eq 2 ] || fail "the saved table does not hold las.bmp twice"
 
