@@ -86,6 +86,23 @@ public:
     {
         return type == tSymbolType::Integer ? double(mIntegers[size_t(number - 1)]) : mReals[size_t(number - 1)];
     }
+    // Where an integer slot 1..Numbers keeps its value, for readers that look at it often.
+    const int32_t* IntegerSlot(int number) const { return &mIntegers[size_t(number - 1)]; }
+    // An integer slot 1..Numbers set, increased or decreased by a whole number within 32
+    // bits, as ChangeIntegerSlot does it; false, with nothing changed, when the result does
+    // not fit in 32 bits.
+    bool StepIntegerSlot(int number, tElementCode op, int32_t value)
+    {
+        const size_t i = size_t(number - 1);
+        const int64_t result = op == OpAssign     ? int64_t(value)
+                               : op == OpIncrease ? int64_t(mIntegers[i]) + value
+                                                  : int64_t(mIntegers[i]) - value;
+        if (result != int32_t(result))
+            return false;
+        mIntegers[i] = int32_t(result);
+        mIntegerSet[i] = true;
+        return true;
+    }
     // A string; unset ones read as empty, a missing key is run error code 21.
     QByteArray ReadString(const tVariableRef& ref, tRunErrors& errors) const;
     // Stores a number (integers truncated and reduced to 32 bits); an infinity or a NaN is
@@ -100,18 +117,24 @@ public:
         // An integer slot set, increased or decreased within 32 bits, the commonest change of
         // a loop, without leaving the caller: what the general change below gives for it.
         if (ref.access == tVariableAccess::Slot && ref.type == tSymbolType::Integer && ref.number >= 1 &&
-            ref.number <= Numbers && value.kind != ValueError &&
-            (op == OpAssign || op == OpIncrease || op == OpDecrease) && std::isfinite(value.number)) {
-            const size_t i = size_t(ref.number - 1);
-            const double old = mIntegers[i];
-            const double result = op == OpAssign ? value.number : op == OpIncrease ? old + value.number : old - value.number;
-            if (result >= -2147483648.0 && result < 2147483648.0) {
-                mIntegers[i] = int32_t(result);
-                mIntegerSet.set(i);
-                return;
-            }
-        }
+            ref.number <= Numbers && value.kind != ValueError && ChangeIntegerSlot(ref.number, op, value.number))
+            return;
         ChangeNumber(ref, op, value, errors);
+    }
+    // An integer slot 1..Numbers set, increased or decreased by a finite number to a result
+    // within 32 bits, as AssignNumber does it; false, with nothing changed, otherwise.
+    bool ChangeIntegerSlot(int number, tElementCode op, double value)
+    {
+        if ((op != OpAssign && op != OpIncrease && op != OpDecrease) || !std::isfinite(value))
+            return false;
+        const size_t i = size_t(number - 1);
+        const double old = mIntegers[i];
+        const double result = op == OpAssign ? value : op == OpIncrease ? old + value : old - value;
+        if (!(result >= -2147483648.0 && result < 2147483648.0))
+            return false;
+        mIntegers[i] = int32_t(result);
+        mIntegerSet[i] = true;
+        return true;
     }
     // The string assignment operators, with the string slot's pending position and direction,
     // which return to none and forward afterwards; the target is marked set in any case.

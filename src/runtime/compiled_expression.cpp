@@ -94,6 +94,7 @@ void tCompiledExpression::Compile(const tRunContext& ctx, const std::vector<tExp
     mPlain = false;
     mPair = false;
     mIntegerOp = tIntegerOp::None;
+    mWholeLeft = mWholeRight = nullptr;
     mChain.clear();
     mConstants.clear();
     if (depth > MaxDepth || steps.empty())
@@ -141,30 +142,39 @@ void tCompiledExpression::Compile(const tRunContext& ctx, const std::vector<tExp
         return c.kind == ValueInteger && c.number >= -2147483648.0 && c.number < 2147483648.0 &&
                c.number == std::trunc(c.number);
     };
+    // Where a whole operand's value is read: its drawer's slot, or `constant` set to it.
+    const auto wholeValue = [&](const tStep& step, int32_t& constant) -> const int32_t* {
+        if (step.op == tOp::IntegerDrawer)
+            return ctx.drawers.IntegerSlot(step.argument);
+        constant = int32_t(mConstants[size_t(step.argument)].number);
+        return &constant;
+    };
     if (mPair && wholeOperand(mSteps[0]) && wholeOperand(mSteps[1])) {
         // A pair divides and takes remainders through the general operator.
         const tIntegerOp op = IntegerOpOf(mSteps[2].code);
-        if (op != tIntegerOp::Divide && op != tIntegerOp::Modulo)
+        if (op != tIntegerOp::Divide && op != tIntegerOp::Modulo) {
             mIntegerOp = op;
+            mWholeLeft = wholeValue(mSteps[0], mWholeConstants[0]);
+            mWholeRight = wholeValue(mSteps[1], mWholeConstants[1]);
+        }
     }
     if (!mPair && mSteps.size() >= 5 && mSteps.size() % 2 == 1) {
-        const auto link = [&](const tStep& step, tIntegerOp op) {
-            return step.op == tOp::IntegerDrawer ? tChainLink{step.argument, op, 0.0}
-                                                 : tChainLink{0, op, mConstants[size_t(step.argument)].number};
-        };
         bool whole = wholeOperand(mSteps[0]);
         if (whole)
-            mChain.push_back(link(mSteps[0], tIntegerOp::None));
+            mChain.push_back({nullptr, tIntegerOp::None, 0});
         for (size_t i = 1; whole && i + 1 < mSteps.size(); i += 2) {
             tIntegerOp op = tIntegerOp::None;
             if (wholeOperand(mSteps[i]) && mSteps[i + 1].op == tOp::Binary)
                 op = IntegerOpOf(mSteps[i + 1].code);
             whole = op != tIntegerOp::None;
             if (whole)
-                mChain.push_back(link(mSteps[i], op));
+                mChain.push_back({nullptr, op, 0});
         }
         if (!whole)
             mChain.clear();
+        // The links stay where they are from here on, so each may point at its own constant.
+        for (size_t i = 0; i < mChain.size(); ++i)
+            mChain[i].value = wholeValue(mSteps[i == 0 ? 0 : 2 * i - 1], mChain[i].constant);
     }
     mPlain = !mSteps.empty();
     for (const tStep& step : mSteps) {
@@ -186,31 +196,10 @@ tNumber tCompiledExpression::RunPair(tRunContext& ctx) const
 {
     // Two plain operands and their operator, the commonest condition and value of a loop,
     // are read in their order and joined without the stack.
+    if (mIntegerOp != tIntegerOp::None)
+        return WholePair(ctx.errors);
     const tNumber left = Operand(ctx, mSteps[0]);
     const tNumber right = Operand(ctx, mSteps[1]);
-    if (mIntegerOp != tIntegerOp::None) {
-        // Both whole and within 32 bits: every result below is finite and whole, as the
-        // general operator finds it.
-        const double a = left.number;
-        const double b = right.number;
-        double r = 0;
-        switch (mIntegerOp) {
-        case tIntegerOp::Equal: r = a == b; break;
-        case tIntegerOp::NotEqual: r = a != b; break;
-        case tIntegerOp::Less: r = a < b; break;
-        case tIntegerOp::Greater: r = a > b; break;
-        case tIntegerOp::LessEqual: r = a <= b; break;
-        case tIntegerOp::GreaterEqual: r = a >= b; break;
-        case tIntegerOp::Plus: r = a + b; break;
-        case tIntegerOp::Minus: r = a - b; break;
-        case tIntegerOp::Times: r = a * b; break;
-        case tIntegerOp::Divide:
-        case tIntegerOp::Modulo:
-        case tIntegerOp::None: break;  // a pair never carries these
-        }
-        ctx.errors.lastNumber = 0;
-        return {r + 0.0, ValueInteger};
-    }
     tNumber result;
     if (left.kind == ValueInteger && right.kind == ValueInteger &&
         IntegerBinary(mSteps[2].code, left.number, right.number, result, ctx.errors))
@@ -227,12 +216,9 @@ tNumber tCompiledExpression::RunChain(tRunContext& ctx) const
     // again from the start, which reads the same drawers and changes nothing before.
     const tChainLink* link = mChain.data();
     const tChainLink* const end = link + mChain.size();
-    const auto operand = [&ctx](const tChainLink& l) {
-        return l.drawer != 0 ? ctx.drawers.SlotNumber(tSymbolType::Integer, l.drawer) : l.constant;
-    };
-    double a = operand(*link);
+    double a = *link->value;
     for (++link; link != end; ++link) {
-        const double b = operand(*link);
+        const double b = *link->value;
         double r = 0;
         switch (link->op) {
         case tIntegerOp::Equal: r = a == b; break;

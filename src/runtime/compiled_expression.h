@@ -16,6 +16,12 @@ class tRunContext;
 
 class tCompiledExpression {
 public:
+    tCompiledExpression() = default;
+    // Whole operands are read through pointers into the expression itself and into the
+    // run's drawers, so an expression stays where it was compiled.
+    tCompiledExpression(const tCompiledExpression&) = delete;
+    tCompiledExpression& operator=(const tCompiledExpression&) = delete;
+
     bool Ready() const { return !mSteps.empty(); }
     // Ready, and its operands are constants and plain drawers only: evaluating it reads no
     // element, calls no helper and changes nothing but the run errors.
@@ -33,6 +39,56 @@ public:
     {
         // A number written out, the commonest operand of an assignment, needs no steps.
         return mConstantOnly ? mConstants[0] : mPair ? RunPair(ctx) : mChain.empty() ? Run(ctx) : RunChain(ctx);
+    }
+    // One number written out: Number gives Constant.
+    bool IsConstant() const { return mConstantOnly; }
+    language::tNumber Constant() const { return mConstants[0]; }
+    // Two whole operands joined by a comparison, +, − or *: the commonest condition of a
+    // loop. WholePair evaluates it as Number does; for a comparison, WholeHolds tells whether
+    // that value is 1.
+    bool IsWholePair() const { return mIntegerOp != tIntegerOp::None; }
+    bool IsWholeComparison() const
+    {
+        return mIntegerOp >= tIntegerOp::Equal && mIntegerOp <= tIntegerOp::GreaterEqual;
+    }
+    bool WholeHolds(language::tRunErrors& errors) const
+    {
+        const int32_t a = *mWholeLeft;
+        const int32_t b = *mWholeRight;
+        errors.lastNumber = 0;
+        switch (mIntegerOp) {
+        case tIntegerOp::Equal: return a == b;
+        case tIntegerOp::NotEqual: return a != b;
+        case tIntegerOp::Less: return a < b;
+        case tIntegerOp::Greater: return a > b;
+        case tIntegerOp::LessEqual: return a <= b;
+        case tIntegerOp::GreaterEqual: return a >= b;
+        default: return false;  // not a comparison
+        }
+    }
+    language::tNumber WholePair(language::tRunErrors& errors) const
+    {
+        // Both whole and within 32 bits: every result below is finite and whole, as the
+        // general operator finds it.
+        const double a = *mWholeLeft;
+        const double b = *mWholeRight;
+        double r = 0;
+        switch (mIntegerOp) {
+        case tIntegerOp::Equal: r = a == b; break;
+        case tIntegerOp::NotEqual: r = a != b; break;
+        case tIntegerOp::Less: r = a < b; break;
+        case tIntegerOp::Greater: r = a > b; break;
+        case tIntegerOp::LessEqual: r = a <= b; break;
+        case tIntegerOp::GreaterEqual: r = a >= b; break;
+        case tIntegerOp::Plus: r = a + b; break;
+        case tIntegerOp::Minus: r = a - b; break;
+        case tIntegerOp::Times: r = a * b; break;
+        case tIntegerOp::Divide:
+        case tIntegerOp::Modulo:
+        case tIntegerOp::None: break;  // a pair never carries these
+        }
+        errors.lastNumber = 0;
+        return {r + 0.0, language::ValueInteger};
     }
 
 private:
@@ -68,16 +124,20 @@ private:
         None, Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual, Plus, Minus, Times, Divide, Modulo
     };
     tIntegerOp mIntegerOp = tIntegerOp::None;
+    // The whole pair's operands: an integer drawer's slot, or one of the constants below.
+    const int32_t* mWholeLeft = nullptr;
+    const int32_t* mWholeRight = nullptr;
+    int32_t mWholeConstants[2] = {0, 0};
     // The whole-number operator of a binary operator element (None: not one).
     static tIntegerOp IntegerOpOf(language::tElementCode code);
     // An expression of three or more whole operands (integer drawers, whole constants within
     // 32 bits), each after the first followed by its operator: `a b op c op ...` in steps.
-    // The operand is a drawer's number, or 0 with the constant itself; the first link's
-    // operator is None.
+    // The operand is read from a drawer's slot or from the link's own constant; the first
+    // link's operator is None.
     struct tChainLink {
-        int32_t drawer;
+        const int32_t* value;
         tIntegerOp op;
-        double constant;
+        int32_t constant;
     };
     std::vector<tChainLink> mChain;
     std::vector<language::tNumber> mConstants;

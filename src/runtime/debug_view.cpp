@@ -173,7 +173,9 @@ tDebugPage DebugPage(const tRunContext& ctx, const tDebugView& view, int pageCel
             const int to = std::clamp(ctx.routineEnd, from, int(elements.size()));
             for (int i = from; i < to; ++i)
                 NoteNamed(named, elements[size_t(i)], tSymbolKind::Basket);
-            writer.Block(*ctx.baskets.back(), named, tSymbolKind::Basket);
+            // A call whose baskets nothing has asked for yet has none set.
+            static const tVariableBlock none;
+            writer.Block(ctx.baskets.back() ? *ctx.baskets.back() : none, named, tSymbolKind::Basket);
         }
     } catch (const tError&) {
         // A variable that cannot be read is left out; the display never stops a run.

@@ -33,6 +33,16 @@ struct tDecodedStatement {
     // Whether the driver's quick loop may run it: 0 not told yet (its expression is not
     // compiled yet), 1 yes (it reads constants and plain drawers only), 2 never.
     uint8_t quick = 0;
+    // How the quick loop runs it, told with `quick`: by its decoded form, or by a shorter
+    // way of the quick loop's own.
+    enum class tQuickForm : uint8_t {
+        Decoded,
+        IntegerStore,  // Assign: an integer drawer set, increased or decreased by its value
+        IntegerStep,   // the same by a whole number within 32 bits written out (`step`)
+        LoopHead,      // While: a condition read whole, then a block body
+        BlockEnd,
+    };
+    tQuickForm quickForm = tQuickForm::Decoded;
     // Assign: the parenthesis form of the value, read as one term. While, If: the body is a
     // block.
     bool singleTerm = false;
@@ -55,6 +65,7 @@ struct tDecodedStatement {
     // read constants and plain drawers only, and the element after it.
     const tCompiledExpression* plain = nullptr;
     int32_t plainEnd = 0;
+    int32_t step = 0;
 };
 
 }  // namespace kortie::runtime

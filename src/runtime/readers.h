@@ -41,6 +41,10 @@ inline const tRunContext::tParsedExpression* CompiledAt(const tRunContext& ctx, 
 // evaluates it, when one more nested evaluation fits: nothing in it reads the depth.
 inline language::tNumber EvaluatePlain(tRunContext& ctx, const tCompiledExpression& compiled, int end)
 {
+    if (compiled.IsWholePair()) {
+        ctx.pos = end;
+        return compiled.WholePair(ctx.errors);
+    }
     const int start = ctx.pos;
     language::tNumber value;
     try {

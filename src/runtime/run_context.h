@@ -219,7 +219,8 @@ public:
     language::tMemoryBudget memory;
     language::tVariableBlock drawers;
     // The baskets of each active helper call, parallel to the helper stack, and blocks of
-    // calls that have returned, kept cleared for the next call.
+    // calls that have returned, kept cleared for the next call. A call given no baskets
+    // gets its block when something first asks for it (null until then).
     std::vector<std::unique_ptr<language::tVariableBlock>> baskets;
     std::vector<std::unique_ptr<language::tVariableBlock>> spareBaskets;
     // A cleared block of baskets for a new helper call.
@@ -237,8 +238,10 @@ public:
     // The baskets of the helper call that returns go back for the next call.
     void ReleaseBaskets()
     {
-        baskets.back()->Clear();
-        spareBaskets.push_back(std::move(baskets.back()));
+        if (baskets.back()) {
+            baskets.back()->Clear();
+            spareBaskets.push_back(std::move(baskets.back()));
+        }
         baskets.pop_back();
     }
     language::tRunStacks stacks;
@@ -427,7 +430,11 @@ public:
     // The baskets of the helper that is executing, or null in the main program.
     language::tVariableBlock* CurrentBaskets()
     {
-        return baskets.empty() ? nullptr : baskets.back().get();
+        if (baskets.empty())
+            return nullptr;
+        if (!baskets.back()) [[unlikely]]
+            baskets.back() = NewBaskets();
+        return baskets.back().get();
     }
 
     // Where the wizard stands and what is in front of him, in scene pixels.

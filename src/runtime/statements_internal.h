@@ -57,6 +57,19 @@ void ContinueLoop(tRunContext& ctx, bool holds);
 void EnterConditionalBlock(tRunContext& ctx);
 void IfBody(tRunContext& ctx, bool holds);
 
+// ---- decoded statements (decoded_statements.cpp) ----
+
+// The decoded forms: each does what the long way does for its statement at `start`.
+void DecodedAssignment(tRunContext& ctx, const tDecodedStatement& d, int start);
+void DecodedWhile(tRunContext& ctx, const tDecodedStatement& d, int start);
+void DecodedIf(tRunContext& ctx, const tDecodedStatement& d, int start);
+void DecodedBlockEnd(tRunContext& ctx, int start);
+// False (nothing done) when reading the call's label would go past the depth of nested
+// evaluations, which the long way reports.
+bool DecodedCall(tRunContext& ctx, const tDecodedStatement& d, int start);
+// Runs the statement decoded at `start`; false when the long way must run it.
+bool RunDecoded(tRunContext& ctx, const tDecodedStatement& d, int start);
+
 // ---- assignment (statements_assign.cpp) ----
 
 // One target of an assignment or a loop: a variable with its key, indices or string position.

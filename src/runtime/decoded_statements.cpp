@@ -1,0 +1,485 @@
+// The decoded forms of the statements a run meets most often, and the driver's quick loop
+// that runs them back to back while nothing else is pending. Each form does what the long
+// way does for its statement, in the same order, with the same errors at the same elements.
+#include "base/text.h"
+#include "language/run_errors.h"
+#include "runtime/conditions.h"
+#include "runtime/readers.h"
+#include "runtime/statements.h"
+#include "runtime/statements_internal.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kortie::runtime {
+
+using namespace language;
+
+namespace statements {
+
+using tDecodedKind = tDecodedStatement::tKind;
+using tQuickForm = tDecodedStatement::tQuickForm;
+
+namespace {
+
+// The end of a decoded assignment once its value is known: no value counts one for an
+// increase or decrease and is an error otherwise; then the target takes the value.
+void StoreAssigned(tRunContext& ctx, const tDecodedStatement& d, int start, tNumber value, bool none)
+{
+    if (none) {
+        if (d.op != OpIncrease && d.op != OpDecrease)
+            ctx.RaiseAt(d.value, tErrorKind::Syntax, TextWrongAssignment);
+        value = {1, ValueInteger};  // an increase or decrease without a value counts one
+    }
+    if (d.drawer) {
+        AtElement(ctx, start, [&] { ctx.drawers.AssignNumber(d.ref, d.op, value, ctx.errors); });
+        return;
+    }
+    tTarget t;
+    t.code = d.code;
+    t.position = start;
+    t.ref = d.ref;
+    AssignNumberTo(ctx, t, d.op, value.Value());
+}
+
+// A value that a compiled expression gave: an error is told as the number reader tells it
+// (which may raise), and the target takes what is left.
+void StoreEvaluated(tRunContext& ctx, const tDecodedStatement& d, int start, tNumber value)
+{
+    bool none;
+    if (value.kind == ValueError)
+        none = NumberRead(ctx, d.value, value.Value(), false).result == NumberNone;  // it may raise
+    else
+        none = value.kind == ValueNone;
+    StoreAssigned(ctx, d, start, value, none);
+}
+
+// The condition of a decoded while or if, as ConditionValue decides it.
+inline bool DecodedCondition(tRunContext& ctx, const tDecodedStatement& d, int start)
+{
+    ctx.pos = start;
+    ctx.errors.code = RunErrorWrongCondition;
+    tNumber v;
+    if (d.plain && ctx.expressionDepth < MaxExpressionDepth) {
+        v = EvaluatePlain(ctx, *d.plain, d.plainEnd);
+    } else {
+        const tRunContext::tParsedExpression* parsed = CompiledAt(ctx, start, false);
+        if (!parsed)
+            return ConditionOf(ctx, start, EvaluateNumber(ctx, false));
+        v = EvaluateCompiled(ctx, *parsed);
+    }
+    if (v.kind == ValueInteger)
+        return !(std::fabs(v.number) < 1.0);  // its whole part is not 0
+    return ConditionOf(ctx, start, v.Value());
+}
+
+// A while loop's head with its frame pushed: the condition, then the block body entered
+// as EnterBody enters it, or the loop left.
+inline void LoopPass(tRunContext& ctx, const tDecodedStatement& d, int start)
+{
+    bool holds;
+    if (d.plain && d.plain->IsWholeComparison()) {
+        // The commonest condition, as DecodedCondition finds it.
+        ctx.pos = d.plainEnd;
+        ctx.errors.code = RunErrorWrongCondition;
+        holds = d.plain->WholeHolds(ctx.errors);
+    } else {
+        holds = DecodedCondition(ctx, d, start + 1);
+    }
+    // A condition read whole is followed by the body decoded with it.
+    if (holds && d.block && ctx.pos == d.after) {
+        ctx.pos = d.body + 1;
+        tBlockFrame& top = ctx.stacks.blocks.Top();
+        top.resume = ctx.pos;
+        top.statementEnd = -1;
+        return;
+    }
+    ContinueLoop(ctx, holds);
+}
+
+inline void PushLoopFrame(tRunContext& ctx, int start)
+{
+    tBlockFrame frame;
+    frame.kind = tBlockKind::RepeatedStatement;
+    frame.head = frame.resume = start;
+    ctx.stacks.blocks.Push(frame, ctx.errors);
+}
+
+}  // namespace
+
+void DecodedAssignment(tRunContext& ctx, const tDecodedStatement& d, int start)
+{
+    ctx.statementStart = start;
+    ctx.pos = d.value;
+    ctx.errors.code = RunErrorUnexpected;
+    if (d.plain && ctx.expressionDepth < MaxExpressionDepth)
+        return StoreEvaluated(ctx, d, start, EvaluatePlain(ctx, *d.plain, d.plainEnd));
+    if (const tRunContext::tParsedExpression* parsed = CompiledAt(ctx, d.value, d.singleTerm))
+        return StoreEvaluated(ctx, d, start, EvaluateCompiled(ctx, *parsed));
+    const tNumberRead n = ReadNumber(ctx);
+    StoreAssigned(ctx, d, start, tNumber(n.value), n.result == NumberNone);
+}
+
+void DecodedWhile(tRunContext& ctx, const tDecodedStatement& d, int start)
+{
+    ctx.statementStart = start;
+    PushLoopFrame(ctx, start);
+    LoopPass(ctx, d, start);
+}
+
+void DecodedIf(tRunContext& ctx, const tDecodedStatement& d, int start)
+{
+    ctx.statementStart = start;
+    const bool holds = DecodedCondition(ctx, d, start + 1);
+    if (holds && ctx.pos == d.after) {
+        ctx.pos = d.body;
+        EnterConditionalBlock(ctx);
+        return;
+    }
+    IfBody(ctx, holds);
+}
+
+void DecodedBlockEnd(tRunContext& ctx, int start)
+{
+    ctx.statementStart = start;
+    ctx.pos = start + 1;
+    // The end of a while loop's body, the commonest: its frame goes and the loop's head
+    // comes again, as EndBlock does it.
+    const int floor = ctx.stacks.helpers.Empty() ? 0 : ctx.stacks.helpers.Top().blockDepth;
+    if (ctx.stacks.blocks.Depth() > floor) {
+        const tBlockFrame& top = ctx.stacks.blocks.Top();
+        if (top.kind == tBlockKind::RepeatedStatement && top.count == 0) {
+            ctx.pos = top.head;
+            ctx.forContinuing = false;
+            ctx.stacks.blocks.Pop();
+            return;
+        }
+    }
+    EndBlock(ctx, start);
+}
+
+// A call decoded by CallHelper: what CallHelper does for it, or false (nothing done) when
+// reading its label would go past the depth of nested evaluations, which the long way reports.
+bool DecodedCall(tRunContext& ctx, const tDecodedStatement& d, int start)
+{
+    if (d.singleTerm && ctx.expressionDepth >= MaxExpressionDepth)
+        return false;
+    ctx.statementStart = start;
+    if (d.singleTerm)
+        ctx.errors.code = RunErrorUnexpected;  // as the number reader leaves it
+    ctx.pos = d.after;
+    if (ctx.stacks.helpers.Depth() >= MaxHelperCalls)
+        ctx.RaiseAt(start, tErrorKind::Program, TextTooManyHelpers);
+    const tRunContext::tHelperEntry& definition = ctx.helperLabels[size_t(d.helper)];
+    tHelperFrame frame;
+    frame.cursor = ctx.pos;
+    frame.routineEnd = ctx.routineEnd;
+    frame.blockDepth = ctx.stacks.blocks.Depth();
+    frame.switchDepth = ctx.stacks.switches.Depth();
+    ctx.stacks.helpers.Push(frame, ctx.errors);
+    // No baskets are given: the helper's block comes when it first names one.
+    ctx.baskets.emplace_back();
+    ctx.pos = definition.body;
+    ctx.routineEnd = definition.end;
+    return true;
+}
+
+bool RunDecoded(tRunContext& ctx, const tDecodedStatement& d, int start)
+{
+    switch (d.kind) {
+    case tDecodedKind::Assign: DecodedAssignment(ctx, d, start); return true;
+    case tDecodedKind::While: DecodedWhile(ctx, d, start); return true;
+    case tDecodedKind::If: DecodedIf(ctx, d, start); return true;
+    case tDecodedKind::BlockEnd: DecodedBlockEnd(ctx, start); return true;
+    case tDecodedKind::Call: return DecodedCall(ctx, d, start);
+    case tDecodedKind::Unknown:
+    case tDecodedKind::LongWay: break;
+    }
+    return false;
+}
+
+}  // namespace statements
+
+namespace {
+
+using namespace statements;
+
+// Whether the decoded statement at `start` may run in the quick loop, and how; told once its
+// expression is compiled.
+bool Quick(tRunContext& ctx, tDecodedStatement& d, int start)
+{
+    if (d.quick != 0) [[likely]]
+        return d.quick == 1;
+    const tRunContext::tParsedExpression* parsed = nullptr;
+    switch (d.kind) {
+    case tDecodedKind::BlockEnd:
+        // A do-while after a plain block's end reads a condition of any kind.
+        d.quick = ctx.CodeAt(start + 1) == CmdDoWhile ? 2 : 1;
+        d.quickForm = tQuickForm::BlockEnd;
+        return d.quick == 1;
+    case tDecodedKind::Call: d.quick = 1; return true;
+    case tDecodedKind::Assign: {
+        const auto& cache = ctx.parsedExpressions[d.singleTerm ? 1 : 0];
+        parsed = size_t(d.value) < cache.size() ? cache[size_t(d.value)].get() : nullptr;
+        break;
+    }
+    case tDecodedKind::While:
+    case tDecodedKind::If: {
+        const auto& cache = ctx.parsedExpressions[0];
+        parsed = size_t(start + 1) < cache.size() ? cache[size_t(start + 1)].get() : nullptr;
+        break;
+    }
+    case tDecodedKind::Unknown:
+    case tDecodedKind::LongWay: return false;
+    }
+    if (!parsed || !parsed->compiled.Ready()) {
+        // An expression evaluated twice and still not compiled stays a tree.
+        if (parsed && parsed->evaluations >= 2)
+            d.quick = 2;
+        return false;
+    }
+    d.quick = parsed->compiled.Plain() ? 1 : 2;
+    if (d.quick != 1)
+        return false;
+    d.plain = &parsed->compiled;
+    d.plainEnd = parsed->end;
+    if (d.kind == tDecodedKind::Assign && d.drawer && d.ref.access == tVariableAccess::Slot &&
+        d.ref.type == tSymbolType::Integer && d.ref.number >= 1 && d.ref.number <= tVariableBlock::Numbers &&
+        (d.op == OpAssign || d.op == OpIncrease || d.op == OpDecrease)) {
+        d.quickForm = tQuickForm::IntegerStore;
+        const tNumber c = d.plain->IsConstant() ? d.plain->Constant() : tNumber{0.5, ValueReal};
+        if (c.kind == ValueInteger && c.number >= -2147483648.0 && c.number < 2147483648.0 &&
+            c.number == std::trunc(c.number)) {
+            d.quickForm = tQuickForm::IntegerStep;
+            d.step = int32_t(c.number);
+        }
+    }
+    if (d.kind == tDecodedKind::While && d.block && d.after >= 0 && d.plainEnd == d.after)
+        d.quickForm = tQuickForm::LoopHead;
+    return true;
+}
+
+// The statement at `start` that the quick loop cannot run by a way of its own, by its
+// decoded form; false when it cannot run here, with nothing done.
+bool RunDecodedHere(tRunContext& ctx, tDecodedStatement& d, int start)
+{
+    if (d.kind == tDecodedKind::Assign) {
+        if (d.quickForm != tQuickForm::IntegerStore) {
+            DecodedAssignment(ctx, d, start);
+            return true;
+        }
+        ctx.statementStart = start;
+        ctx.pos = d.value;
+        ctx.errors.code = RunErrorUnexpected;
+        const tNumber value = EvaluatePlain(ctx, *d.plain, d.plainEnd);
+        if (value.kind == ValueError || value.kind == ValueNone ||
+            !ctx.drawers.ChangeIntegerSlot(d.ref.number, d.op, value.number))
+            StoreEvaluated(ctx, d, start, value);
+        return true;
+    }
+    return RunDecoded(ctx, d, start);
+}
+
+// The quick loop's own state: the cursor and the statement count are kept here while its
+// shorter ways run, and handed to the run (`Hand`) before anything else reads them.
+struct tQuickRun {
+    tRunContext& ctx;
+    int pos;
+    int64_t statements;
+    void Hand() const
+    {
+        ctx.pos = pos;
+        ctx.statements = statements;
+    }
+    void Take() { pos = ctx.pos; }
+};
+
+// A while loop's head whose frame is on top, by the quick loop's shorter way when its
+// condition compares two whole operands.
+inline void QuickLoopPass(tQuickRun& q, const tDecodedStatement& d, int start)
+{
+    tRunContext& ctx = q.ctx;
+    if (d.plain->IsWholeComparison()) [[likely]] {
+        q.pos = d.plainEnd;
+        ctx.errors.code = RunErrorWrongCondition;
+        if (d.plain->WholeHolds(ctx.errors)) {
+            q.pos = d.body + 1;
+            tBlockFrame& top = ctx.stacks.blocks.Top();
+            top.resume = q.pos;
+            top.statementEnd = -1;
+            return;
+        }
+        q.Hand();
+        ContinueLoop(ctx, false);
+        q.Take();
+        return;
+    }
+    q.Hand();
+    LoopPass(ctx, d, start);
+    q.Take();
+}
+
+}  // namespace
+
+// The quick loop. Most statements run by their decoded forms; an integer drawer changed by
+// a number written out and a while loop's head have shorter ways of their own, and a block
+// end that sends a loop back to its head runs the head at once when the loop has room for
+// it, keeping the loop's frame for the new pass instead of dropping it and pushing an equal
+// one.
+void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
+{
+    // A switch whose case runs is looked at by every fetch; no statement of this loop opens
+    // one, so without one now there is none until the loop stops.
+    if (!ctx.stacks.switches.Empty())
+        return;
+    const size_t decodedCount = ctx.decoded.size();
+    tDecodedStatement* const decoded = ctx.decoded.data();
+    auto& blocks = ctx.stacks.blocks;
+    tQuickRun q{ctx, ctx.pos, ctx.statements};
+    int done = step;
+    try {
+        while (done < steps) {
+            // What the driver's step sets before each fetch.
+            ctx.errorPosition = -1;
+            int start = q.pos;
+            ctx.statementStart = start;
+            // The commonest fetch: blanks and line ends stepped over up to a statement that
+            // runs here already. Statements are decoded only where fetches stop, so none is
+            // a blank; the end of a single repeated statement goes the way below.
+            tDecodedStatement* d = nullptr;
+            while (size_t(start) < decodedCount && start < ctx.routineEnd &&
+                   (blocks.Empty() || blocks.Top().statementEnd != start)) {
+                if (decoded[start].quick == 1) {
+                    d = &decoded[start];
+                    break;
+                }
+                if (!ctx.SteppedOver(start))
+                    break;
+                q.pos = ++start;
+            }
+            if (!d) {
+                q.Hand();
+                for (;;) {
+                    if (!blocks.Empty() && blocks.Top().statementEnd == start && start >= 0 &&
+                        statements::OwnTopFrame(ctx)) {
+                        start = -1;
+                        break;
+                    }
+                    if (start >= ctx.routineEnd || !ctx.SteppedOver(start))
+                        break;
+                    ctx.pos = ++start;
+                }
+                q.Take();
+                if (start < 0) {
+                    // The end of a pass of a single repeated statement: a plain block's do-while
+                    // reads a condition of any kind, so that goes the long way.
+                    if (blocks.Top().kind == tBlockKind::PlainBlock)
+                        break;
+                    statements::EndBlock(ctx, ctx.pos);
+                    q.Take();
+                    ++done;
+                    if (q.statements >= limit)
+                        break;
+                    continue;
+                }
+                if (start >= ctx.routineEnd) {
+                    // The end of a helper called by a statement: back to the caller. A block
+                    // left open there is an error, which the long way raises.
+                    if (ctx.stacks.helpers.Empty())
+                        break;
+                    const tHelperFrame& frame = ctx.stacks.helpers.Top();
+                    if (frame.fromExpression || blocks.Depth() != frame.blockDepth)
+                        break;
+                    PopHelper(ctx);
+                    q.Take();
+                    ++done;
+                    if (q.statements >= limit)
+                        break;
+                    continue;
+                }
+                if (size_t(start) >= decodedCount)
+                    break;
+                d = &decoded[start];
+                if (d->quick != 1 && !Quick(ctx, *d, start))
+                    break;
+            }
+            ++q.statements;
+            ctx.statementStart = start;
+            switch (d->quickForm) {
+            case tQuickForm::IntegerStep:
+                q.pos = d->plainEnd;
+                ctx.errors.code = RunErrorUnexpected;
+                if (!ctx.drawers.StepIntegerSlot(d->ref.number, d->op, d->step)) [[unlikely]] {
+                    q.Hand();
+                    StoreEvaluated(ctx, *d, start, d->plain->Constant());
+                    q.Take();
+                }
+                break;
+            case tQuickForm::LoopHead:
+                q.Hand();
+                PushLoopFrame(ctx, start);
+                QuickLoopPass(q, *d, start);
+                break;
+            case tQuickForm::BlockEnd: {
+                // The end of a while loop's body, the commonest, as DecodedBlockEnd does it.
+                const int floor = ctx.stacks.helpers.Empty() ? 0 : ctx.stacks.helpers.Top().blockDepth;
+                const int depth = blocks.Depth();
+                tBlockFrame* top = depth > floor ? &blocks.Top() : nullptr;
+                if (top && top->kind == tBlockKind::RepeatedStatement && top->count == 0) {
+                    const int head = top->head;
+                    q.pos = head;
+                    ctx.forContinuing = false;
+                    // The head is fetched next as the frame below would let it be fetched.
+                    if (size_t(head) < decodedCount && head < ctx.routineEnd && done + 1 < steps &&
+                        q.statements < limit && decoded[head].quick == 1 &&
+                        decoded[head].quickForm == tQuickForm::LoopHead &&
+                        (depth < 2 || blocks.At(depth - 2).statementEnd != head)) {
+                        ++done;
+                        ctx.errorPosition = -1;
+                        ctx.statementStart = head;
+                        ++q.statements;
+                        top->resume = head;
+                        top->statementEnd = -1;
+                        QuickLoopPass(q, decoded[head], head);
+                    } else {
+                        blocks.Pop();
+                    }
+                } else if (top && top->kind == tBlockKind::ConditionalBlock && top->count == 1) {
+                    // The end of a block entered by a true condition: its frame goes.
+                    q.pos = start + 1;
+                    blocks.Pop();
+                } else {
+                    q.Hand();
+                    DecodedBlockEnd(ctx, start);
+                    q.Take();
+                }
+                break;
+            }
+            case tQuickForm::Decoded:
+            case tQuickForm::IntegerStore:
+                q.Hand();
+                if (!RunDecodedHere(ctx, *d, start)) {
+                    // Left to the long way, which counts it.
+                    --q.statements;
+                    ctx.statements = q.statements;
+                    step = done;
+                    return;
+                }
+                q.Take();
+                break;
+            }
+            ++done;
+            if (q.statements >= limit)
+                break;
+        }
+    } catch (...) {
+        // What threw was handed the cursor.
+        ctx.statements = q.statements;
+        step = done;
+        throw;
+    }
+    q.Hand();
+    step = done;
+}
+
+}  // namespace kortie::runtime
