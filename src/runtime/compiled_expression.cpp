@@ -17,13 +17,6 @@ namespace {
 constexpr uint8_t DeferredNumber = 15;
 constexpr uint8_t DeferredCondition = 2;
 
-// Numbers below 2^52 in size truncate by a conversion to 64 bits; larger ones are whole
-// already.
-inline double Truncated(double v)
-{
-    return std::fabs(v) < 4503599627370496.0 ? double(int64_t(v)) : std::trunc(v);
-}
-
 // An operator on two integers: +, −, *, / and mod, and the comparisons. What ApplyBinary
 // gives for them, or false for anything it alone decides (a value that is not finite, a
 // division by zero, another operator).
@@ -154,6 +147,15 @@ void tCompiledExpression::Compile(const tRunContext& ctx, const std::vector<tExp
         const tIntegerOp op = IntegerOpOf(mSteps[2].code);
         if (op != tIntegerOp::Divide && op != tIntegerOp::Modulo) {
             mIntegerOp = op;
+            switch (op) {
+            case tIntegerOp::Equal: mComparison = 0b010; break;
+            case tIntegerOp::NotEqual: mComparison = 0b101; break;
+            case tIntegerOp::Less: mComparison = 0b001; break;
+            case tIntegerOp::Greater: mComparison = 0b100; break;
+            case tIntegerOp::LessEqual: mComparison = 0b011; break;
+            case tIntegerOp::GreaterEqual: mComparison = 0b110; break;
+            default: mComparison = 0; break;
+            }
             mWholeLeft = wholeValue(mSteps[0], mWholeConstants[0]);
             mWholeRight = wholeValue(mSteps[1], mWholeConstants[1]);
         }
@@ -209,47 +211,13 @@ tNumber tCompiledExpression::RunPair(tRunContext& ctx) const
 
 tNumber tCompiledExpression::RunChain(tRunContext& ctx) const
 {
-    // The operators as IntegerBinary applies them, one value carried from link to link.
-    // Every operand is whole and within 32 bits and every result so far is finite, so only
-    // what IntegerBinary leaves to the general operator (a division by zero, a remainder
-    // of a number beyond 32 bits, a result that is not finite) is left: then the steps run
-    // again from the start, which reads the same drawers and changes nothing before.
-    const tChainLink* link = mChain.data();
-    const tChainLink* const end = link + mChain.size();
-    double a = *link->value;
-    for (++link; link != end; ++link) {
-        const double b = *link->value;
-        double r = 0;
-        switch (link->op) {
-        case tIntegerOp::Equal: r = a == b; break;
-        case tIntegerOp::NotEqual: r = a != b; break;
-        case tIntegerOp::Less: r = a < b; break;
-        case tIntegerOp::Greater: r = a > b; break;
-        case tIntegerOp::LessEqual: r = a <= b; break;
-        case tIntegerOp::GreaterEqual: r = a >= b; break;
-        case tIntegerOp::Plus: r = Truncated(a + b); break;
-        case tIntegerOp::Minus: r = Truncated(a - b); break;
-        case tIntegerOp::Times: r = Truncated(a * b); break;
-        case tIntegerOp::Divide:
-            if (b == 0)
-                return Run(ctx);
-            r = Truncated(a / b);
-            break;
-        case tIntegerOp::Modulo: {
-            if (!(a >= -2147483648.0 && a < 2147483648.0) || b == 0)
-                return Run(ctx);
-            const int64_t ib = int64_t(b);
-            r = double(ib == -1 ? 0 : int64_t(a) % ib);
-            break;
-        }
-        case tIntegerOp::None: return Run(ctx);
-        }
-        if (!std::isfinite(r)) [[unlikely]]
-            return Run(ctx);
-        a = r + 0.0;
-    }
+    // What the chain leaves to the general operator runs the steps from the start, which
+    // read the same drawers and change nothing before.
+    double value;
+    if (!ChainValue(value))
+        return Run(ctx);
     ctx.errors.lastNumber = 0;
-    return {a, ValueInteger};
+    return {value, ValueInteger};
 }
 
 tNumber tCompiledExpression::Run(tRunContext& ctx) const

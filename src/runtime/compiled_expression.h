@@ -8,11 +8,20 @@
 #include "language/exp_tree.h"
 #include "language/value.h"
 
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace kortie::runtime {
 
 class tRunContext;
+
+// A number's whole part: numbers below 2^52 in size truncate by a conversion to 64 bits;
+// larger ones are whole already.
+inline double Truncated(double v)
+{
+    return std::fabs(v) < 4503599627370496.0 ? double(int64_t(v)) : std::trunc(v);
+}
 
 class tCompiledExpression {
 public:
@@ -56,17 +65,28 @@ public:
         const int32_t a = *mWholeLeft;
         const int32_t b = *mWholeRight;
         errors.lastNumber = 0;
-        switch (mIntegerOp) {
-        case tIntegerOp::Equal: return a == b;
-        case tIntegerOp::NotEqual: return a != b;
-        case tIntegerOp::Less: return a < b;
-        case tIntegerOp::Greater: return a > b;
-        case tIntegerOp::LessEqual: return a <= b;
-        case tIntegerOp::GreaterEqual: return a >= b;
-        default: return false;  // not a comparison
-        }
+        // The comparison's answers for less, equal and greater, one bit each.
+        return (mComparison >> ((a > b) - (a < b) + 1)) & 1;
     }
     language::tNumber WholePair(language::tRunErrors& errors) const
+    {
+        errors.lastNumber = 0;
+        return {WholePairValue(), language::ValueInteger};
+    }
+    // An expression of whole operands and operators (a pair or a chain): its value as
+    // Number gives it, which also sets the run's last number to 0; false, with nothing
+    // changed, when the general operator must decide or the expression is of another kind.
+    bool WholeValue(double& value) const
+    {
+        if (mIntegerOp != tIntegerOp::None) {
+            value = WholePairValue();
+            return true;
+        }
+        return !mChain.empty() && ChainValue(value);
+    }
+
+private:
+    double WholePairValue() const
     {
         // Both whole and within 32 bits: every result below is finite and whole, as the
         // general operator finds it.
@@ -87,11 +107,13 @@ public:
         case tIntegerOp::Modulo:
         case tIntegerOp::None: break;  // a pair never carries these
         }
-        errors.lastNumber = 0;
-        return {r + 0.0, language::ValueInteger};
+        return r + 0.0;
     }
+    // The chain's operators as the general operator applies them to whole numbers, one value
+    // carried from link to link; false for what only the general operator decides (a
+    // division by zero, a remainder of a number beyond 32 bits, a result that is not finite).
+    bool ChainValue(double& value) const;
 
-private:
     enum class tOp : uint8_t {
         Constant,       // argument: the index of the value
         IntegerDrawer,  // argument: the drawer's number
@@ -128,6 +150,9 @@ private:
     const int32_t* mWholeLeft = nullptr;
     const int32_t* mWholeRight = nullptr;
     int32_t mWholeConstants[2] = {0, 0};
+    // A whole comparison's answers: bit 0 when the left operand is less, bit 1 when equal,
+    // bit 2 when greater.
+    uint8_t mComparison = 0;
     // The whole-number operator of a binary operator element (None: not one).
     static tIntegerOp IntegerOpOf(language::tElementCode code);
     // An expression of three or more whole operands (integer drawers, whole constants within
@@ -142,5 +167,49 @@ private:
     std::vector<tChainLink> mChain;
     std::vector<language::tNumber> mConstants;
 };
+
+inline bool tCompiledExpression::ChainValue(double& value) const
+{
+    // Every operand is whole and within 32 bits, so every value carried is whole: sums,
+    // differences and products of whole numbers need no truncation, and a −0 becomes 0
+    // when it is carried on.
+    const tChainLink* link = mChain.data();
+    const tChainLink* const end = link + mChain.size();
+    double a = *link->value;
+    for (++link; link != end; ++link) {
+        const double b = *link->value;
+        double r = 0;
+        switch (link->op) {
+        case tIntegerOp::Equal: r = a == b; break;
+        case tIntegerOp::NotEqual: r = a != b; break;
+        case tIntegerOp::Less: r = a < b; break;
+        case tIntegerOp::Greater: r = a > b; break;
+        case tIntegerOp::LessEqual: r = a <= b; break;
+        case tIntegerOp::GreaterEqual: r = a >= b; break;
+        case tIntegerOp::Plus: r = a + b; break;
+        case tIntegerOp::Minus: r = a - b; break;
+        case tIntegerOp::Times: r = a * b; break;
+        case tIntegerOp::Divide:
+            if (b == 0)
+                return false;
+            r = Truncated(a / b);
+            break;
+        case tIntegerOp::Modulo: {
+            if (!(a >= -2147483648.0 && a < 2147483648.0) || b == 0)
+                return false;
+            // Both within 32 bits; −1 divides everything, the one case 32 bits cannot take.
+            const int32_t ib = int32_t(b);
+            r = ib == -1 ? 0.0 : double(int32_t(a) % ib);
+            break;
+        }
+        case tIntegerOp::None: return false;
+        }
+        if (!std::isfinite(r)) [[unlikely]]
+            return false;
+        a = r + 0.0;
+    }
+    value = a;
+    return true;
+}
 
 }  // namespace kortie::runtime

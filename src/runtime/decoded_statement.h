@@ -41,6 +41,7 @@ struct tDecodedStatement {
         IntegerStep,   // the same by a whole number within 32 bits written out (`step`)
         LoopHead,      // While: a condition read whole, then a block body
         BlockEnd,
+        Call,
     };
     tQuickForm quickForm = tQuickForm::Decoded;
     // Assign: the parenthesis form of the value, read as one term. While, If: the body is a

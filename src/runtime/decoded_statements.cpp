@@ -217,7 +217,10 @@ bool Quick(tRunContext& ctx, tDecodedStatement& d, int start)
         d.quick = ctx.CodeAt(start + 1) == CmdDoWhile ? 2 : 1;
         d.quickForm = tQuickForm::BlockEnd;
         return d.quick == 1;
-    case tDecodedKind::Call: d.quick = 1; return true;
+    case tDecodedKind::Call:
+        d.quick = 1;
+        d.quickForm = tQuickForm::Call;
+        return true;
     case tDecodedKind::Assign: {
         const auto& cache = ctx.parsedExpressions[d.singleTerm ? 1 : 0];
         parsed = size_t(d.value) < cache.size() ? cache[size_t(d.value)].get() : nullptr;
@@ -296,7 +299,7 @@ struct tQuickRun {
 
 // A while loop's head whose frame is on top, by the quick loop's shorter way when its
 // condition compares two whole operands.
-inline void QuickLoopPass(tQuickRun& q, const tDecodedStatement& d, int start)
+[[gnu::always_inline]] inline void QuickLoopPass(tQuickRun& q, const tDecodedStatement& d, int start)
 {
     tRunContext& ctx = q.ctx;
     if (d.plain->IsWholeComparison()) [[likely]] {
@@ -319,6 +322,16 @@ inline void QuickLoopPass(tQuickRun& q, const tDecodedStatement& d, int start)
     q.Take();
 }
 
+inline int FetchEnd(const tRunContext& ctx, int decodedCount)
+{
+    return std::min(ctx.routineEnd, decodedCount);
+}
+
+inline int TopEnd(const tRunStack<tBlockFrame>& blocks)
+{
+    return blocks.Empty() ? -2 : blocks.Top().statementEnd;
+}
+
 }  // namespace
 
 // The quick loop. Most statements run by their decoded forms; an integer drawer changed by
@@ -332,10 +345,15 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
     // one, so without one now there is none until the loop stops.
     if (!ctx.stacks.switches.Empty())
         return;
-    const size_t decodedCount = ctx.decoded.size();
+    const int decodedCount = int(ctx.decoded.size());
     tDecodedStatement* const decoded = ctx.decoded.data();
     auto& blocks = ctx.stacks.blocks;
     tQuickRun q{ctx, ctx.pos, ctx.statements};
+    // What a fetch looks at, told again whenever a statement may have changed it: where the
+    // routine ends (within the decoded table), and where the top block frame's single
+    // repeated statement ends (−2 without a frame).
+    int fetchEnd = FetchEnd(ctx, decodedCount);
+    int topEnd = TopEnd(blocks);
     int done = step;
     try {
         while (done < steps) {
@@ -347,8 +365,7 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
             // runs here already. Statements are decoded only where fetches stop, so none is
             // a blank; the end of a single repeated statement goes the way below.
             tDecodedStatement* d = nullptr;
-            while (size_t(start) < decodedCount && start < ctx.routineEnd &&
-                   (blocks.Empty() || blocks.Top().statementEnd != start)) {
+            while (unsigned(start) < unsigned(fetchEnd) && start != topEnd) {
                 if (decoded[start].quick == 1) {
                     d = &decoded[start];
                     break;
@@ -377,6 +394,8 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
                         break;
                     statements::EndBlock(ctx, ctx.pos);
                     q.Take();
+                    fetchEnd = FetchEnd(ctx, decodedCount);
+                topEnd = TopEnd(blocks);
                     ++done;
                     if (q.statements >= limit)
                         break;
@@ -392,12 +411,14 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
                         break;
                     PopHelper(ctx);
                     q.Take();
+                    fetchEnd = FetchEnd(ctx, decodedCount);
+                topEnd = TopEnd(blocks);
                     ++done;
                     if (q.statements >= limit)
                         break;
                     continue;
                 }
-                if (size_t(start) >= decodedCount)
+                if (start >= decodedCount)
                     break;
                 d = &decoded[start];
                 if (d->quick != 1 && !Quick(ctx, *d, start))
@@ -419,6 +440,8 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
                 q.Hand();
                 PushLoopFrame(ctx, start);
                 QuickLoopPass(q, *d, start);
+                fetchEnd = FetchEnd(ctx, decodedCount);
+                topEnd = TopEnd(blocks);
                 break;
             case tQuickForm::BlockEnd: {
                 // The end of a while loop's body, the commonest, as DecodedBlockEnd does it.
@@ -429,9 +452,9 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
                     const int head = top->head;
                     q.pos = head;
                     ctx.forContinuing = false;
-                    // The head is fetched next as the frame below would let it be fetched.
-                    if (size_t(head) < decodedCount && head < ctx.routineEnd && done + 1 < steps &&
-                        q.statements < limit && decoded[head].quick == 1 &&
+                    // The head is fetched next as the frame below would let it be fetched;
+                    // only a statement told quick has a quick form other than Decoded.
+                    if (unsigned(head) < unsigned(fetchEnd) && done + 1 < steps && q.statements < limit &&
                         decoded[head].quickForm == tQuickForm::LoopHead &&
                         (depth < 2 || blocks.At(depth - 2).statementEnd != head)) {
                         ++done;
@@ -453,10 +476,42 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
                     DecodedBlockEnd(ctx, start);
                     q.Take();
                 }
+                fetchEnd = FetchEnd(ctx, decodedCount);
+                topEnd = TopEnd(blocks);
                 break;
             }
+            case tQuickForm::IntegerStore: {
+                double value;
+                if (d->plain->WholeValue(value)) {
+                    // As DecodedAssignment evaluates and stores it.
+                    ctx.errors.code = RunErrorUnexpected;
+                    ctx.errors.lastNumber = 0;
+                    q.pos = d->plainEnd;
+                    if (!ctx.drawers.ChangeIntegerSlot(d->ref.number, d->op, value)) [[unlikely]] {
+                        q.Hand();
+                        StoreEvaluated(ctx, *d, start, {value, ValueInteger});
+                        q.Take();
+                    }
+                    break;
+                }
+                q.Hand();
+                RunDecodedHere(ctx, *d, start);
+                q.Take();
+                break;
+            }
+            case tQuickForm::Call:
+                q.Hand();
+                if (!DecodedCall(ctx, *d, start)) {
+                    // Left to the long way, which counts it.
+                    --q.statements;
+                    ctx.statements = q.statements;
+                    step = done;
+                    return;
+                }
+                q.Take();
+                fetchEnd = FetchEnd(ctx, decodedCount);
+                break;
             case tQuickForm::Decoded:
-            case tQuickForm::IntegerStore:
                 q.Hand();
                 if (!RunDecodedHere(ctx, *d, start)) {
                     // Left to the long way, which counts it.
@@ -466,6 +521,8 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
                     return;
                 }
                 q.Take();
+                fetchEnd = FetchEnd(ctx, decodedCount);
+                topEnd = TopEnd(blocks);
                 break;
             }
             ++done;

@@ -238,7 +238,8 @@ void tHeadlessHost::Run(tRunEngine& engine, int64_t maxMs)
     mEngine = &engine;
     engine.Start();
     while (engine.Running()) {
-        DeliverKeys();
+        if (mNextKey < mKeys.size())
+            DeliverKeys();
         engine.Slice();
         if (!engine.Running())
             break;
@@ -247,9 +248,9 @@ void tHeadlessHost::Run(tRunEngine& engine, int64_t maxMs)
             break;
         }
         int64_t next;
-        // A paused run's timers stand still with it: only a scripted event can go on.
-        const int64_t timer = engine.Paused() ? -1 : engine.HostTimerMs();
         if (engine.WaitingForInput()) {
+            // A paused run's timers stand still with it: only a scripted event can go on.
+            const int64_t timer = engine.Paused() ? -1 : engine.HostTimerMs();
             // Only a key or a timer can end the wait.
             if (mNextKey >= mKeys.size() && timer < 0) {
                 engine.EndRun(tRunStatus::Blocked);

@@ -36,6 +36,12 @@ public:
     void Update(tRunHost& host, int64_t nowMs);
     // Whether the channel still has playings to go (a paused one does).
     bool Playing(int channel) const { return mChannels[size_t(channel)].count > 0; }
+    // Whether any channel plays: Update has nothing to do otherwise.
+    bool AnyPlaying() const
+    {
+        static_assert(Count == 4);
+        return mChannels[0].count > 0 || mChannels[1].count > 0 || mChannels[2].count > 0 || mChannels[3].count > 0;
+    }
     // When the channel's last playing ends; nothing when that never comes by itself (an
     // endless or paused channel); `nowMs` when it is idle.
     std::optional<int64_t> EndMs(int channel, int64_t nowMs) const;

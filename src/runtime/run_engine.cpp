@@ -336,12 +336,13 @@ void tRunEngine::Slice()
     mInSlice = true;
     ++mSlices;
     try {
-        ctx.media.Update(mHost, ctx.clock.NowMs());
+        // The clock only moves forward: it is read again only when the schedule seems ahead.
+        int64_t now = ctx.clock.NowMs();
+        if (ctx.media.AnyPlaying())
+            ctx.media.Update(mHost, now);
         // A timer's event may end the wait of a reading statement.
         if (ctx.events.Waiting() && ctx.FireDueTimers() && !ctx.events.Waiting())
             ctx.schedule.ScheduleNow();
-        // The clock only moves forward: it is read again only when the schedule seems ahead.
-        int64_t now = ctx.clock.NowMs();
         int step = 0;
         while (step < StepsPerSlice && Running() && !WaitingForInput()) {
             if (now < ctx.schedule.Due()) {
