@@ -354,13 +354,19 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
     // repeated statement ends (−2 without a frame).
     int fetchEnd = FetchEnd(ctx, decodedCount);
     int topEnd = TopEnd(blocks);
-    int done = step;
+    // Each statement run here is one step of the driver; the driver's other steps (the end
+    // of a pass, a helper's return) count no statement. So the steps done are the
+    // statements counted plus `offset`, and the loop stops when the count reaches `stop`:
+    // all steps done, or the statement limit reached.
+    if (step >= steps)
+        return;
+    int64_t offset = step - q.statements;
+    int64_t stop = std::min(steps - offset, limit);
     try {
-        while (done < steps) {
+        for (;;) {
             // What the driver's step sets before each fetch.
             ctx.errorPosition = -1;
             int start = q.pos;
-            ctx.statementStart = start;
             // The commonest fetch: blanks and line ends stepped over up to a statement that
             // runs here already. Statements are decoded only where fetches stop, so none is
             // a blank; the end of a single repeated statement goes the way below.
@@ -375,6 +381,7 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
                 q.pos = ++start;
             }
             if (!d) {
+                ctx.statementStart = start;
                 q.Hand();
                 for (;;) {
                     if (!blocks.Empty() && blocks.Top().statementEnd == start && start >= 0 &&
@@ -392,12 +399,13 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
                     // reads a condition of any kind, so that goes the long way.
                     if (blocks.Top().kind == tBlockKind::PlainBlock)
                         break;
+                    ++offset;
                     statements::EndBlock(ctx, ctx.pos);
                     q.Take();
                     fetchEnd = FetchEnd(ctx, decodedCount);
-                topEnd = TopEnd(blocks);
-                    ++done;
-                    if (q.statements >= limit)
+                    topEnd = TopEnd(blocks);
+                    stop = std::min(steps - offset, limit);
+                    if (q.statements >= stop)
                         break;
                     continue;
                 }
@@ -409,12 +417,13 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
                     const tHelperFrame& frame = ctx.stacks.helpers.Top();
                     if (frame.fromExpression || blocks.Depth() != frame.blockDepth)
                         break;
+                    ++offset;
                     PopHelper(ctx);
                     q.Take();
                     fetchEnd = FetchEnd(ctx, decodedCount);
-                topEnd = TopEnd(blocks);
-                    ++done;
-                    if (q.statements >= limit)
+                    topEnd = TopEnd(blocks);
+                    stop = std::min(steps - offset, limit);
+                    if (q.statements >= stop)
                         break;
                     continue;
                 }
@@ -454,10 +463,9 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
                     ctx.forContinuing = false;
                     // The head is fetched next as the frame below would let it be fetched;
                     // only a statement told quick has a quick form other than Decoded.
-                    if (unsigned(head) < unsigned(fetchEnd) && done + 1 < steps && q.statements < limit &&
+                    if (unsigned(head) < unsigned(fetchEnd) && q.statements < stop &&
                         decoded[head].quickForm == tQuickForm::LoopHead &&
                         (depth < 2 || blocks.At(depth - 2).statementEnd != head)) {
-                        ++done;
                         ctx.errorPosition = -1;
                         ctx.statementStart = head;
                         ++q.statements;
@@ -505,7 +513,7 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
                     // Left to the long way, which counts it.
                     --q.statements;
                     ctx.statements = q.statements;
-                    step = done;
+                    step = int(q.statements + offset);
                     return;
                 }
                 q.Take();
@@ -517,7 +525,7 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
                     // Left to the long way, which counts it.
                     --q.statements;
                     ctx.statements = q.statements;
-                    step = done;
+                    step = int(q.statements + offset);
                     return;
                 }
                 q.Take();
@@ -525,18 +533,18 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
                 topEnd = TopEnd(blocks);
                 break;
             }
-            ++done;
-            if (q.statements >= limit)
+            if (q.statements >= stop)
                 break;
         }
     } catch (...) {
-        // What threw was handed the cursor.
+        // What threw was handed the cursor; the step it was in is not done (the steps that
+        // count no statement add theirs to `offset` before they start).
         ctx.statements = q.statements;
-        step = done;
+        step = int(q.statements + offset - 1);
         throw;
     }
     q.Hand();
-    step = done;
+    step = int(q.statements + offset);
 }
 
 }  // namespace kortie::runtime

@@ -126,5 +126,35 @@ TEST(DecodedStatement, EveryProgramRunsAsTheLongWayRunsIt)
     }
 }
 
+// The quick loop keeps its own count of statements and steps, runs a loop's head again
+// straight from the block end and keeps the loop's frame: every statement limit from the
+// first statement on must end the run where the long way ends it, with the same slices.
+TEST(DecodedStatement, EveryStatementLimitEndsTheRunWhereTheLongWayEndsIt)
+{
+    const tCase programs[] = {
+        {"a counting loop", "speed infinity nl drawer.int#1 assign 0 nl while drawer.int#1 < 40 begin "
+                            "drawer.int#1 inc 1 end nl drawer.int#2 assign 5 nl"},
+        {"nested loops over line ends",
+         "speed infinity nl while drawer.int#1 < 4 begin nl drawer.int#2 assign 0 nl while drawer.int#2 < 5 begin nl "
+         "drawer.int#3 inc drawer.int#1 * drawer.int#2 mod 3 nl drawer.int#2 inc 1 nl end nl drawer.int#1 inc 1 nl end nl"},
+        {"a helper called in a loop", "speed infinity nl while drawer.int#1 < 12 begin call 5 drawer.int#1 inc 1 end nl "
+                                      "helper 5 drawer.int#2 inc 3 nl"},
+        {"single repeated statements and conditional blocks",
+         "speed infinity nl while drawer.int#1 < 9 begin drawer.int#1 inc 1 while drawer.int#2 < drawer.int#1 "
+         "drawer.int#2 inc 2 if drawer.int#1 > 4 begin drawer.int#3 inc 1 end end nl"},
+        {"a condition that divides by zero while errors are passed over",
+         "speed infinity nl errorno 0 nl drawer.int#1 assign 3 nl while 6 / drawer.int#1 < 9 begin "
+         "drawer.int#1 dec 1 drawer.int#2 inc 1 if drawer.int#2 > 6 break end nl drawer.int#4 assign errorno nl"},
+    };
+    for (const tCase& c : programs) {
+        for (int64_t limit = 1; limit <= 90; ++limit) {
+            SCOPED_TRACE(std::string(c.name) + ", limit " + std::to_string(limit));
+            const tRunBothWays longWay = RunProgram(c.text, false, limit);
+            const tRunBothWays decoded = RunProgram(c.text, true, limit);
+            ASSERT_EQ(decoded.summary.toStdString(), longWay.summary.toStdString());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kortie::test
