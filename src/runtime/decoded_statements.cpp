@@ -327,6 +327,11 @@ inline int FetchEnd(const tRunContext& ctx, int decodedCount)
     return std::min(ctx.routineEnd, decodedCount);
 }
 
+inline int Floor(const tRunContext& ctx)
+{
+    return ctx.stacks.helpers.Empty() ? 0 : ctx.stacks.helpers.Top().blockDepth;
+}
+
 inline int TopEnd(const tRunStack<tBlockFrame>& blocks)
 {
     return blocks.Empty() ? -2 : blocks.Top().statementEnd;
@@ -354,6 +359,8 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
     // repeated statement ends (−2 without a frame).
     int fetchEnd = FetchEnd(ctx, decodedCount);
     int topEnd = TopEnd(blocks);
+    // The block frames below this depth belong to the routines that called this one.
+    int floor = Floor(ctx);
     // Each statement run here is one step of the driver; the driver's other steps (the end
     // of a pass, a helper's return) count no statement. So the steps done are the
     // statements counted plus `offset`, and the loop stops when the count reaches `stop`:
@@ -371,14 +378,18 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
             // runs here already. Statements are decoded only where fetches stop, so none is
             // a blank; the end of a single repeated statement goes the way below.
             tDecodedStatement* d = nullptr;
-            while (unsigned(start) < unsigned(fetchEnd) && start != topEnd) {
-                if (decoded[start].quick == 1) {
-                    d = &decoded[start];
-                    break;
+            if (unsigned(start) < unsigned(fetchEnd) && start != topEnd && decoded[start].quick == 1) [[likely]] {
+                d = &decoded[start];
+            } else {
+                while (unsigned(start) < unsigned(fetchEnd) && start != topEnd) {
+                    if (decoded[start].quick == 1) {
+                        d = &decoded[start];
+                        break;
+                    }
+                    if (!ctx.SteppedOver(start))
+                        break;
+                    q.pos = ++start;
                 }
-                if (!ctx.SteppedOver(start))
-                    break;
-                q.pos = ++start;
             }
             if (!d) {
                 ctx.statementStart = start;
@@ -403,6 +414,7 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
                     statements::EndBlock(ctx, ctx.pos);
                     q.Take();
                     fetchEnd = FetchEnd(ctx, decodedCount);
+                    floor = Floor(ctx);
                     topEnd = TopEnd(blocks);
                     stop = std::min(steps - offset, limit);
                     if (q.statements >= stop)
@@ -421,6 +433,7 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
                     PopHelper(ctx);
                     q.Take();
                     fetchEnd = FetchEnd(ctx, decodedCount);
+                    floor = Floor(ctx);
                     topEnd = TopEnd(blocks);
                     stop = std::min(steps - offset, limit);
                     if (q.statements >= stop)
@@ -449,12 +462,11 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
                 q.Hand();
                 PushLoopFrame(ctx, start);
                 QuickLoopPass(q, *d, start);
-                fetchEnd = FetchEnd(ctx, decodedCount);
+                // Only the block frames change here.
                 topEnd = TopEnd(blocks);
                 break;
             case tQuickForm::BlockEnd: {
                 // The end of a while loop's body, the commonest, as DecodedBlockEnd does it.
-                const int floor = ctx.stacks.helpers.Empty() ? 0 : ctx.stacks.helpers.Top().blockDepth;
                 const int depth = blocks.Depth();
                 tBlockFrame* top = depth > floor ? &blocks.Top() : nullptr;
                 if (top && top->kind == tBlockKind::RepeatedStatement && top->count == 0) {
@@ -484,7 +496,6 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
                     DecodedBlockEnd(ctx, start);
                     q.Take();
                 }
-                fetchEnd = FetchEnd(ctx, decodedCount);
                 topEnd = TopEnd(blocks);
                 break;
             }
@@ -518,6 +529,7 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
                 }
                 q.Take();
                 fetchEnd = FetchEnd(ctx, decodedCount);
+                floor = Floor(ctx);
                 break;
             case tQuickForm::Decoded:
                 q.Hand();
@@ -530,6 +542,7 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
                 }
                 q.Take();
                 fetchEnd = FetchEnd(ctx, decodedCount);
+                floor = Floor(ctx);
                 topEnd = TopEnd(blocks);
                 break;
             }
