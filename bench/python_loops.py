@@ -9,16 +9,23 @@ normally written; the helper adds to a global, as a Kortie helper adds to a draw
     python_loops.py                      times the loops and prints them
     python_loops.py --kortie RESULT.json also reads kortie_bench's JSON output and prints
                                          Kortie ÷ Python per program against the target
+    python_loops.py --bench KORTIE_BENCH runs the interpreter benchmarks of that program and
+                                         the Python loops in turn, round after round, and
+                                         prints the median of the rounds' ratios
 
-With --kortie the exit status is 1 when a Kortie run reported an error or the two sides
-computed different results.
+Timing the two sides in turn keeps each ratio meaningful when the machine's speed drifts
+while the benchmarks run. The exit status is 1 when a Kortie run reported an error or the
+two sides computed different results.
 """
 
 import argparse
 import json
+import os
 import platform
 import statistics
+import subprocess
 import sys
+import tempfile
 import time
 
 TARGET_RATIO = 0.5
@@ -127,33 +134,66 @@ def print_python_only(repetitions):
         print(f"  {key:<10} {ms:10.1f} ms   result {result}")
 
 
-def print_comparison(path, repetitions):
-    kortie = kortie_results(path)
-    if not kortie:
-        print("No Interpreter/* results in", path, "(filtered out?); no comparison.")
-        return 0
+def run_kortie_bench(bench, repetitions):
+    """One run of kortie_bench's interpreter benchmarks: its results as kortie_results reads them."""
+    handle, path = tempfile.mkstemp(suffix=".json")
+    os.close(handle)
+    try:
+        subprocess.run([bench, "--benchmark_filter=^Interpreter/", f"--benchmark_repetitions={repetitions}",
+                        "--benchmark_report_aggregates_only=true", f"--benchmark_out={path}",
+                        "--benchmark_out_format=json"], check=True, stdout=subprocess.DEVNULL)
+        return kortie_results(path)
+    finally:
+        os.unlink(path)
+
+
+def paired_rounds(bench, rounds, repetitions):
+    """Kortie's and Python's loops timed in turn, `rounds` times: per key the medians of the
+    rounds' Kortie times, Python times and ratios, with Kortie's last statements, rate,
+    result or error."""
+    samples = {}
+    for _ in range(rounds):
+        kortie = run_kortie_bench(bench, repetitions)
+        for key in LOOPS:
+            if key not in kortie:
+                continue
+            k = kortie[key]
+            entry = samples.setdefault(key, {"kortie": [], "python": [], "ratio": []})
+            if "error" in k:
+                entry["error"] = k["error"]
+                continue
+            py_ms, py_result = time_loop(key, repetitions)
+            entry["kortie"].append(k["ms"])
+            entry["python"].append(py_ms)
+            entry["ratio"].append(k["ms"] / py_ms)
+            entry.update(statements=k["statements"], rate=k["rate"], result=k["result"], py_result=py_result)
+    return samples
+
+
+def print_table(samples, how):
     failed = False
     rows = []
     for key in LOOPS:
-        if key not in kortie:
+        if key not in samples:
             continue
-        k = kortie[key]
+        k = samples[key]
         if "error" in k:
             rows.append((key, "-", "-", "-", "-", "-", "FAILED: " + k["error"]))
             failed = True
             continue
-        py_ms, py_result = time_loop(key, repetitions)
-        ratio = k["ms"] / py_ms
+        kortie_ms = statistics.median(k["kortie"])
+        py_ms = statistics.median(k["python"])
+        ratio = statistics.median(k["ratio"])
         verdict = "meets" if ratio <= TARGET_RATIO else f"misses ({ratio / TARGET_RATIO:.0f}x too slow)"
-        if k["result"] is not None and int(k["result"]) != py_result:
-            verdict = f"RESULTS DIFFER: Kortie {int(k['result'])}, Python {py_result}"
+        if k["result"] is not None and int(k["result"]) != k["py_result"]:
+            verdict = f"RESULTS DIFFER: Kortie {int(k['result'])}, Python {k['py_result']}"
             failed = True
-        rows.append((key, f"{k['statements']:,.0f}", f"{k['ms']:.1f}", f"{k['rate'] / 1e6:.2f} M",
-                     f"{py_ms:.1f}", f"{ratio:.1f}", verdict))
+        rows.append((key, f"{k['statements']:,.0f}", f"{kortie_ms:.1f}", f"{k['rate'] / 1e6:.2f} M",
+                     f"{py_ms:.1f}", f"{ratio:.2f}", verdict))
 
     print()
     print(f"Interpreter against Python {platform.python_version()} "
-          f"(medians; ratio = Kortie time / Python time, target {TARGET_RATIO})")
+          f"({how}; ratio = Kortie time / Python time, target {TARGET_RATIO})")
     header = ("program", "statements", "Kortie ms", "statements/s", "Python ms", "ratio", "target 0.5")
     widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(len(header))]
     line = "  ".join("-" * w for w in widths)
@@ -166,13 +206,45 @@ def print_comparison(path, repetitions):
     return 1 if failed else 0
 
 
+def print_comparison(path, repetitions):
+    kortie = kortie_results(path)
+    if not kortie:
+        print("No Interpreter/* results in", path, "(filtered out?); no comparison.")
+        return 0
+    samples = {}
+    for key, k in kortie.items():
+        if key not in LOOPS:
+            continue
+        if "error" in k:
+            samples[key] = {"error": k["error"]}
+            continue
+        py_ms, py_result = time_loop(key, repetitions)
+        samples[key] = {"kortie": [k["ms"]], "python": [py_ms], "ratio": [k["ms"] / py_ms],
+                        "statements": k["statements"], "rate": k["rate"], "result": k["result"],
+                        "py_result": py_result}
+    return print_table(samples, "medians")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--kortie", metavar="RESULT.json", help="kortie_bench output in JSON format")
+    parser.add_argument("--bench", metavar="KORTIE_BENCH", help="the kortie_bench program, timed in turn with Python")
+    parser.add_argument("--rounds", type=int, default=5, help="rounds of the two sides in turn (default 5)")
     parser.add_argument("--repetitions", type=int, default=5, help="runs of each loop (default 5)")
     args = parser.parse_args()
-    if args.repetitions < 1:
-        parser.error("--repetitions must be at least 1")
+    if args.repetitions < 1 or args.rounds < 1:
+        parser.error("--repetitions and --rounds must be at least 1")
+    if args.bench:
+        # Run after the full set of benchmarks, which a filter may have left without these.
+        if args.kortie and not kortie_results(args.kortie):
+            print("No Interpreter/* results in", args.kortie, "(filtered out?); no comparison.")
+            return 0
+        try:
+            samples = paired_rounds(args.bench, args.rounds, args.repetitions)
+        except (OSError, ValueError, KeyError, subprocess.CalledProcessError) as e:
+            print(f"python_loops.py: cannot run {args.bench}: {e}", file=sys.stderr)
+            return 1
+        return print_table(samples, f"medians of {args.rounds} rounds, each side in turn")
     if args.kortie:
         try:
             return print_comparison(args.kortie, args.repetitions)

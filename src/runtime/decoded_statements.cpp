@@ -449,15 +449,33 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
             ++q.statements;
             ctx.statementStart = start;
             switch (d->quickForm) {
-            case tQuickForm::IntegerStep:
+            case tQuickForm::IntegerStep: {
                 q.pos = d->plainEnd;
                 ctx.errors.code = RunErrorUnexpected;
                 if (!ctx.drawers.StepIntegerSlot(d->ref.number, d->op, d->step)) [[unlikely]] {
                     q.Hand();
                     StoreEvaluated(ctx, *d, start, d->plain->Constant());
                     q.Take();
+                    break;
                 }
-                break;
+                // A counting step is most often the last statement of a loop's body: the
+                // block end after it, past line ends told already, is fetched here at once,
+                // as the fetch above would fetch it.
+                if (q.statements >= stop)
+                    break;
+                int next = q.pos;
+                while (unsigned(next) < unsigned(fetchEnd) && next != topEnd && decoded[next].quick != 1 &&
+                       ctx.steppedOver[size_t(next)] == 1)
+                    q.pos = ++next;
+                if (unsigned(next) >= unsigned(fetchEnd) || next == topEnd ||
+                    decoded[next].quickForm != tQuickForm::BlockEnd)
+                    break;
+                ctx.errorPosition = -1;
+                start = next;
+                ++q.statements;
+                ctx.statementStart = start;
+                goto blockEnd;
+            }
             case tQuickForm::LoopHead:
                 q.Hand();
                 PushLoopFrame(ctx, start);
@@ -465,7 +483,8 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
                 // Only the block frames change here.
                 topEnd = TopEnd(blocks);
                 break;
-            case tQuickForm::BlockEnd: {
+            case tQuickForm::BlockEnd:
+            blockEnd: {
                 // The end of a while loop's body, the commonest, as DecodedBlockEnd does it.
                 const int depth = blocks.Depth();
                 tBlockFrame* top = depth > floor ? &blocks.Top() : nullptr;
