@@ -33,8 +33,8 @@ struct tDecodedStatement {
     // Whether the driver's quick loop may run it: 0 not told yet (its expression is not
     // compiled yet), 1 yes (it reads constants and plain drawers only), 2 never.
     uint8_t quick = 0;
-    // How the quick loop runs it, told with `quick`: by its decoded form, or by a shorter
-    // way of the quick loop's own.
+    // How the quick loop runs it, told with `quick` and only when that is 1: by its decoded
+    // form, or by a shorter way of the quick loop's own.
     enum class tQuickForm : uint8_t {
         Decoded,
         IntegerStore,  // Assign: an integer drawer set, increased or decreased by its value

@@ -215,7 +215,8 @@ bool Quick(tRunContext& ctx, tDecodedStatement& d, int start)
     case tDecodedKind::BlockEnd:
         // A do-while after a plain block's end reads a condition of any kind.
         d.quick = ctx.CodeAt(start + 1) == CmdDoWhile ? 2 : 1;
-        d.quickForm = tQuickForm::BlockEnd;
+        if (d.quick == 1)
+            d.quickForm = tQuickForm::BlockEnd;
         return d.quick == 1;
     case tDecodedKind::Call:
         d.quick = 1;
@@ -260,27 +261,6 @@ bool Quick(tRunContext& ctx, tDecodedStatement& d, int start)
     if (d.kind == tDecodedKind::While && d.block && d.after >= 0 && d.plainEnd == d.after)
         d.quickForm = tQuickForm::LoopHead;
     return true;
-}
-
-// The statement at `start` that the quick loop cannot run by a way of its own, by its
-// decoded form; false when it cannot run here, with nothing done.
-bool RunDecodedHere(tRunContext& ctx, tDecodedStatement& d, int start)
-{
-    if (d.kind == tDecodedKind::Assign) {
-        if (d.quickForm != tQuickForm::IntegerStore) {
-            DecodedAssignment(ctx, d, start);
-            return true;
-        }
-        ctx.statementStart = start;
-        ctx.pos = d.value;
-        ctx.errors.code = RunErrorUnexpected;
-        const tNumber value = EvaluatePlain(ctx, *d.plain, d.plainEnd);
-        if (value.kind == ValueError || value.kind == ValueNone ||
-            !ctx.drawers.ChangeIntegerSlot(d.ref.number, d.op, value.number))
-            StoreEvaluated(ctx, d, start, value);
-        return true;
-    }
-    return RunDecoded(ctx, d, start);
 }
 
 // The quick loop's own state: the cursor and the statement count are kept here while its
@@ -492,8 +472,8 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
                     const int head = top->head;
                     q.pos = head;
                     ctx.forContinuing = false;
-                    // The head is fetched next as the frame below would let it be fetched;
-                    // only a statement told quick has a quick form other than Decoded.
+                    // The head is fetched next as the frame below would let it be fetched.
+                    // Only a statement told quick has a quick form other than Decoded.
                     if (unsigned(head) < unsigned(fetchEnd) && q.statements < stop &&
                         decoded[head].quickForm == tQuickForm::LoopHead &&
                         (depth < 2 || blocks.At(depth - 2).statementEnd != head)) {
@@ -533,7 +513,7 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
                     break;
                 }
                 q.Hand();
-                RunDecodedHere(ctx, *d, start);
+                DecodedAssignment(ctx, *d, start);
                 q.Take();
                 break;
             }
@@ -552,7 +532,7 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
                 break;
             case tQuickForm::Decoded:
                 q.Hand();
-                if (!RunDecodedHere(ctx, *d, start)) {
+                if (!RunDecoded(ctx, *d, start)) {
                     // Left to the long way, which counts it.
                     --q.statements;
                     ctx.statements = q.statements;

@@ -142,6 +142,9 @@ TEST(DecodedStatement, EveryStatementLimitEndsTheRunWhereTheLongWayEndsIt)
         {"single repeated statements and conditional blocks",
          "speed infinity nl while drawer.int#1 < 9 begin drawer.int#1 inc 1 while drawer.int#2 < drawer.int#1 "
          "drawer.int#2 inc 2 if drawer.int#1 > 4 begin drawer.int#3 inc 1 end end nl"},
+        {"a counting step before a block repeated by dowhile",
+         "speed infinity nl while drawer.int#2 < 3 begin drawer.int#2 inc 1 begin drawer.int#1 inc 1 end dowhile "
+         "drawer.int#1 mod 4 > 0 end nl"},
         {"a condition that divides by zero while errors are passed over",
          "speed infinity nl errorno 0 nl drawer.int#1 assign 3 nl while 6 / drawer.int#1 < 9 begin "
          "drawer.int#1 dec 1 drawer.int#2 inc 1 if drawer.int#2 > 6 break end nl drawer.int#4 assign errorno nl"},
