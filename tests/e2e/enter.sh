@@ -50,4 +50,15 @@ prepare_session() { # FAILURE_SHOT PATTERN...
     export LC_ALL=C.UTF-8
     unset QT_QPA_PLATFORM
     work=$tmp/work
+    # The server may still be starting when the session does (its ready signal can be
+    # missed on a busy machine): Kortie starts only once the display answers.
+    tries=0
+    until xdotool getdisplaygeometry >/dev/null 2>&1; do
+        tries=$((tries + 1))
+        if [ $tries -ge 150 ]; then
+            echo "e2e: FAIL: the virtual display $DISPLAY does not answer after 15 s" >&2
+            exit 1
+        fi
+        sleep 0.1
+    done
 }
