@@ -154,7 +154,11 @@ def run_kortie_bench(bench, repetitions):
 def paired_rounds(bench, rounds, repetitions):
     """Kortie's and Python's loops timed in turn, `rounds` times: per key the medians of the
     rounds' Kortie times, Python times and ratios, with Kortie's last statements, rate,
-    result or error."""
+    result or error. Both sides run on one processor, the first this process may use (the
+    benchmark program inherits it), so that neither is moved between processors, or shares
+    one with the other, while it is timed."""
+    if hasattr(os, "sched_setaffinity"):
+        os.sched_setaffinity(0, {min(os.sched_getaffinity(0))})
     samples = {}
     for _ in range(rounds):
         kortie = run_kortie_bench(bench, repetitions)

@@ -278,8 +278,9 @@ struct tQuickRun {
 };
 
 // A while loop's head whose frame is on top, by the quick loop's shorter way when its
-// condition compares two whole operands.
-[[gnu::always_inline]] inline void QuickLoopPass(tQuickRun& q, const tDecodedStatement& d, int start)
+// condition compares two whole operands; true when that way entered the body, leaving the
+// loop's frame on top.
+[[gnu::always_inline]] inline bool QuickLoopPass(tQuickRun& q, const tDecodedStatement& d, int start)
 {
     tRunContext& ctx = q.ctx;
     if (d.plain->IsWholeComparison()) [[likely]] {
@@ -290,16 +291,17 @@ struct tQuickRun {
             tBlockFrame& top = ctx.stacks.blocks.Top();
             top.resume = q.pos;
             top.statementEnd = -1;
-            return;
+            return true;
         }
         q.Hand();
         ContinueLoop(ctx, false);
         q.Take();
-        return;
+        return false;
     }
     q.Hand();
     LoopPass(ctx, d, start);
     q.Take();
+    return false;
 }
 
 inline int FetchEnd(const tRunContext& ctx, int decodedCount)
@@ -444,17 +446,21 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
                 if (q.statements >= stop)
                     break;
                 int next = q.pos;
-                while (unsigned(next) < unsigned(fetchEnd) && next != topEnd && decoded[next].quick != 1 &&
-                       ctx.steppedOver[size_t(next)] == 1)
+                while (unsigned(next) < unsigned(fetchEnd) && next != topEnd) {
+                    if (decoded[next].quick == 1) {
+                        if (decoded[next].quickForm != tQuickForm::BlockEnd)
+                            break;
+                        ctx.errorPosition = -1;
+                        start = next;
+                        ++q.statements;
+                        ctx.statementStart = start;
+                        goto blockEnd;
+                    }
+                    if (ctx.steppedOver[size_t(next)] != 1)
+                        break;
                     q.pos = ++next;
-                if (unsigned(next) >= unsigned(fetchEnd) || next == topEnd ||
-                    decoded[next].quickForm != tQuickForm::BlockEnd)
-                    break;
-                ctx.errorPosition = -1;
-                start = next;
-                ++q.statements;
-                ctx.statementStart = start;
-                goto blockEnd;
+                }
+                break;
             }
             case tQuickForm::LoopHead:
                 q.Hand();
@@ -482,7 +488,11 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
                         ++q.statements;
                         top->resume = head;
                         top->statementEnd = -1;
-                        QuickLoopPass(q, decoded[head], head);
+                        if (QuickLoopPass(q, decoded[head], head)) {
+                            // Into the body again under the loop's own frame.
+                            topEnd = -1;
+                            break;
+                        }
                     } else {
                         blocks.Pop();
                     }
