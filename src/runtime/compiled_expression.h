@@ -90,23 +90,8 @@ private:
     {
         // Both whole and within 32 bits: every result below is finite and whole, as the
         // general operator finds it.
-        const double a = *mWholeLeft;
-        const double b = *mWholeRight;
         double r = 0;
-        switch (mIntegerOp) {
-        case tIntegerOp::Equal: r = a == b; break;
-        case tIntegerOp::NotEqual: r = a != b; break;
-        case tIntegerOp::Less: r = a < b; break;
-        case tIntegerOp::Greater: r = a > b; break;
-        case tIntegerOp::LessEqual: r = a <= b; break;
-        case tIntegerOp::GreaterEqual: r = a >= b; break;
-        case tIntegerOp::Plus: r = a + b; break;
-        case tIntegerOp::Minus: r = a - b; break;
-        case tIntegerOp::Times: r = a * b; break;
-        case tIntegerOp::Divide:
-        case tIntegerOp::Modulo:
-        case tIntegerOp::None: break;  // a pair never carries these
-        }
+        PlainWholeOp(mIntegerOp, *mWholeLeft, *mWholeRight, r);  // a pair never divides
         return r + 0.0;
     }
     // The chain's operators as the general operator applies them to whole numbers, one value
@@ -145,6 +130,26 @@ private:
     enum class tIntegerOp : uint8_t {
         None, Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual, Plus, Minus, Times, Divide, Modulo
     };
+    // A comparison, sum, difference or product of two whole numbers; false for the other
+    // operators.
+    static bool PlainWholeOp(tIntegerOp op, double a, double b, double& r)
+    {
+        switch (op) {
+        case tIntegerOp::Equal: r = a == b; return true;
+        case tIntegerOp::NotEqual: r = a != b; return true;
+        case tIntegerOp::Less: r = a < b; return true;
+        case tIntegerOp::Greater: r = a > b; return true;
+        case tIntegerOp::LessEqual: r = a <= b; return true;
+        case tIntegerOp::GreaterEqual: r = a >= b; return true;
+        case tIntegerOp::Plus: r = a + b; return true;
+        case tIntegerOp::Minus: r = a - b; return true;
+        case tIntegerOp::Times: r = a * b; return true;
+        case tIntegerOp::Divide:
+        case tIntegerOp::Modulo:
+        case tIntegerOp::None: break;
+        }
+        return false;
+    }
     tIntegerOp mIntegerOp = tIntegerOp::None;
     // The whole pair's operands: an integer drawer's slot, or one of the constants below.
     const int32_t* mWholeLeft = nullptr;
@@ -179,30 +184,23 @@ inline bool tCompiledExpression::ChainValue(double& value) const
     for (++link; link != end; ++link) {
         const double b = *link->value;
         double r = 0;
-        switch (link->op) {
-        case tIntegerOp::Equal: r = a == b; break;
-        case tIntegerOp::NotEqual: r = a != b; break;
-        case tIntegerOp::Less: r = a < b; break;
-        case tIntegerOp::Greater: r = a > b; break;
-        case tIntegerOp::LessEqual: r = a <= b; break;
-        case tIntegerOp::GreaterEqual: r = a >= b; break;
-        case tIntegerOp::Plus: r = a + b; break;
-        case tIntegerOp::Minus: r = a - b; break;
-        case tIntegerOp::Times: r = a * b; break;
-        case tIntegerOp::Divide:
-            if (b == 0)
-                return false;
-            r = Truncated(a / b);
-            break;
-        case tIntegerOp::Modulo: {
-            if (!(a >= -2147483648.0 && a < 2147483648.0) || b == 0)
-                return false;
-            // Both within 32 bits; −1 divides everything, the one case 32 bits cannot take.
-            const int32_t ib = int32_t(b);
-            r = ib == -1 ? 0.0 : double(int32_t(a) % ib);
-            break;
-        }
-        case tIntegerOp::None: return false;
+        if (!PlainWholeOp(link->op, a, b, r)) {
+            switch (link->op) {
+            case tIntegerOp::Divide:
+                if (b == 0)
+                    return false;
+                r = Truncated(a / b);
+                break;
+            case tIntegerOp::Modulo: {
+                if (!(a >= -2147483648.0 && a < 2147483648.0) || b == 0)
+                    return false;
+                // Both within 32 bits; −1 divides everything, the one case 32 bits cannot take.
+                const int32_t ib = int32_t(b);
+                r = ib == -1 ? 0.0 : double(int32_t(a) % ib);
+                break;
+            }
+            default: return false;
+            }
         }
         if (!std::isfinite(r)) [[unlikely]]
             return false;

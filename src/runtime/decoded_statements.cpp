@@ -528,18 +528,6 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
                 break;
             }
             case tQuickForm::Call:
-                q.Hand();
-                if (!DecodedCall(ctx, *d, start)) {
-                    // Left to the long way, which counts it.
-                    --q.statements;
-                    ctx.statements = q.statements;
-                    step = int(q.statements + offset);
-                    return;
-                }
-                q.Take();
-                fetchEnd = FetchEnd(ctx, decodedCount);
-                floor = Floor(ctx);
-                break;
             case tQuickForm::Decoded:
                 q.Hand();
                 if (!RunDecoded(ctx, *d, start)) {

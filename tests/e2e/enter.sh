@@ -23,8 +23,12 @@ enter_virtual_server() { # SECONDS WHAT SCRIPT
         [ -x "$f" ] || { echo "e2e: FAIL: $f is missing; build kortie and kortie-cli first" >&2; exit 1; }
     done
     # Sessions started at the same moment elsewhere on the machine would all try the same
-    # first free display; each starts its search at a number of its own.
-    KORTIE_E2E_INSIDE=1 timeout "$1" xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24 -nolisten tcp" \
+    # first free display; each starts its search at a number of its own. The server keeps
+    # running as it is when its last client leaves (-noreset): otherwise every short-lived
+    # tool, and Kortie between two starts, leaves it resetting, and a program that connects
+    # just then finds no display.
+    KORTIE_E2E_INSIDE=1 timeout "$1" xvfb-run -a -n $((100 + $$ % 800)) \
+        -s "-screen 0 1024x768x24 -nolisten tcp -noreset" \
         sh "$3" "$build" "$cli"
     status=$?
     [ $status -eq 124 ] && echo "e2e: FAIL: $2 took longer than $1 s" >&2
@@ -51,7 +55,7 @@ prepare_session() { # FAILURE_SHOT PATTERN...
     unset QT_QPA_PLATFORM
     work=$tmp/work
     # The server may still be starting when the session does (its ready signal can be
-    # missed on a busy machine): Kortie starts only once the display answers.
+    # missed on a busy machine): the session goes on only once the display answers.
     tries=0
     until xdotool getdisplaygeometry >/dev/null 2>&1; do
         tries=$((tries + 1))
