@@ -387,32 +387,27 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
                     ctx.pos = ++start;
                 }
                 q.Take();
-                if (start < 0) {
-                    // The end of a pass of a single repeated statement: a plain block's do-while
-                    // reads a condition of any kind, so that goes the long way.
-                    if (blocks.Top().kind == tBlockKind::PlainBlock)
-                        break;
+                if (start < 0 || start >= ctx.routineEnd) {
+                    if (start < 0) {
+                        // The end of a pass of a single repeated statement: a plain block's
+                        // do-while reads a condition of any kind, so that goes the long way.
+                        if (blocks.Top().kind == tBlockKind::PlainBlock)
+                            break;
+                    } else {
+                        // The end of a helper called by a statement: back to the caller. A
+                        // block left open there is an error, which the long way raises.
+                        if (ctx.stacks.helpers.Empty())
+                            break;
+                        const tHelperFrame& frame = ctx.stacks.helpers.Top();
+                        if (frame.fromExpression || blocks.Depth() != frame.blockDepth)
+                            break;
+                    }
+                    // A step of the driver that counts no statement.
                     ++offset;
-                    statements::EndBlock(ctx, ctx.pos);
-                    q.Take();
-                    fetchEnd = FetchEnd(ctx, decodedCount);
-                    floor = Floor(ctx);
-                    topEnd = TopEnd(blocks);
-                    stop = std::min(steps - offset, limit);
-                    if (q.statements >= stop)
-                        break;
-                    continue;
-                }
-                if (start >= ctx.routineEnd) {
-                    // The end of a helper called by a statement: back to the caller. A block
-                    // left open there is an error, which the long way raises.
-                    if (ctx.stacks.helpers.Empty())
-                        break;
-                    const tHelperFrame& frame = ctx.stacks.helpers.Top();
-                    if (frame.fromExpression || blocks.Depth() != frame.blockDepth)
-                        break;
-                    ++offset;
-                    PopHelper(ctx);
+                    if (start < 0)
+                        statements::EndBlock(ctx, ctx.pos);
+                    else
+                        PopHelper(ctx);
                     q.Take();
                     fetchEnd = FetchEnd(ctx, decodedCount);
                     floor = Floor(ctx);
