@@ -124,6 +124,11 @@ int64_t tRunEngine::HostDueMs() const
     return mCtx->schedule.Due() + (mHost.Clock().NowMs() - mCtx->clock.NowMs());
 }
 
+bool tRunEngine::DueLater() const
+{
+    return mCtx->schedule.Due() > mCtx->clock.NowMs();
+}
+
 int64_t tRunEngine::HostTimerMs() const
 {
     const int64_t next = mCtx->NextTimerMs();

@@ -80,6 +80,8 @@ public:
 
     // When the next statement or phase is due, on the host's clock.
     int64_t HostDueMs() const;
+    // Whether that is still ahead: HostDueMs() > the host's time, with one look at the clock.
+    bool DueLater() const;
     // When the program's next timer is due on the host's clock, −1 when none runs.
     int64_t HostTimerMs() const;
     // The program waits for a key (speed 0) or is paused (the pause button, a wait for ever).

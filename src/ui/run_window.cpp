@@ -209,12 +209,15 @@ void tRunWindow::Drive()
     // every slice, and the window still repaints and reads keys in between.
     QElapsedTimer burst;
     burst.start();
-    while (mEngine->Running()) {
+    // A slice of quick statements takes about a microsecond: the clock is read once in so
+    // many slices, which keeps the burst within a few microseconds of its bound.
+    constexpr int SlicesBetweenClockReads = 16;
+    for (int slices = 1; mEngine->Running(); ++slices) {
         mInSlice = true;
         mEngine->Slice();
         mInSlice = false;
-        if (mFinished || mEngine->WaitingForInput() || burst.elapsed() >= BurstMs ||
-            mEngine->HostDueMs() > mHost.Clock().NowMs())
+        if (mFinished || mEngine->WaitingForInput() ||
+            (slices % SlicesBetweenClockReads == 0 && burst.elapsed() >= BurstMs) || mEngine->DueLater())
             break;
     }
     if (mFinished)
