@@ -74,8 +74,9 @@ public:
         return {WholePairValue(), language::ValueInteger};
     }
     // An expression of whole operands and operators (a pair or a chain): its value as
-    // Number gives it, which also sets the run's last number to 0; false, with nothing
-    // changed, when the general operator must decide or the expression is of another kind.
+    // Number gives it (Number also sets the run's last number to 0, which is left to the
+    // caller); false when the general operator must decide or the expression is of another
+    // kind. It changes nothing.
     bool WholeValue(double& value) const
     {
         if (mIntegerOp != tIntegerOp::None) {
