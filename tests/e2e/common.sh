@@ -83,17 +83,24 @@ window_geometry()
     winregion="${ww}x${wh}+${wx}+${wy}"
 }
 
-# A program of one statement, $work/prog.bpr, opened in Kortie on the programming page with
-# the cursor at its end. Sets prog, and what find_page sets.
-open_small_program()
+# The program of the given text (its lines after the header, as printf reads them) saved as
+# $work/prog.bpr and opened in Kortie on the programming page, its grid settled. Sets prog,
+# and what find_page sets.
+open_program() # TEXT
 {
     prog=$work/prog.bpr
-    printf 'kortie-program 1\nstep\n' >"$tmp/prog.txt"
+    printf "kortie-program 1\\n$1" >"$tmp/prog.txt"
     "$cli" asm "$tmp/prog.txt" -o "$prog" >"$tmp/asm.log" 2>&1 || fail "kortie-cli asm failed: $(cat "$tmp/asm.log")"
     start_kortie "$prog"
     poll 50 title_is "prog - Kortie" || fail "kortie prog.bpr is titled '$(xdotool getwindowname "$win")'"
     find_page
     wait_still "$grid" "the opened program"
+}
+
+# A program of one statement opened as open_program opens it, with the cursor at its end.
+open_small_program()
+{
+    open_program 'step\n'
     focus_main
     keys ctrl+End
 }

@@ -59,13 +59,7 @@ find_list()
 }
 
 # 1. The program opened from the command line: a drawer set to 1, then three helpers.
-prog=$work/prog.bpr
-printf 'kortie-program 1\ndrawer.int#40 assign 1\nhelper item:0:1 left\nhelper item:0:2 right\nhelper item:0:3 step\n' >"$tmp/prog.txt"
-"$cli" asm "$tmp/prog.txt" -o "$prog" >"$tmp/asm.log" 2>&1 || fail "kortie-cli asm failed: $(cat "$tmp/asm.log")"
-start_kortie "$prog"
-poll 50 title_is "prog - Kortie" || fail "kortie prog.bpr is titled '$(xdotool getwindowname "$win")'"
-find_page
-wait_still "$grid" "the opened program"
+open_program 'drawer.int#40 assign 1\nhelper item:0:1 left\nhelper item:0:2 right\nhelper item:0:3 step\n'
 shot 01-opened
 
 # 2. F2 on the drawer (the cursor at the program's start) opens its properties; the name
