@@ -62,9 +62,14 @@ public:
     }
     bool WholeHolds(language::tRunErrors& errors) const
     {
+        errors.lastNumber = 0;
+        return WholeComparison();
+    }
+    // The same without the last number, which is 0 already.
+    bool WholeComparison() const
+    {
         const int32_t a = *mWholeLeft;
         const int32_t b = *mWholeRight;
-        errors.lastNumber = 0;
         // The comparison's answers for less, equal and greater, one bit each.
         return (mComparison >> ((a > b) - (a < b) + 1)) & 1;
     }

@@ -67,6 +67,22 @@ struct tDecodedStatement {
     const tCompiledExpression* plain = nullptr;
     int32_t plainEnd = 0;
     int32_t step = 0;
+    // A loop head told quick: its trace in the run's table plus one; 0 not told yet (told
+    // again at most `MaxTraceTries` times while its body is not all told), −1 none.
+    int32_t trace = 0;
+    uint8_t traceTries = 0;
+    static constexpr int MaxTraceTries = 16;
+};
+
+// A while loop whose body is nothing but integer drawers set, increased or decreased by
+// whole values (IntegerStep and IntegerStore), line ends between them told already: the
+// elements those statements start at, and the block end after them. The quick loop runs
+// such a loop's passes back to back.
+struct tLoopTrace {
+    static constexpr int MaxStatements = 8;
+    int32_t count = 0;
+    int32_t blockEnd = 0;
+    int32_t starts[MaxStatements] = {};
 };
 
 }  // namespace kortie::runtime

@@ -304,6 +304,130 @@ struct tQuickRun {
     return false;
 }
 
+// Tells the trace of the loop whose head `d` is: the loop's body read statement by statement
+// as the quick loop fetches it. Untold statements or line ends leave it untold for a later
+// pass, a limited number of times.
+int32_t TellTrace(tRunContext& ctx, tDecodedStatement& d)
+{
+    if (!d.plain->IsWholeComparison())
+        return -1;
+    tLoopTrace trace;
+    const int count = int(ctx.decoded.size());
+    int pos = d.body + 1;
+    const auto untold = [&d] {
+        return ++d.traceTries < tDecodedStatement::MaxTraceTries ? 0 : -1;
+    };
+    for (;;) {
+        if (pos < 0 || pos >= count || size_t(pos) >= ctx.steppedOver.size())
+            return -1;
+        const int8_t over = ctx.steppedOver[size_t(pos)];
+        if (over == 1) {
+            ++pos;
+            continue;
+        }
+        const tDecodedStatement& s = ctx.decoded[size_t(pos)];
+        if (over < 0 || (s.quick == 0 && s.kind != tDecodedKind::LongWay))
+            return untold();
+        if (s.quick != 1)
+            return -1;
+        if (s.quickForm == tQuickForm::BlockEnd)
+            break;
+        if ((s.quickForm != tQuickForm::IntegerStep && s.quickForm != tQuickForm::IntegerStore) ||
+            trace.count == tLoopTrace::MaxStatements)
+            return -1;
+        trace.starts[trace.count++] = pos;
+        pos = s.plainEnd;
+    }
+    trace.blockEnd = pos;
+    ctx.loopTraces.push_back(trace);
+    return int32_t(ctx.loopTraces.size());
+}
+
+// The passes of a loop whose head at `headStart` has just entered its body with the loop's
+// frame on top: when the block end would run the head again at once (see the block end in
+// the quick loop), whole passes
+// (the body, its block end, the head again) while the run has room for one, each as the
+// quick loop would run it statement by statement. True while the loop is in its body again
+// (as after its head entered it); false when it was left. A statement that cannot be run
+// here (its result would not fit, or its value needs the general operator) is left to the
+// quick loop, which goes on just before it.
+bool TracedPasses(tQuickRun& q, tDecodedStatement& head, int headStart, int64_t stop, int fetchEnd, int floor)
+{
+    tRunContext& ctx = q.ctx;
+    if (head.trace == 0)
+        head.trace = TellTrace(ctx, head);
+    if (head.trace <= 0)
+        return true;
+    const tLoopTrace& trace = ctx.loopTraces[size_t(head.trace - 1)];
+    const int64_t pass = trace.count + 2;
+    const auto& blocks = ctx.stacks.blocks;
+    const int depth = blocks.Depth();
+    if (q.statements + pass > stop || unsigned(trace.blockEnd) >= unsigned(fetchEnd) || depth <= floor ||
+        (depth >= 2 && blocks.At(depth - 2).statementEnd == headStart) ||
+        blocks.Top().kind != tBlockKind::RepeatedStatement || blocks.Top().count != 0)
+        return true;
+    // The body's statements as the passes need them, apart from the run's tables: a number
+    // written out, or the compiled value.
+    struct tBodyStep {
+        int32_t number;
+        tElementCode op;
+        int32_t step;
+        const tCompiledExpression* value;
+    };
+    tBodyStep body[tLoopTrace::MaxStatements];
+    const int count = trace.count;
+    for (int k = 0; k < count; ++k) {
+        const tDecodedStatement& s = ctx.decoded[size_t(trace.starts[k])];
+        body[k] = {s.ref.number, s.op, s.step, s.quickForm == tQuickForm::IntegerStore ? s.plain : nullptr};
+    }
+    const tCompiledExpression& condition = *head.plain;
+    tVariableBlock& drawers = ctx.drawers;
+    // The head's condition and the body's values leave the run's last number at 0, where
+    // the head that entered the body left it.
+    const int64_t first = q.statements;
+    const int64_t last = stop - pass;  // a pass starts only up to here
+    int64_t statements = first;
+    for (;;) {
+        for (int k = 0; k < count; ++k) {
+            const tBodyStep& t = body[k];
+            double value;
+            const bool done = !t.value ? drawers.StepIntegerSlot(t.number, t.op, t.step)
+                                       : t.value->WholeValue(value) && drawers.ChangeIntegerSlot(t.number, t.op, value);
+            if (!done) [[unlikely]] {
+                // As the quick loop leaves things after the statements before this one.
+                q.statements = statements + k;
+                q.pos = trace.starts[k];
+                if (statements > first)
+                    ctx.forContinuing = false;
+                if (k > 0) {
+                    ctx.statementStart = trace.starts[k - 1];
+                    ctx.errors.code = RunErrorUnexpected;
+                }
+                return true;
+            }
+        }
+        statements += pass;
+        if (!condition.WholeComparison()) {
+            // The loop is left as the fused head leaves it.
+            q.statements = statements;
+            ctx.forContinuing = false;
+            tBlockFrame& top = ctx.stacks.blocks.Top();
+            top.resume = headStart;
+            top.statementEnd = -1;
+            q.pos = head.plainEnd;
+            q.Hand();
+            ContinueLoop(ctx, false);
+            q.Take();
+            return false;
+        }
+        if (statements > last)
+            break;
+    }
+    q.statements = statements;
+    ctx.forContinuing = false;
+    return true;
+}
+
 inline int FetchEnd(const tRunContext& ctx, int decodedCount)
 {
     return std::min(ctx.routineEnd, decodedCount);
@@ -460,7 +584,10 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
             case tQuickForm::LoopHead:
                 q.Hand();
                 PushLoopFrame(ctx, start);
-                QuickLoopPass(q, *d, start);
+                if (QuickLoopPass(q, *d, start) && TracedPasses(q, *d, start, stop, fetchEnd, floor)) {
+                    topEnd = -1;
+                    break;
+                }
                 // Only the block frames change here.
                 topEnd = TopEnd(blocks);
                 break;
@@ -483,7 +610,8 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
                         ++q.statements;
                         top->resume = head;
                         top->statementEnd = -1;
-                        if (QuickLoopPass(q, decoded[head], head)) {
+                        if (QuickLoopPass(q, decoded[head], head) &&
+                            TracedPasses(q, decoded[head], head, stop, fetchEnd, floor)) {
                             // Into the body again under the loop's own frame.
                             topEnd = -1;
                             break;

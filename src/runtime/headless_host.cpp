@@ -236,6 +236,12 @@ void tHeadlessHost::ShowMessage(const QString&, const QString& text)
 void tHeadlessHost::Run(tRunEngine& engine, int64_t maxMs)
 {
     mEngine = &engine;
+    mMaxMs = maxMs;
+    mRunning = true;
+    struct tDriven {
+        bool& running;
+        ~tDriven() { running = false; }
+    } driven{mRunning};
     engine.Start();
     while (engine.Running()) {
         if (mNextKey < mKeys.size())

@@ -70,6 +70,13 @@ public:
     void ShowMessage(const QString& caption, const QString& text) override;
     void Beep(int) override {}
     void MovePointer(QPointF) override {}  // no pointer to move; the run keeps its position
+    // While Run drives the engine and no key waits to be delivered, before the time limit:
+    // between slices Run then only moves the clock to the schedule, which a slice of quick
+    // statements leaves due.
+    int SlicesAtOnce() const override
+    {
+        return mRunning && mNextKey >= mKeys.size() && (mMaxMs < 0 || mClock.NowMs() < mMaxMs) ? 64 : 1;
+    }
     platform::tSoundPlayer* SoundPlayer() override { return &mSound; }
     // Nothing is heard: each playing, stop and pause is recorded with its virtual time.
     void MediaPlay(const tMediaPlay& play) override;
@@ -108,6 +115,9 @@ private:
     QDateTime mStart;
     std::vector<tScriptedKey> mKeys;
     size_t mNextKey = 0;
+    // Run is driving the engine, to the virtual time `mMaxMs` (−1: no limit).
+    bool mRunning = false;
+    int64_t mMaxMs = -1;
     std::vector<tScriptedKey> mLines;
     size_t mNextLine = 0;
     std::array<std::optional<QPoint>, 2> mJoysticks;

@@ -35,6 +35,7 @@ void tRunContext::PrepareScanner()
     statementForm.assign(size_t(program.Count()), 0);
     steppedOver.assign(size_t(program.Count()), -1);
     decoded.assign(decodeStatements ? size_t(program.Count()) : 0, tDecodedStatement());
+    loopTraces.clear();
 }
 
 void tRunContext::AddTimer(const tTimer& timer)

@@ -368,6 +368,8 @@ public:
     // decodes them at all (off only to compare the two ways).
     std::vector<tDecodedStatement> decoded;
     bool decodeStatements = true;
+    // The loops the quick loop runs pass after pass (tDecodedStatement::trace).
+    std::vector<tLoopTrace> loopTraces;
     // The helper definitions with their labels, read at the first call.
     struct tHelperEntry {
         int marker = 0;

@@ -340,6 +340,8 @@ void tRunEngine::Slice()
         return;
     mInSlice = true;
     ++mSlices;
+    int step = 0;
+    bool failed = true;
     try {
         // The clock only moves forward: it is read again only when the schedule seems ahead.
         int64_t now = ctx.clock.NowMs();
@@ -348,7 +350,22 @@ void tRunEngine::Slice()
         // A timer's event may end the wait of a reading statement.
         if (ctx.events.Waiting() && ctx.FireDueTimers() && !ctx.events.Waiting())
             ctx.schedule.ScheduleNow();
-        int step = 0;
+        // The quick statements may go on into the slices after this one when the host lets
+        // them and none of those slices would find anything else to do when it starts: no
+        // media to follow, no wait for a timer to end. Quick statements start none of these
+        // and draw nothing; and so that the scene is shown as each slice's end shows it,
+        // they go on only while nothing is drawn and waits to be shown.
+        const int later = ctx.media.AnyPlaying() || ctx.events.Waiting() ? 0 : mHost.SlicesAtOnce() - 1;
+        int laterDone = 0;
+        // A slice that quick statements ended in a later slice: the slices they finished
+        // are counted, and the last one is this one.
+        const auto settle = [&] {
+            while (step > StepsPerSlice) {
+                step -= StepsPerSlice;
+                ++mSlices;
+                ++laterDone;
+            }
+        };
         while (step < StepsPerSlice && Running() && !WaitingForInput()) {
             if (now < ctx.schedule.Due()) {
                 now = ctx.clock.NowMs();
@@ -360,14 +377,18 @@ void tRunEngine::Slice()
             // run back to back, as many steps as they take; the rest go through Step().
             if (QuickFetchesAllowed()) {
                 const int before = step;
+                const int steps = StepsPerSlice * (ctx.surfaces.IsDirty() ? 1 : 1 + later - laterDone);
                 try {
-                    QuickFetches(ctx, step, StepsPerSlice, mStatementLimit);
+                    QuickFetches(ctx, step, steps, mStatementLimit);
                 } catch (const tRunQuestion& question) {
                     AnswerQuestion(question);
                     ++step;
+                    settle();
                     continue;
                 }
-                if (step > before) {
+                const bool ran = step > before;
+                settle();
+                if (ran) {
                     if (ctx.statements >= mStatementLimit && Running())
                         Finish(tRunStatus::Limit, {}, {}, -1);
                     continue;
@@ -376,6 +397,7 @@ void tRunEngine::Slice()
             Step();
             ++step;
         }
+        failed = false;
     } catch (const tError& error) {
         if (error.Kind() == tErrorKind::Stop) {
             if (Running())
@@ -389,6 +411,10 @@ void tRunEngine::Slice()
     } catch (const std::exception&) {
         Finish(tRunStatus::Error, Text(TextRunErrorCaption), Text(TextInternalFailure), ctx.statementStart);
     }
+    // A step that failed in a later slice of quick statements ended that slice (`step` is
+    // the failed step's).
+    for (; failed && step >= StepsPerSlice; step -= StepsPerSlice)
+        ++mSlices;
     if (WaitingForInput())
         ctx.surfaces.MarkDirty(ctx.scene.wizardX - 1, ctx.scene.wizardY - 1);
     ctx.surfaces.Flush();

@@ -77,6 +77,10 @@ public:
     // The run has taken a slice of steps, or waits inside one: a display of the program's
     // variables may show them now. Called at most once a slice; nothing by default.
     virtual void SliceDone() {}
+    // How many slices of nothing but quick statements the engine may run within one call
+    // of Slice, as if the host had called it again after each without doing anything in
+    // between (no key delivered, no limit looked at, no repaint); one by default.
+    virtual int SlicesAtOnce() const { return 1; }
 
     // A run-time question: the text ends with "\nZatrzymać program?". True to stop.
     virtual bool AskStop(const QString& caption, const QString& text) = 0;

@@ -127,7 +127,8 @@ TEST(DecodedStatement, EveryProgramRunsAsTheLongWayRunsIt)
 }
 
 // The quick loop keeps its own count of statements and steps, runs a loop's head again
-// straight from the block end and keeps the loop's frame: every statement limit from the
+// straight from the block end and keeps the loop's frame, runs whole passes of loops that
+// only count, and goes on into the slices after its own: every statement limit from the
 // first statement on must end the run where the long way ends it, with the same slices.
 TEST(DecodedStatement, EveryStatementLimitEndsTheRunWhereTheLongWayEndsIt)
 {
@@ -148,14 +149,47 @@ TEST(DecodedStatement, EveryStatementLimitEndsTheRunWhereTheLongWayEndsIt)
         {"a condition that divides by zero while errors are passed over",
          "speed infinity nl errorno 0 nl drawer.int#1 assign 3 nl while 6 / drawer.int#1 < 9 begin "
          "drawer.int#1 dec 1 drawer.int#2 inc 1 if drawer.int#2 > 6 break end nl drawer.int#4 assign errorno nl"},
+        // Loops whose bodies only count run pass after pass, past the ends of slices.
+        {"a loop run pass after pass over line ends",
+         "speed infinity nl drawer.int#1 assign 0 nl while drawer.int#1 < 40 begin nl drawer.int#2 inc drawer.int#1 "
+         "* 3 mod 7 nl drawer.int#1 inc 1 nl end nl drawer.int#3 assign 5 nl"},
+        {"a count that wraps around at 32 bits in the middle of a pass",
+         "speed infinity nl drawer.int#1 assign 2147483630 nl while drawer.int#2 < 40 begin drawer.int#2 inc 1 "
+         "drawer.int#1 inc 1 end nl"},
+        {"a remainder by zero in a pass while errors are passed over",
+         "speed infinity nl errorno 0 nl drawer.int#8 dec 20 nl drawer.int#1 assign 12 nl while drawer.int#1 > drawer.int#8 begin "
+         "drawer.int#1 dec 1 "
+         "drawer.int#2 inc 60 mod drawer.int#1 end nl drawer.int#4 assign errorno nl"},
+        {"loops in a helper, in a for loop and as another loop's single statement",
+         "speed infinity nl while drawer.int#1 < 2 begin drawer.int#1 inc 1 call 4 end nl "
+         "for drawer.int#6 assign 1 , 3 begin while drawer.int#7 < 12 begin drawer.int#7 inc 1 end end nl "
+         "while drawer.int#5 < 2 while drawer.int#4 < 15 begin drawer.int#4 inc 1 drawer.int#5 inc 1 end nl "
+         "helper 4 drawer.int#2 assign 0 nl while drawer.int#2 < 20 begin drawer.int#2 inc 1 drawer.int#3 inc 2 end nl"},
     };
     for (const tCase& c : programs) {
-        for (int64_t limit = 1; limit <= 90; ++limit) {
+        for (int64_t limit = 1; limit <= 150; ++limit) {
             SCOPED_TRACE(std::string(c.name) + ", limit " + std::to_string(limit));
             const tRunBothWays longWay = RunProgram(c.text, false, limit);
             const tRunBothWays decoded = RunProgram(c.text, true, limit);
             ASSERT_EQ(decoded.summary.toStdString(), longWay.summary.toStdString());
         }
+    }
+}
+
+// An error inside the quick loop ends the slice it falls in, which may be one of the later
+// slices the quick loop went on into: wherever it falls, the run must end as the long way
+// ends it, with the same slices counted.
+TEST(DecodedStatement, AnErrorEndsTheRunInTheSliceWhereTheLongWayMeetsIt)
+{
+    for (int passes = 1; passes <= 40; ++passes) {
+        SCOPED_TRACE("an error after " + std::to_string(passes) + " passes");
+        const std::string text = "speed infinity nl drawer.int#1 assign " + std::to_string(passes) +
+                                 " nl while drawer.int#2 < 100 begin drawer.int#2 inc 1 drawer.int#1 dec 1 "
+                                 "drawer.int#3 inc 60 mod drawer.int#1 end nl";
+        const tRunBothWays longWay = RunProgram(text.c_str(), false, -1);
+        const tRunBothWays decoded = RunProgram(text.c_str(), true, -1);
+        ASSERT_NE(longWay.summary.indexOf("\"status\": \"error\""), -1);
+        ASSERT_EQ(decoded.summary.toStdString(), longWay.summary.toStdString());
     }
 }
 
