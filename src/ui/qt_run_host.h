@@ -103,6 +103,9 @@ public:
         if (mSliceDone)
             mSliceDone();
     }
+    // The run window reads keys, repaints and looks at the clock between calls of Slice;
+    // slices of quick statements take well under a microsecond each.
+    int SlicesAtOnce() const override { return 8; }
     platform::tSoundPlayer* SoundPlayer() override { return mPlayer.get(); }
     // The WAVE channel plays through the range player and MIDI through the synthesizer's
     // player; a video plays in a panel over the scene view (a new one replaces it, a stop
