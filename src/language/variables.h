@@ -136,6 +136,19 @@ public:
         mIntegerSet[i] = true;
         return true;
     }
+    // An integer slot 1..Numbers increased by `delta` (a 32-bit number or its negation) to a
+    // result within 32 bits, as StepIntegerSlot does it; false, with nothing changed,
+    // otherwise.
+    bool AddToIntegerSlot(int number, int64_t delta)
+    {
+        const size_t i = size_t(number - 1);
+        const int64_t result = int64_t(mIntegers[i]) + delta;
+        if (result != int32_t(result))
+            return false;
+        mIntegers[i] = int32_t(result);
+        mIntegerSet[i] = true;
+        return true;
+    }
     // The string assignment operators, with the string slot's pending position and direction,
     // which return to none and forward afterwards; the target is marked set in any case.
     void AssignString(const tVariableRef& ref, tElementCode op, const QByteArray& value, tRunErrors& errors);

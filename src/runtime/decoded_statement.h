@@ -75,14 +75,21 @@ struct tDecodedStatement {
 };
 
 // A while loop whose body is nothing but integer drawers set, increased or decreased by
-// whole values (IntegerStep and IntegerStore), line ends between them told already: the
-// elements those statements start at, and the block end after them. The quick loop runs
-// such a loop's passes back to back.
+// whole values (IntegerStep and IntegerStore) and calls of helpers whose bodies are nothing
+// but the same, line ends between them told already: its steps in the order a pass takes
+// them (the statements, and each helper's return after the helper's statements), and the
+// block end after them. The quick loop runs such a loop's passes back to back.
 struct tLoopTrace {
-    static constexpr int MaxStatements = 8;
+    enum class tStep : uint8_t { Statement, Call, Return };
+    static constexpr int MaxSteps = 12;
     int32_t count = 0;
     int32_t blockEnd = 0;
-    int32_t starts[MaxStatements] = {};
+    // Where each step's statement starts; a return's is the helper's end.
+    int32_t starts[MaxSteps] = {};
+    tStep steps[MaxSteps] = {};
+    // A pass's statements, its head and block end included, and its returns.
+    int32_t statements = 0;
+    int32_t returns = 0;
 };
 
 }  // namespace kortie::runtime

@@ -304,20 +304,21 @@ struct tQuickRun {
     return false;
 }
 
-// Tells the trace of the loop whose head `d` is: the loop's body read statement by statement
-// as the quick loop fetches it. Untold statements or line ends leave it untold for a later
-// pass, a limited number of times.
-int32_t TellTrace(tRunContext& ctx, tDecodedStatement& d)
+// Reads the statements of a trace from `pos` up to a block end (`end` −1) or up to a
+// helper's `end`, as the quick loop fetches them: 1 read, 0 not all told yet, −1 never.
+int ReadTrace(tRunContext& ctx, tLoopTrace& trace, int pos, int end)
 {
-    if (!d.plain->IsWholeComparison())
-        return -1;
-    tLoopTrace trace;
     const int count = int(ctx.decoded.size());
-    int pos = d.body + 1;
-    const auto untold = [&d] {
-        return ++d.traceTries < tDecodedStatement::MaxTraceTries ? 0 : -1;
+    const auto add = [&trace](int start, tLoopTrace::tStep step) {
+        if (trace.count == tLoopTrace::MaxSteps)
+            return false;
+        trace.starts[trace.count] = start;
+        trace.steps[trace.count++] = step;
+        return true;
     };
     for (;;) {
+        if (end >= 0 && pos >= end)
+            return pos == end && add(end, tLoopTrace::tStep::Return) ? 1 : -1;
         if (pos < 0 || pos >= count || size_t(pos) >= ctx.steppedOver.size())
             return -1;
         const int8_t over = ctx.steppedOver[size_t(pos)];
@@ -327,31 +328,137 @@ int32_t TellTrace(tRunContext& ctx, tDecodedStatement& d)
         }
         const tDecodedStatement& s = ctx.decoded[size_t(pos)];
         if (over < 0 || (s.quick == 0 && s.kind != tDecodedKind::LongWay))
-            return untold();
+            return 0;
         if (s.quick != 1)
             return -1;
-        if (s.quickForm == tQuickForm::BlockEnd)
+        switch (s.quickForm) {
+        case tQuickForm::BlockEnd:
+            if (end >= 0)
+                return -1;
+            trace.blockEnd = pos;
+            return 1;
+        case tQuickForm::IntegerStep:
+        case tQuickForm::IntegerStore:
+            if (!add(pos, tLoopTrace::tStep::Statement))
+                return -1;
+            pos = s.plainEnd;
             break;
-        if ((s.quickForm != tQuickForm::IntegerStep && s.quickForm != tQuickForm::IntegerStore) ||
-            trace.count == tLoopTrace::MaxStatements)
-            return -1;
-        trace.starts[trace.count++] = pos;
-        pos = s.plainEnd;
+        case tQuickForm::Call: {
+            // A helper called by the loop, not by another helper.
+            if (end >= 0 || !add(pos, tLoopTrace::tStep::Call))
+                return -1;
+            const tRunContext::tHelperEntry& helper = ctx.helperLabels[size_t(s.helper)];
+            if (const int read = ReadTrace(ctx, trace, helper.body, helper.end); read != 1)
+                return read;
+            pos = s.after;
+            break;
+        }
+        case tQuickForm::Decoded:
+        case tQuickForm::LoopHead: return -1;
+        }
     }
-    trace.blockEnd = pos;
+}
+
+// Tells the trace of the loop whose head `d` is. Untold statements or line ends leave it
+// untold for a later pass, a limited number of times.
+int32_t TellTrace(tRunContext& ctx, tDecodedStatement& d)
+{
+    if (!d.plain->IsWholeComparison())
+        return -1;
+    tLoopTrace trace;
+    const int read = ReadTrace(ctx, trace, d.body + 1, -1);
+    if (read == 0)
+        return ++d.traceTries < tDecodedStatement::MaxTraceTries ? 0 : -1;
+    if (read < 0)
+        return -1;
+    trace.statements = 2;
+    for (int k = 0; k < trace.count; ++k) {
+        if (trace.steps[k] == tLoopTrace::tStep::Return)
+            ++trace.returns;
+        else
+            ++trace.statements;
+    }
     ctx.loopTraces.push_back(trace);
     return int32_t(ctx.loopTraces.size());
 }
 
+// Where a traced pass stops at the statement of step `k` that it cannot run, after
+// `passes` whole passes: the quick loop goes on just before that statement, with the run
+// as the steps before it leave it, inside the helper whose call has not returned yet.
+bool LeaveTrace(tQuickRun& q, const tLoopTrace& trace, int k, int64_t passes, int64_t& offset)
+{
+    tRunContext& ctx = q.ctx;
+    q.statements += passes * trace.statements;
+    offset += passes * trace.returns;
+    if (passes > 0)
+        ctx.forContinuing = false;
+    int inside = -1;
+    for (int j = 0; j < k; ++j) {
+        if (trace.steps[j] == tLoopTrace::tStep::Call)
+            inside = j;
+        else if (trace.steps[j] == tLoopTrace::tStep::Return)
+            inside = -1;
+    }
+    for (int j = 0; j < k; ++j) {
+        const int start = trace.starts[j];
+        switch (trace.steps[j]) {
+        case tLoopTrace::tStep::Statement:
+            ++q.statements;
+            ctx.statementStart = start;
+            ctx.errors.code = RunErrorUnexpected;
+            break;
+        case tLoopTrace::tStep::Call:
+            ++q.statements;
+            if (j == inside) {
+                q.Hand();
+                DecodedCall(ctx, ctx.decoded[size_t(start)], start);
+            } else {
+                // What the call left once its helper has returned.
+                ctx.statementStart = start;
+                if (ctx.decoded[size_t(start)].singleTerm)
+                    ctx.errors.code = RunErrorUnexpected;
+            }
+            break;
+        case tLoopTrace::tStep::Return: ++offset; break;
+        }
+    }
+    q.pos = trace.starts[k];
+    return true;
+}
+
+// Where the quick loop stands: its cursor, its statement count and its offset of steps.
+struct tQuickStand {
+    int pos;
+    int64_t statements;
+    int64_t offset;
+};
+
+bool Passes(tQuickRun& q, tDecodedStatement& head, int headStart, int steps, int64_t limit, int64_t& offset,
+            int fetchEnd, int floor);
+
+// Passes for the quick loop, which keeps its own state where nothing else can reach it: it
+// gives where it stands and takes back where the passes left it.
+[[gnu::noinline]] bool TracedPasses(tRunContext& ctx, tQuickStand& stand, tDecodedStatement& head, int headStart,
+                                    int steps, int64_t limit, int fetchEnd, int floor)
+{
+    tQuickRun q{ctx, stand.pos, stand.statements};
+    const bool inBody = Passes(q, head, headStart, steps, limit, stand.offset, fetchEnd, floor);
+    stand.pos = q.pos;
+    stand.statements = q.statements;
+    return inBody;
+}
+
 // The passes of a loop whose head at `headStart` has just entered its body with the loop's
 // frame on top: when the block end would run the head again at once (see the block end in
-// the quick loop), whole passes
-// (the body, its block end, the head again) while the run has room for one, each as the
-// quick loop would run it statement by statement. True while the loop is in its body again
-// (as after its head entered it); false when it was left. A statement that cannot be run
-// here (its result would not fit, or its value needs the general operator) is left to the
-// quick loop, which goes on just before it.
-bool TracedPasses(tQuickRun& q, tDecodedStatement& head, int headStart, int64_t stop, int fetchEnd, int floor)
+// the quick loop), whole passes (the body, its block end, the head again) while the run
+// has room for one, each as the quick loop would run it step by step. A helper's return
+// is a step that counts no statement, which `offset` counts as the quick loop does. True
+// while the loop is in its body again (as after its head entered it); false when it was
+// left. A statement that cannot be run here (its result would not fit, or its value needs
+// the general operator) is left to the quick loop, which goes on just before it, inside
+// the helper that holds it.
+bool Passes(tQuickRun& q, tDecodedStatement& head, int headStart, int steps, int64_t limit, int64_t& offset,
+            int fetchEnd, int floor)
 {
     tRunContext& ctx = q.ctx;
     if (head.trace == 0)
@@ -359,58 +466,71 @@ bool TracedPasses(tQuickRun& q, tDecodedStatement& head, int headStart, int64_t 
     if (head.trace <= 0)
         return true;
     const tLoopTrace& trace = ctx.loopTraces[size_t(head.trace - 1)];
-    const int64_t pass = trace.count + 2;
     const auto& blocks = ctx.stacks.blocks;
     const int depth = blocks.Depth();
-    if (q.statements + pass > stop || unsigned(trace.blockEnd) >= unsigned(fetchEnd) || depth <= floor ||
+    if (unsigned(trace.blockEnd) >= unsigned(fetchEnd) || depth <= floor ||
         (depth >= 2 && blocks.At(depth - 2).statementEnd == headStart) ||
-        blocks.Top().kind != tBlockKind::RepeatedStatement || blocks.Top().count != 0)
+        blocks.Top().kind != tBlockKind::RepeatedStatement || blocks.Top().count != 0 ||
+        (trace.returns > 0 && ctx.stacks.helpers.Depth() + 1 >= MaxHelperCalls))
         return true;
-    // The body's statements as the passes need them, apart from the run's tables: a number
-    // written out, or the compiled value.
-    struct tBodyStep {
-        int32_t number;
+    // The body's statements as the passes need them, apart from the run's tables (calls and
+    // returns change nothing that a whole pass leaves): an increase by a number written
+    // out, a number written out stored, or a compiled value; and the statement's step.
+    struct tBodyStatement {
+        enum class tWay : uint8_t { Add, Set, Store } way;
+        int8_t step;
         tElementCode op;
-        int32_t step;
-        const tCompiledExpression* value;
+        int32_t number;
+        int32_t value;
+        int64_t delta;
+        const tCompiledExpression* compiled;
     };
-    tBodyStep body[tLoopTrace::MaxStatements];
-    const int count = trace.count;
-    for (int k = 0; k < count; ++k) {
+    tBodyStatement body[tLoopTrace::MaxSteps];
+    int count = 0;
+    for (int k = 0; k < trace.count; ++k) {
+        if (trace.steps[k] != tLoopTrace::tStep::Statement)
+            continue;
         const tDecodedStatement& s = ctx.decoded[size_t(trace.starts[k])];
-        body[k] = {s.ref.number, s.op, s.step, s.quickForm == tQuickForm::IntegerStore ? s.plain : nullptr};
+        tBodyStatement& t = body[count++];
+        t = {tBodyStatement::tWay::Store, int8_t(k), s.op, s.ref.number, s.step, 0, s.plain};
+        if (s.quickForm == tQuickForm::IntegerStep) {
+            t.way = s.op == OpAssign ? tBodyStatement::tWay::Set : tBodyStatement::tWay::Add;
+            t.delta = s.op == OpDecrease ? -int64_t(s.step) : int64_t(s.step);
+        }
     }
+    // The passes there is room for: each ends where the quick loop would stop after it, if
+    // it would, by the statement limit or by the steps it may take.
+    const int64_t passStatements = trace.statements;
+    const int64_t passReturns = trace.returns;
+    const int64_t first = q.statements;
+    const int64_t passes =
+        std::min((limit - first) / passStatements, (steps - offset - first) / (passStatements + passReturns));
+    if (passes <= 0)
+        return true;
     const tCompiledExpression& condition = *head.plain;
     tVariableBlock& drawers = ctx.drawers;
     // The head's condition and the body's values leave the run's last number at 0, where
     // the head that entered the body left it.
-    const int64_t first = q.statements;
-    const int64_t last = stop - pass;  // a pass starts only up to here
-    int64_t statements = first;
-    for (;;) {
-        for (int k = 0; k < count; ++k) {
-            const tBodyStep& t = body[k];
+    for (int64_t pass = 0; pass < passes; ++pass) {
+        for (int i = 0; i < count; ++i) {
+            const tBodyStatement& t = body[i];
             double value;
-            const bool done = !t.value ? drawers.StepIntegerSlot(t.number, t.op, t.step)
-                                       : t.value->WholeValue(value) && drawers.ChangeIntegerSlot(t.number, t.op, value);
-            if (!done) [[unlikely]] {
-                // As the quick loop leaves things after the statements before this one.
-                q.statements = statements + k;
-                q.pos = trace.starts[k];
-                if (statements > first)
-                    ctx.forContinuing = false;
-                if (k > 0) {
-                    ctx.statementStart = trace.starts[k - 1];
-                    ctx.errors.code = RunErrorUnexpected;
-                }
-                return true;
+            bool done;
+            switch (t.way) {
+            case tBodyStatement::tWay::Add: done = drawers.AddToIntegerSlot(t.number, t.delta); break;
+            case tBodyStatement::tWay::Set: done = drawers.StepIntegerSlot(t.number, OpAssign, t.value); break;
+            default: done = t.compiled->WholeValue(value) && drawers.ChangeIntegerSlot(t.number, t.op, value); break;
             }
+            if (!done) [[unlikely]]
+                return LeaveTrace(q, trace, t.step, pass, offset);
         }
-        statements += pass;
         if (!condition.WholeComparison()) {
             // The loop is left as the fused head leaves it.
-            q.statements = statements;
+            q.statements = first + (pass + 1) * passStatements;
+            offset += (pass + 1) * passReturns;
             ctx.forContinuing = false;
+            ctx.statementStart = headStart;
+            ctx.errors.code = RunErrorWrongCondition;
             tBlockFrame& top = ctx.stacks.blocks.Top();
             top.resume = headStart;
             top.statementEnd = -1;
@@ -420,11 +540,12 @@ bool TracedPasses(tQuickRun& q, tDecodedStatement& head, int headStart, int64_t 
             q.Take();
             return false;
         }
-        if (statements > last)
-            break;
     }
-    q.statements = statements;
+    q.statements = first + passes * passStatements;
+    offset += passes * passReturns;
     ctx.forContinuing = false;
+    ctx.statementStart = headStart;
+    ctx.errors.code = RunErrorWrongCondition;
     return true;
 }
 
@@ -584,8 +705,23 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
             case tQuickForm::LoopHead:
                 q.Hand();
                 PushLoopFrame(ctx, start);
-                if (QuickLoopPass(q, *d, start) && TracedPasses(q, *d, start, stop, fetchEnd, floor)) {
-                    topEnd = -1;
+                if (QuickLoopPass(q, *d, start)) {
+                    if (d->trace >= 0) {
+                        tQuickStand stand{q.pos, q.statements, offset};
+                        const bool inBody = TracedPasses(ctx, stand, *d, start, steps, limit, fetchEnd, floor);
+                        q.pos = stand.pos;
+                        q.statements = stand.statements;
+                        offset = stand.offset;
+                        stop = std::min(steps - offset, limit);
+                        if (!inBody) {
+                            topEnd = TopEnd(blocks);
+                            break;
+                        }
+                    }
+                    // In the body, or in a helper it calls.
+                    fetchEnd = FetchEnd(ctx, decodedCount);
+                    floor = Floor(ctx);
+                    topEnd = TopEnd(blocks);
                     break;
                 }
                 // Only the block frames change here.
@@ -610,10 +746,21 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
                         ++q.statements;
                         top->resume = head;
                         top->statementEnd = -1;
-                        if (QuickLoopPass(q, decoded[head], head) &&
-                            TracedPasses(q, decoded[head], head, stop, fetchEnd, floor)) {
-                            // Into the body again under the loop's own frame.
-                            topEnd = -1;
+                        bool inBody = QuickLoopPass(q, decoded[head], head);
+                        if (inBody && decoded[head].trace >= 0) {
+                            tQuickStand stand{q.pos, q.statements, offset};
+                            inBody = TracedPasses(ctx, stand, decoded[head], head, steps, limit, fetchEnd, floor);
+                            q.pos = stand.pos;
+                            q.statements = stand.statements;
+                            offset = stand.offset;
+                            stop = std::min(steps - offset, limit);
+                        }
+                        if (inBody) {
+                            // Into the body again under the loop's own frame, or into a
+                            // helper it calls.
+                            fetchEnd = FetchEnd(ctx, decodedCount);
+                            floor = Floor(ctx);
+                            topEnd = TopEnd(blocks);
                             break;
                         }
                     } else {

@@ -165,6 +165,12 @@ TEST(DecodedStatement, EveryStatementLimitEndsTheRunWhereTheLongWayEndsIt)
          "for drawer.int#6 assign 1 , 3 begin while drawer.int#7 < 12 begin drawer.int#7 inc 1 end end nl "
          "while drawer.int#5 < 2 while drawer.int#4 < 15 begin drawer.int#4 inc 1 drawer.int#5 inc 1 end nl "
          "helper 4 drawer.int#2 assign 0 nl while drawer.int#2 < 20 begin drawer.int#2 inc 1 drawer.int#3 inc 2 end nl"},
+        {"counts that wrap around inside a helper called in passes, first in it and last",
+         "speed infinity nl drawer.int#2 assign 2147483635 nl drawer.int#4 assign 2147483640 nl while drawer.int#1 < 30 "
+         "begin drawer.int#3 inc 1 call 5 drawer.int#1 inc 1 end nl helper 5 drawer.int#2 inc 1 nl drawer.int#4 inc 1 nl"},
+        {"a count that wraps around just after a helper's return",
+         "speed infinity nl drawer.int#2 assign 2147483630 nl while drawer.int#1 < 30 begin call 5 drawer.int#2 inc 1 "
+         "end nl helper 5 drawer.int#1 inc 1 drawer.int#3 inc drawer.int#1 * 2 nl"},
     };
     for (const tCase& c : programs) {
         for (int64_t limit = 1; limit <= 150; ++limit) {
@@ -181,15 +187,20 @@ TEST(DecodedStatement, EveryStatementLimitEndsTheRunWhereTheLongWayEndsIt)
 // ends it, with the same slices counted.
 TEST(DecodedStatement, AnErrorEndsTheRunInTheSliceWhereTheLongWayMeetsIt)
 {
-    for (int passes = 1; passes <= 40; ++passes) {
-        SCOPED_TRACE("an error after " + std::to_string(passes) + " passes");
-        const std::string text = "speed infinity nl drawer.int#1 assign " + std::to_string(passes) +
-                                 " nl while drawer.int#2 < 100 begin drawer.int#2 inc 1 drawer.int#1 dec 1 "
-                                 "drawer.int#3 inc 60 mod drawer.int#1 end nl";
-        const tRunBothWays longWay = RunProgram(text.c_str(), false, -1);
-        const tRunBothWays decoded = RunProgram(text.c_str(), true, -1);
-        ASSERT_NE(longWay.summary.indexOf("\"status\": \"error\""), -1);
-        ASSERT_EQ(decoded.summary.toStdString(), longWay.summary.toStdString());
+    const char* const loops[] = {
+        "while drawer.int#2 < 100 begin drawer.int#2 inc 1 drawer.int#1 dec 1 drawer.int#3 inc 60 mod drawer.int#1 end nl",
+        "while drawer.int#2 < 100 begin drawer.int#2 inc 1 call 3 end nl helper 3 drawer.int#1 dec 1 "
+        "drawer.int#3 inc 60 mod drawer.int#1 nl",
+    };
+    for (const char* loop : loops) {
+        for (int passes = 1; passes <= 40; ++passes) {
+            SCOPED_TRACE(std::string(loop) + ": an error after " + std::to_string(passes) + " passes");
+            const std::string text = "speed infinity nl drawer.int#1 assign " + std::to_string(passes) + " nl " + loop;
+            const tRunBothWays longWay = RunProgram(text.c_str(), false, -1);
+            const tRunBothWays decoded = RunProgram(text.c_str(), true, -1);
+            ASSERT_NE(longWay.summary.indexOf("\"status\": \"error\""), -1);
+            ASSERT_EQ(decoded.summary.toStdString(), longWay.summary.toStdString());
+        }
     }
 }
 

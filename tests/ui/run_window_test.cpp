@@ -181,7 +181,8 @@ TEST(RunWindow, EscStopsALongProgramAndEvaluationWritesTheEscMessage)
 // all run in the driver's quick loop; the repetition goes back through the long way.
 TEST(RunWindow, EscStopsATightLoopAtTopSpeedAtOnce)
 {
-    for (const char* loop : {"00 begin drawer.int#1 inc 1 end", "while 1 begin drawer.int#1 inc 1 end"}) {
+    for (const char* loop : {"00 begin drawer.int#1 inc 1 end", "while 1 begin drawer.int#1 inc 1 end",
+                             "while drawer.int#2 < 1 begin drawer.int#1 inc 1 end"}) {
         tWindowRun run(QStringLiteral("speed infinity drawer.int#1 assign 0 nl ") + QLatin1String(loop));
         run.window.Start();
         Pump(200);
