@@ -62,8 +62,9 @@ TEST(SymbolSort, ASortedProgramRunsAsBefore)
             const QString before = language::DisassembleProgram(program);
             editor::tProgramEdit edit(program);
             const editor::tSymbolSortResult result = editor::SortSymbols(edit, order);
-            if (order == tSymbolOrder::Names)
+            if (order == tSymbolOrder::Names) {
                 EXPECT_FALSE(result.renumbered.empty()) << source;
+            }
             const QString after = language::DisassembleProgram(program);
             EXPECT_EQ(Summary(after, {}), Summary(before, result.renumbered)) << after.toStdString();
             if (!result.renumbered.empty()) {
@@ -91,11 +92,13 @@ TEST(SymbolSort, NamesComeInPolishOrderAndTagsTravelWithTheirNames)
     const language::tSymbolTable& symbols = program.Symbols();
     const int bank = language::SymbolBank(language::tSymbolType::Integer, language::tSymbolKind::Drawer);
     QStringList named;
-    for (int n = 1; n <= 119; ++n)
-        if (const QByteArray name = symbols.SymbolName(world::ItemCode(bank, n - 1)); !name.isEmpty())
+    for (int n = 1; n <= 119; ++n) {
+        if (const QByteArray name = symbols.SymbolName(world::ItemCode(bank, n - 1)); !name.isEmpty()) {
             named << FromCp1250(name);
-        else if (n < 119)
+        } else if (n < 119) {
             EXPECT_TRUE(symbols.SymbolText(world::ItemCode(bank, n)).isEmpty()) << n;  // free slots last
+        }
+    }
     const QStringList polish = {QStringLiteral("Cis"), QStringLiteral("ćma"), QStringLiteral("Lis"),
                                 QStringLiteral("łabędź"), QStringLiteral("Żyrafa")};
     for (qsizetype i = 0; i + 1 < polish.size(); ++i)

@@ -190,9 +190,11 @@ TEST(PrintDialog, AltF9IsAHiddenStartOfTheProgrammingPage)
     QAction* hidden = w.Named("hiddenStart");
     ASSERT_TRUE(hidden);
     EXPECT_EQ(hidden->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F9));
-    for (QAction* menu : w.window.menuBar()->actions())
-        if (menu->menu())
+    for (QAction* menu : w.window.menuBar()->actions()) {
+        if (menu->menu()) {
             EXPECT_FALSE(menu->menu()->actions().contains(hidden));
+        }
+    }
 }
 
 TEST(PrintDialog, FitToWidthTakesTheScaleFromThePageAndACancelledFileKeepsTheDialog)
