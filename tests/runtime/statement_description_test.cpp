@@ -62,7 +62,7 @@ TEST(StatementDescription, EachFamilyReadsAsASentence)
         {"rect fill colour 4 pixelxy 0 , 0 pixelxy 20 , 20", 0,
          "prostokąt wypełnij kolor 4 (truskawkowy) współrzędne xy w pikselach 0, 0 współrzędne xy w pikselach 20, 20"},
         {"colour 2 + 13", 0, "kolor 15 (biały)"},
-        {"colour 16", 0, "kolor 16 (???)"},
+        {"colour 16", 0, "kolor 16 (??" "?)"},
         {"colour drawer.int#1", 0, "kolor Klawisz"},
         // variables
         {"drawer.int#2 assign 4 + 5", 0, nullptr},

@@ -80,7 +80,7 @@ TEST(CliRun, AResultThatCannotBeSavedFailsTheRunAfterItsSummary)
 {
     QTemporaryDir dir;
     const QString program = WriteProgram(dir, QStringLiteral("a.txt"), QStringLiteral("step"));
-    for (const QString option : {QStringLiteral("--save-scene"), QStringLiteral("--png")}) {
+    for (const QString& option : {QStringLiteral("--save-scene"), QStringLiteral("--png")}) {
         const QString target = dir.filePath(QStringLiteral("missing/out.s00"));
         const tCliResult r = Cli({QStringLiteral("run"), program, option, target});
         EXPECT_EQ(r.exitCode, 1) << option.toStdString();

@@ -92,7 +92,7 @@ TEST(QtRunHostMedia, VideoLengthOfAFileThatIsNoAviComesFromTheMediaPlayer)
     const QString playable = dir.filePath(QStringLiteral("film.mkv"));
     test::Write(playable, test::MakeMatroskaClip({Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::white, Qt::black}));
     const QString damaged = dir.filePath(QStringLiteral("film.mp4"));
-    test::Write(damaged, QByteArray("\0\0\0\x18ftypmp42") + QByteArray(3000, '\x5a'));
+    test::Write(damaged, QByteArray("\0\0\0\x18" "ftypmp42", 12) + QByteArray(3000, '\x5a'));
 
     tQtRunHost host;
     const std::optional<int64_t> length = host.VideoLengthMs(playable);
