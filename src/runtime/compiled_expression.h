@@ -78,10 +78,11 @@ public:
         errors.lastNumber = 0;
         return {WholePairValue(), language::ValueInteger};
     }
-    // An expression of whole operands and operators (a pair or a chain): its value as
+    // An expression of whole operands and operators (a pair or a chain), and its value as
     // Number gives it (Number also sets the run's last number to 0, which is left to the
     // caller); false when the general operator must decide or the expression is of another
     // kind. It changes nothing.
+    bool IsWhole() const { return mIntegerOp != tIntegerOp::None || !mChain.empty(); }
     bool WholeValue(double& value) const
     {
         if (mIntegerOp != tIntegerOp::None) {

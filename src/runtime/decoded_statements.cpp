@@ -339,7 +339,9 @@ int ReadTrace(tRunContext& ctx, tLoopTrace& trace, int pos, int end)
             return 1;
         case tQuickForm::IntegerStep:
         case tQuickForm::IntegerStore:
-            if (!add(pos, tLoopTrace::tStep::Statement))
+            // A value of another kind would leave every pass to the quick loop.
+            if ((s.quickForm == tQuickForm::IntegerStore && !s.plain->IsWhole()) ||
+                !add(pos, tLoopTrace::tStep::Statement))
                 return -1;
             pos = s.plainEnd;
             break;
@@ -432,21 +434,6 @@ struct tQuickStand {
     int64_t statements;
     int64_t offset;
 };
-
-bool Passes(tQuickRun& q, tDecodedStatement& head, int headStart, int steps, int64_t limit, int64_t& offset,
-            int fetchEnd, int floor);
-
-// Passes for the quick loop, which keeps its own state where nothing else can reach it: it
-// gives where it stands and takes back where the passes left it.
-[[gnu::noinline]] bool TracedPasses(tRunContext& ctx, tQuickStand& stand, tDecodedStatement& head, int headStart,
-                                    int steps, int64_t limit, int fetchEnd, int floor)
-{
-    tQuickRun q{ctx, stand.pos, stand.statements};
-    const bool inBody = Passes(q, head, headStart, steps, limit, stand.offset, fetchEnd, floor);
-    stand.pos = q.pos;
-    stand.statements = q.statements;
-    return inBody;
-}
 
 // The passes of a loop whose head at `headStart` has just entered its body with the loop's
 // frame on top: when the block end would run the head again at once (see the block end in
@@ -547,6 +534,18 @@ bool Passes(tQuickRun& q, tDecodedStatement& head, int headStart, int steps, int
     ctx.statementStart = headStart;
     ctx.errors.code = RunErrorWrongCondition;
     return true;
+}
+
+// Passes for the quick loop, which keeps its own state where nothing else can reach it: it
+// gives where it stands and takes back where the passes left it.
+[[gnu::noinline]] bool TracedPasses(tRunContext& ctx, tQuickStand& stand, tDecodedStatement& head, int headStart,
+                                    int steps, int64_t limit, int fetchEnd, int floor)
+{
+    tQuickRun q{ctx, stand.pos, stand.statements};
+    const bool inBody = Passes(q, head, headStart, steps, limit, stand.offset, fetchEnd, floor);
+    stand.pos = q.pos;
+    stand.statements = q.statements;
+    return inBody;
 }
 
 inline int FetchEnd(const tRunContext& ctx, int decodedCount)
@@ -746,6 +745,8 @@ void QuickFetches(tRunContext& ctx, int& step, int steps, int64_t limit)
                         ++q.statements;
                         top->resume = head;
                         top->statementEnd = -1;
+                        // The same as for a loop's head above; the quick loop's own state
+                        // stays where only it can reach it.
                         bool inBody = QuickLoopPass(q, decoded[head], head);
                         if (inBody && decoded[head].trace >= 0) {
                             tQuickStand stand{q.pos, q.statements, offset};

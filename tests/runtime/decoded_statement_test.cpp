@@ -168,6 +168,9 @@ TEST(DecodedStatement, EveryStatementLimitEndsTheRunWhereTheLongWayEndsIt)
         {"counts that wrap around inside a helper called in passes, first in it and last",
          "speed infinity nl drawer.int#2 assign 2147483635 nl drawer.int#4 assign 2147483640 nl while drawer.int#1 < 30 "
          "begin drawer.int#3 inc 1 call 5 drawer.int#1 inc 1 end nl helper 5 drawer.int#2 inc 1 nl drawer.int#4 inc 1 nl"},
+        {"a loop that adds a real value to an integer drawer, which passes do not take",
+         "speed infinity nl drawer.real#1 assign 1.75 nl while drawer.int#1 < 30 begin drawer.int#2 inc drawer.real#1 "
+         "drawer.int#1 inc 1 end nl"},
         {"a count that wraps around just after a helper's return",
          "speed infinity nl drawer.int#2 assign 2147483630 nl while drawer.int#1 < 30 begin call 5 drawer.int#2 inc 1 "
          "end nl helper 5 drawer.int#1 inc 1 drawer.int#3 inc drawer.int#1 * 2 nl"},
