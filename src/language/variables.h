@@ -93,15 +93,11 @@ public:
     // not fit in 32 bits.
     bool StepIntegerSlot(int number, tElementCode op, int32_t value)
     {
-        const size_t i = size_t(number - 1);
-        const int64_t result = op == OpAssign     ? int64_t(value)
-                               : op == OpIncrease ? int64_t(mIntegers[i]) + value
-                                                  : int64_t(mIntegers[i]) - value;
-        if (result != int32_t(result))
-            return false;
-        mIntegers[i] = int32_t(result);
-        mIntegerSet[i] = true;
-        return true;
+        // Setting is increasing by the difference, which always lands within 32 bits.
+        const int64_t delta = op == OpAssign     ? int64_t(value) - mIntegers[size_t(number - 1)]
+                              : op == OpIncrease ? int64_t(value)
+                                                 : -int64_t(value);
+        return AddToIntegerSlot(number, delta);
     }
     // A string; unset ones read as empty, a missing key is run error code 21.
     QByteArray ReadString(const tVariableRef& ref, tRunErrors& errors) const;
@@ -136,9 +132,8 @@ public:
         mIntegerSet[i] = true;
         return true;
     }
-    // An integer slot 1..Numbers increased by `delta` (a 32-bit number or its negation) to a
-    // result within 32 bits, as StepIntegerSlot does it; false, with nothing changed,
-    // otherwise.
+    // An integer slot 1..Numbers increased by `delta` (within 33 bits) to a result within
+    // 32 bits; false, with nothing changed, otherwise.
     bool AddToIntegerSlot(int number, int64_t delta)
     {
         const size_t i = size_t(number - 1);
